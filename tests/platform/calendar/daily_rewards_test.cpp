@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,6 +146,15 @@ TEST(DailyRewards, EmptyCalendarNeverHasAReward) {
     DailyRewards noDays({}, store, [] { return 5; });
     EXPECT_EQ(noDays.Claim(), 0);
     EXPECT_FALSE(store.HasKey(DailyRewards::kLastClaimDateKey));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DayClock, LocalDayIsWithinADayOfTheUtcDay) {
+    const long utcDay = static_cast<long>(std::time(nullptr) / 86400);
+    EXPECT_LE(std::labs(Platform::LocalDayNumber() - utcDay), 1L);
 }
 
 }  // namespace
