@@ -1,0 +1,434 @@
+#pragma once
+// Tweens: values animated over time through a getter and a setter, and sequences of them.
+//
+//     auto& tweens = TweenEngine::Current();
+//     tweens.To([&] { return fill; }, [&](float v) { fill = v; }, 0.5f, 1.0f)
+//         .SetEase(Ease::Linear)
+//         .OnComplete([this] { OnAmmoOut(); });
+//     tweens.NewSequence().AppendInterval(1.0f).Append(ScaleTo(button, 1.2f, 0.1f)).OnKill(reset);
+//
+// Rules:
+// - A tween starts on the first step after its delay: it reads its start value then (not at
+//   creation), so tweens chained in a sequence start from where the previous one left off.
+// - Progress is eased; the last step writes the exact end value. A tween of duration 0 completes
+//   at its first step. A tween created during a step (from a callback) first moves at the next.
+// - Callbacks: OnStart once, when the tween starts; OnUpdate after every step that wrote a value;
+//   OnComplete when it reaches its end; OnKill exactly once, when it leaves the engine: after it
+//   completed, when it is killed, or when the sequence holding it leaves. Kill never runs
+//   OnComplete; Kill(true) and Complete() jump to the end value first.
+// - KillTarget (called by the engine when an object is destroyed) kills the tweens and sequences
+//   with that target: kill callbacks run, completion callbacks do not. A tween with that target
+//   inside a sequence is detached: it never writes again and the sequence plays on without it.
+// - A tween inside a sequence is driven by it: its own delay becomes its offset in the sequence,
+//   Complete on it does nothing, Kill detaches it. Only a tween or sequence that has not started
+//   and is not in another sequence can be added; a started sequence takes no more items.
+// - Handles (slot index + generation) stay safe: once a tween has left the engine its handle
+//   reads as not active and every call on it does nothing.
+// - A callback, getter or setter that throws is logged as an error; a throwing getter or setter
+//   kills its tween, a throwing callback does not. Other tweens keep stepping either way.
+// - Callbacks may create and kill tweens, their own included. Slots are recycled from a pool and
+//   callables up to SmallFunction's inline capacity are stored without allocating.
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "platform/core/math.hpp"
+#include "platform/tween/ease.hpp"
+#include "platform/tween/small_function.hpp"
+
+namespace Platform {
+
+class TweenEngine;
+
+enum class LoopType : std::uint8_t { Restart, Yoyo };
+
+// How a rotation shake draws its swings. Full: each swing may vary in strength and, at high
+// randomness, direction. Harmonic: swings always alternate and only their strength varies.
+enum class ShakeRandomness : std::uint8_t { Full, Harmonic };
+
+// Raw storage for any animated value.
+struct TweenValue {
+    union {
+        float f[4];
+        int i;
+    };
+};
+
+using TweenCallback = SmallFunction<void()>;
+using TweenGetter = SmallFunction<TweenValue()>;
+using TweenSetter = SmallFunction<void(const TweenValue&)>;
+
+struct TweenId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 means none
+    constexpr bool IsValid() const { return generation != 0; }
+    constexpr bool operator==(const TweenId&) const = default;
+};
+
+namespace detail {
+
+enum class ValueKind : std::uint8_t { None, Float, Int, Vector2, Vector3, Quaternion, Color, Shake };
+
+template <class T>
+struct ValueTraits;
+template <>
+struct ValueTraits<float> {
+    static constexpr ValueKind kind = ValueKind::Float;
+    static TweenValue Pack(float v) {
+        TweenValue r{};
+        r.f[0] = v;
+        return r;
+    }
+    static float Unpack(const TweenValue& v) { return v.f[0]; }
+};
+template <>
+struct ValueTraits<int> {
+    static constexpr ValueKind kind = ValueKind::Int;
+    static TweenValue Pack(int v) {
+        TweenValue r{};
+        r.i = v;
+        return r;
+    }
+    static int Unpack(const TweenValue& v) { return v.i; }
+};
+template <>
+struct ValueTraits<Vector2> {
+    static constexpr ValueKind kind = ValueKind::Vector2;
+    static TweenValue Pack(Vector2 v) { return {{{v.x, v.y, 0.0f, 0.0f}}}; }
+    static Vector2 Unpack(const TweenValue& v) { return {v.f[0], v.f[1]}; }
+};
+template <>
+struct ValueTraits<Vector3> {
+    static constexpr ValueKind kind = ValueKind::Vector3;
+    static TweenValue Pack(Vector3 v) { return {{{v.x, v.y, v.z, 0.0f}}}; }
+    static Vector3 Unpack(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2]}; }
+};
+template <>
+struct ValueTraits<Quaternion> {
+    static constexpr ValueKind kind = ValueKind::Quaternion;
+    static TweenValue Pack(Quaternion q) { return {{{q.x, q.y, q.z, q.w}}}; }
+    static Quaternion Unpack(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2], v.f[3]}; }
+};
+template <>
+struct ValueTraits<Color> {
+    static constexpr ValueKind kind = ValueKind::Color;
+    static TweenValue Pack(Color c) { return {{{c.r, c.g, c.b, c.a}}}; }
+    static Color Unpack(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2], v.f[3]}; }
+};
+
+template <class G>
+using GetterResult = std::decay_t<std::invoke_result_t<G&>>;
+
+}  // namespace detail
+
+// Calls shared by tween and sequence handles; setters return the handle for chaining.
+template <class Self>
+class TweenControls {
+  public:
+    // True while the tween is in the engine (waiting, playing, or held by a running sequence).
+    bool IsActive() const;
+    TweenId id() const { return id_; }
+    TweenEngine* engine() const { return engine_; }
+
+    // Waits this long before starting. Ignored once started or added to a sequence.
+    Self& SetDelay(float seconds);
+    // loops < 0 repeats forever (inside a sequence: once). Ignored once started or in a sequence.
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // true: advances by real time, unaffected by the time scale.
+    Self& SetUpdate(bool independentOfTimeScale);
+    // The key for KillTarget, CompleteTarget and IsTweening.
+    Self& SetTarget(const void* target);
+    Self& OnStart(TweenCallback callback);
+    Self& OnUpdate(TweenCallback callback);
+    Self& OnComplete(TweenCallback callback);
+    Self& OnKill(TweenCallback callback);
+
+    // complete: jump to the end first, with callbacks.
+    void Kill(bool complete = false);
+    // Jumps to the end value; the tween then leaves the engine (its kill callback runs).
+    void Complete(bool withCallbacks = true);
+    // Seconds, after the delay; infinity for endless loops.
+    float Duration(bool includeLoops = true) const;
+
+    constexpr bool operator==(const TweenControls& o) const { return engine_ == o.engine_ && id_ == o.id_; }
+
+  protected:
+    TweenControls() = default;
+    TweenControls(TweenEngine* engine, TweenId id) : engine_(engine), id_(id) {}
+
+    TweenEngine* engine_ = nullptr;
+    TweenId id_{};
+};
+
+class Tween : public TweenControls<Tween> {
+  public:
+    Tween() = default;
+
+    Tween& SetEase(Ease ease);
+    // Plays backwards: jumps to the given end value now and animates to the current value.
+    Tween& From();
+
+  private:
+    friend class TweenEngine;
+    friend class Sequence;
+    Tween(TweenEngine* engine, TweenId id) : TweenControls(engine, id) {}
+};
+
+class Sequence : public TweenControls<Sequence> {
+  public:
+    Sequence() = default;
+
+    // Adds at the end of the sequence.
+    Sequence& Append(const Tween& tween);
+    Sequence& Append(const Sequence& sequence);
+    // Starts together with the item appended or inserted last.
+    Sequence& Join(const Tween& tween);
+    Sequence& Join(const Sequence& sequence);
+    // Starts at `time` seconds into the sequence.
+    Sequence& Insert(float time, const Tween& tween);
+    Sequence& Insert(float time, const Sequence& sequence);
+    Sequence& AppendInterval(float seconds);
+    // Shifts everything added so far by `seconds`.
+    Sequence& PrependInterval(float seconds);
+    Sequence& AppendCallback(TweenCallback callback);
+    Sequence& InsertCallback(float time, TweenCallback callback);
+
+    operator Tween() const { return Tween(engine_, id_); }
+
+  private:
+    friend class TweenEngine;
+    Sequence(TweenEngine* engine, TweenId id) : TweenControls(engine, id) {}
+};
+
+// Steps every tween once per frame (after routines, before after-update callbacks). One per
+// engine; Current() is the one the game uses.
+class TweenEngine {
+  public:
+    TweenEngine();
+    // Frees every tween without running callbacks.
+    ~TweenEngine();
+    TweenEngine(const TweenEngine&) = delete;
+    TweenEngine& operator=(const TweenEngine&) = delete;
+
+    // The engine set with SetCurrent, or else a process-wide default one.
+    static TweenEngine& Current();
+    // nullptr returns to the default. An engine stops being current when it is destroyed.
+    static void SetCurrent(TweenEngine* engine);
+
+    // Advances every tween by the scaled delta, or the real one for tweens that ignore the time
+    // scale. Negative deltas count as 0.
+    void Step(float scaledDelta, float unscaledDelta);
+
+    // A tween of the getter's value type (float, int, Vector2, Vector3, Quaternion, Color) from
+    // the value the getter gives when the tween starts to `end`. Quaternions take the shortest
+    // path; ints are rounded to nearest.
+    template <class G, class S>
+    Tween To(G getter, S setter, detail::GetterResult<G> end, float duration);
+
+    // A tween between two given values, handing each value to `setter`.
+    template <class T, class S>
+    Tween Value(T from, T to, float duration, S setter);
+
+    // Calls `callback` after `delay` seconds.
+    Tween DelayedCall(float delay, TweenCallback callback, bool independentOfTimeScale = false);
+
+    // Shakes a rotation about its start value and ends exactly on it. strength: the largest
+    // swing on each axis in degrees; vibrato: swings per second; randomness: 0 (regular) to 180
+    // degrees; fadeOut: the swings shrink to nothing. Linear easing unless set otherwise; the
+    // random draws come from the shared random source when the shake starts.
+    template <class G, class S>
+    Tween ShakeRotation(G getter, S setter, float duration, Vector3 strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true,
+                        ShakeRandomness mode = ShakeRandomness::Full);
+
+    Sequence NewSequence(const void* target = nullptr);
+
+    // Kills the tweens and sequences with this target (complete: jumping to their end first).
+    // Costs time in the number of tweens of that target, not of all tweens.
+    void KillTarget(const void* target, bool complete = false);
+    void CompleteTarget(const void* target, bool withCallbacks = true);
+    bool IsTweening(const void* target) const;
+    // Kills everything; returns how many tweens and sequences were killed.
+    int KillAll(bool complete = false);
+
+    // Tweens and sequences in the engine, those held by sequences included.
+    int activeCount() const;
+
+  private:
+    template <class>
+    friend class TweenControls;
+    friend class Tween;
+    friend class Sequence;
+    struct Impl;
+
+    Tween CreateTween(detail::ValueKind kind, TweenGetter getter, TweenSetter setter, const TweenValue& end,
+                      float duration, const TweenValue* start);
+    void SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode);
+
+    enum class Placement : std::uint8_t { Append, Join, Insert };
+    void Add(TweenId sequence, Placement placement, float time, TweenId item);
+    void AddInterval(TweenId sequence, float seconds, bool prepend);
+    void AddCallback(TweenId sequence, Placement placement, float time, TweenCallback callback);
+
+    enum class Callback : std::uint8_t { Start, Update, Complete, Kill };
+    bool IsActive(TweenId id) const;
+    void SetDelay(TweenId id, float seconds);
+    void SetLoops(TweenId id, int loops, LoopType type);
+    void SetUpdate(TweenId id, bool independent);
+    void SetTarget(TweenId id, const void* target);
+    void SetEase(TweenId id, Ease ease);
+    void SetCallback(TweenId id, Callback which, TweenCallback callback);
+    void SetFrom(TweenId id);
+    void Kill(TweenId id, bool complete);
+    void Complete(TweenId id, bool withCallbacks);
+    float Duration(TweenId id, bool includeLoops) const;
+
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---- inline definitions ----
+
+template <class G, class S>
+Tween TweenEngine::To(G getter, S setter, detail::GetterResult<G> end, float duration) {
+    using T = detail::GetterResult<G>;
+    using Traits = detail::ValueTraits<T>;
+    static_assert(std::is_invocable_v<S&, T>, "the setter must take the getter's value type");
+    return CreateTween(
+        Traits::kind, TweenGetter([g = std::move(getter)]() mutable { return Traits::Pack(g()); }),
+        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); }),
+        Traits::Pack(end), duration, nullptr);
+}
+
+template <class T, class S>
+Tween TweenEngine::Value(T from, T to, float duration, S setter) {
+    using Traits = detail::ValueTraits<T>;
+    static_assert(std::is_invocable_v<S&, T>, "the setter must take the value type");
+    const TweenValue start = Traits::Pack(from);
+    return CreateTween(
+        Traits::kind, TweenGetter(),
+        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); }),
+        Traits::Pack(to), duration, &start);
+}
+
+template <class G, class S>
+Tween TweenEngine::ShakeRotation(G getter, S setter, float duration, Vector3 strength, int vibrato,
+                                 float randomness, bool fadeOut, ShakeRandomness mode) {
+    using Traits = detail::ValueTraits<Quaternion>;
+    static_assert(std::is_same_v<detail::GetterResult<G>, Quaternion>, "a rotation shake reads a Quaternion");
+    Tween t = CreateTween(
+        detail::ValueKind::Shake,
+        TweenGetter([g = std::move(getter)]() mutable { return Traits::Pack(g()); }),
+        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); }),
+        detail::ValueTraits<Vector3>::Pack(strength), duration, nullptr);
+    SetShake(t.id(), vibrato, randomness, fadeOut, mode);
+    return t;
+}
+
+template <class Self>
+bool TweenControls<Self>::IsActive() const {
+    return engine_ && engine_->IsActive(id_);
+}
+template <class Self>
+Self& TweenControls<Self>::SetDelay(float seconds) {
+    if (engine_) engine_->SetDelay(id_, seconds);
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::SetLoops(int loops, LoopType type) {
+    if (engine_) engine_->SetLoops(id_, loops, type);
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::SetUpdate(bool independentOfTimeScale) {
+    if (engine_) engine_->SetUpdate(id_, independentOfTimeScale);
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::SetTarget(const void* target) {
+    if (engine_) engine_->SetTarget(id_, target);
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::OnStart(TweenCallback callback) {
+    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Start, std::move(callback));
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::OnUpdate(TweenCallback callback) {
+    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Update, std::move(callback));
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::OnComplete(TweenCallback callback) {
+    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Complete, std::move(callback));
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::OnKill(TweenCallback callback) {
+    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Kill, std::move(callback));
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+void TweenControls<Self>::Kill(bool complete) {
+    if (engine_) engine_->Kill(id_, complete);
+}
+template <class Self>
+void TweenControls<Self>::Complete(bool withCallbacks) {
+    if (engine_) engine_->Complete(id_, withCallbacks);
+}
+template <class Self>
+float TweenControls<Self>::Duration(bool includeLoops) const {
+    return engine_ ? engine_->Duration(id_, includeLoops) : 0.0f;
+}
+
+inline Tween& Tween::SetEase(Ease ease) {
+    if (engine_) engine_->SetEase(id_, ease);
+    return *this;
+}
+inline Tween& Tween::From() {
+    if (engine_) engine_->SetFrom(id_);
+    return *this;
+}
+
+inline Sequence& Sequence::Append(const Tween& t) {
+    if (engine_) engine_->Add(id_, TweenEngine::Placement::Append, 0.0f, t.id());
+    return *this;
+}
+inline Sequence& Sequence::Append(const Sequence& s) {
+    if (engine_) engine_->Add(id_, TweenEngine::Placement::Append, 0.0f, s.id());
+    return *this;
+}
+inline Sequence& Sequence::Join(const Tween& t) {
+    if (engine_) engine_->Add(id_, TweenEngine::Placement::Join, 0.0f, t.id());
+    return *this;
+}
+inline Sequence& Sequence::Join(const Sequence& s) {
+    if (engine_) engine_->Add(id_, TweenEngine::Placement::Join, 0.0f, s.id());
+    return *this;
+}
+inline Sequence& Sequence::Insert(float time, const Tween& t) {
+    if (engine_) engine_->Add(id_, TweenEngine::Placement::Insert, time, t.id());
+    return *this;
+}
+inline Sequence& Sequence::Insert(float time, const Sequence& s) {
+    if (engine_) engine_->Add(id_, TweenEngine::Placement::Insert, time, s.id());
+    return *this;
+}
+inline Sequence& Sequence::AppendInterval(float seconds) {
+    if (engine_) engine_->AddInterval(id_, seconds, false);
+    return *this;
+}
+inline Sequence& Sequence::PrependInterval(float seconds) {
+    if (engine_) engine_->AddInterval(id_, seconds, true);
+    return *this;
+}
+inline Sequence& Sequence::AppendCallback(TweenCallback callback) {
+    if (engine_) engine_->AddCallback(id_, TweenEngine::Placement::Append, 0.0f, std::move(callback));
+    return *this;
+}
+inline Sequence& Sequence::InsertCallback(float time, TweenCallback callback) {
+    if (engine_) engine_->AddCallback(id_, TweenEngine::Placement::Insert, time, std::move(callback));
+    return *this;
+}
+
+}  // namespace Platform

@@ -1,0 +1,920 @@
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace Platform {
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::uint32_t kChunkBits = 8;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+// A position this close to an end counts as on it, so that float frame times adding up to a
+// duration complete on that frame and not one frame later.
+constexpr double kTimeEpsilon = 1e-5;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+using detail::ValueKind;
+
+enum class State : std::uint8_t { Free, Live, Dying };
+enum class Kind : std::uint8_t { Tween, Sequence };
+
+// One entry of a sequence's timeline, kept sorted by start.
+struct Item {
+    std::uint32_t index;
+    std::uint32_t generation;
+    double start;
+    double length;
+};
+
+struct Slot {
+    // Touched by every step.
+    double position = 0.0;  // played time after the delay, loops included
+    double delayElapsed = 0.0;
+    double delay = 0.0;
+    double duration = 0.0;       // one loop
+    std::int32_t loops = 1;      // < 0: endless
+    std::int32_t loopIndex = 0;  // sequences: the loop being played
+    std::uint32_t generation = 1;
+    State state = State::Free;
+    Kind kind = Kind::Tween;
+    ValueKind value = ValueKind::None;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    bool started = false;
+    bool completed = false;
+    bool delayDone = false;
+    bool independent = false;
+    bool nested = false;
+    bool startSet = false;  // the start value was given, not read when the tween starts
+    TweenValue start{};
+    TweenValue end{};  // shakes: the strength
+    TweenSetter setter;
+    TweenCallback onUpdate;
+    TweenCallback onComplete;
+    // Cold.
+    TweenGetter getter;
+    TweenCallback onStart;
+    TweenCallback onKill;
+    const void* target = nullptr;
+    std::uint32_t targetPrev = kNone;
+    std::uint32_t targetNext = kNone;
+    std::uint32_t nextFree = kNone;
+    // Sequences.
+    std::vector<Item> items;
+    double lastInsert = 0.0;
+    // Shakes.
+    std::vector<Vector3> keys;
+    float randomness = 0.0f;
+    int vibrato = 0;
+    bool fadeOut = false;
+    ShakeRandomness shakeMode = ShakeRandomness::Full;
+};
+
+double Total(const Slot& s) {
+    if (s.duration <= 0.0) return 0.0;
+    if (s.loops < 0) return kInfinity;
+    return s.duration * s.loops;
+}
+
+std::uint32_t NextGeneration(std::uint32_t g) {
+    return g == 0xFFFFFFFFu ? 1u : g + 1u;
+}
+
+double Sanitize(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+}
+
+// Open-addressing map from a target to the newest tween of that target; the tweens of one target
+// are chained through their slots. No allocation once the table has grown to the peak number of
+// distinct targets.
+class TargetIndex {
+  public:
+    TargetIndex() { buckets_.resize(64); }
+
+    std::uint32_t Head(const void* key) const {
+        if (!key) return kNone;
+        const std::size_t i = Probe(key);
+        return buckets_[i].key ? buckets_[i].head : kNone;
+    }
+
+    // kNone removes the key.
+    void SetHead(const void* key, std::uint32_t head) {
+        std::size_t i = Probe(key);
+        if (buckets_[i].key) {
+            if (head == kNone)
+                Erase(i);
+            else
+                buckets_[i].head = head;
+            return;
+        }
+        if (head == kNone) return;
+        if ((count_ + 1) * 4 > buckets_.size() * 3) {
+            Grow();
+            i = Probe(key);
+        }
+        buckets_[i] = {key, head};
+        ++count_;
+    }
+
+  private:
+    struct Bucket {
+        const void* key = nullptr;
+        std::uint32_t head = kNone;
+    };
+
+    std::size_t Home(const void* key) const {
+        const auto h =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32) & (buckets_.size() - 1);
+    }
+    // The bucket holding `key`, or the empty bucket where it would go.
+    std::size_t Probe(const void* key) const {
+        const std::size_t mask = buckets_.size() - 1;
+        std::size_t i = Home(key);
+        while (buckets_[i].key && buckets_[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
+    // Backward-shift deletion keeps probe chains intact without tombstones.
+    void Erase(std::size_t i) {
+        const std::size_t mask = buckets_.size() - 1;
+        std::size_t j = i;
+        for (;;) {
+            j = (j + 1) & mask;
+            if (!buckets_[j].key) break;
+            const std::size_t k = Home(buckets_[j].key);
+            const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (!stays) {
+                buckets_[i] = buckets_[j];
+                i = j;
+            }
+        }
+        buckets_[i] = {};
+        --count_;
+    }
+    void Grow() {
+        std::vector<Bucket> old(buckets_.size() * 2);
+        old.swap(buckets_);
+        for (const Bucket& b : old)
+            if (b.key) buckets_[Probe(b.key)] = b;
+    }
+
+    std::vector<Bucket> buckets_;
+    std::size_t count_ = 0;
+};
+
+TweenValue Lerp(ValueKind kind, const TweenValue& a, const TweenValue& b, float e) {
+    TweenValue v{};
+    switch (kind) {
+        case ValueKind::Float:
+            v.f[0] = a.f[0] + (b.f[0] - a.f[0]) * e;
+            break;
+        case ValueKind::Int:
+            v.i = static_cast<int>(
+                std::lround(static_cast<double>(a.i) + (static_cast<double>(b.i) - a.i) * e));
+            break;
+        case ValueKind::Vector2:
+        case ValueKind::Vector3:
+        case ValueKind::Color:
+            for (int k = 0; k < 4; ++k) v.f[k] = a.f[k] + (b.f[k] - a.f[k]) * e;
+            break;
+        case ValueKind::Quaternion: {
+            using Q = detail::ValueTraits<Quaternion>;
+            v = Q::Pack(Quaternion::SlerpUnclamped(Q::Unpack(a), Q::Unpack(b), e));
+            break;
+        }
+        case ValueKind::None:
+        case ValueKind::Shake:
+            break;
+    }
+    return v;
+}
+
+// Draws the swings of a shake: key 0 and the last key are the rest position.
+void MakeShakeKeys(Slot& s) {
+    const Vector3 strength = detail::ValueTraits<Vector3>::Unpack(s.end);
+    const int n = std::max(2, static_cast<int>(std::lround(s.vibrato * s.duration)));
+    s.keys.assign(static_cast<std::size_t>(n) + 1, Vector3{});
+    RandomSource& random = Random::Shared();
+    const float u = s.randomness / 180.0f;
+    float sign[3];
+    for (float& g : sign) g = random.Value() < 0.5f ? -1.0f : 1.0f;
+    for (int k = 1; k < n; ++k) {
+        const float amplitude = s.fadeOut ? static_cast<float>(n - k) / static_cast<float>(n) : 1.0f;
+        const float alternate = (k & 1) ? 1.0f : -1.0f;
+        float swing[3];
+        for (int a = 0; a < 3; ++a) {
+            const float r = s.shakeMode == ShakeRandomness::Harmonic
+                                ? alternate * (1.0f - 0.5f * u * random.Value())
+                                : (1.0f - u) * alternate + u * random.Range(-1.0f, 1.0f);
+            swing[a] = sign[a] * r * amplitude;
+        }
+        s.keys[static_cast<std::size_t>(k)] = {strength.x * swing[0], strength.y * swing[1],
+                                               strength.z * swing[2]};
+    }
+}
+
+Quaternion SampleShake(const Slot& s, float e) {
+    const int n = static_cast<int>(s.keys.size()) - 1;
+    const float x = Mathf::Clamp01(e) * static_cast<float>(n);
+    const int k = std::min(static_cast<int>(x), n - 1);
+    float f = x - static_cast<float>(k);
+    f = f * f * (3.0f - 2.0f * f);
+    const Vector3 offset = Vector3::LerpUnclamped(s.keys[static_cast<std::size_t>(k)],
+                                                  s.keys[static_cast<std::size_t>(k) + 1], f);
+    return detail::ValueTraits<Quaternion>::Unpack(s.start) * Quaternion::Euler(offset);
+}
+
+TweenEngine* g_current = nullptr;
+
+}  // namespace
+
+struct TweenEngine::Impl {
+    std::vector<std::unique_ptr<Slot[]>> chunks;
+    std::uint32_t slotCount = 0;
+    std::uint32_t freeHead = kNone;
+    // Top-level tweens and sequences in creation order; entries of tweens that left go stale
+    // and are compacted by the next step.
+    std::vector<TweenId> active;
+    std::size_t stale = 0;
+    TargetIndex targets;
+    // Slots whose callables are destroyed once no engine call is running, so that a callback
+    // can kill its own tween (or its sequence) safely.
+    std::vector<std::uint32_t> pendingFree;
+    // Work lists of target and bulk operations, used as a stack so that they can nest.
+    std::vector<TweenId> scratch;
+    int busy = 0;
+    bool stepping = false;
+    int live = 0;
+
+    struct Busy {
+        Impl& im;
+        explicit Busy(Impl& i) : im(i) { ++im.busy; }
+        ~Busy() {
+            if (--im.busy == 0) im.FlushFrees();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+
+    Slot& S(std::uint32_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
+    const Slot& S(std::uint32_t i) const { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
+
+    Slot* Find(TweenId id) {
+        if (id.index >= slotCount) return nullptr;
+        Slot& s = S(id.index);
+        return s.generation == id.generation && s.state == State::Live ? &s : nullptr;
+    }
+    const Slot* Find(TweenId id) const { return const_cast<Impl*>(this)->Find(id); }
+
+    bool IsTopLevel(TweenId e) {
+        const Slot& s = S(e.index);
+        return s.generation == e.generation && s.state == State::Live && !s.nested;
+    }
+
+    // ---- slots ----
+
+    std::uint32_t Allocate() {
+        if (freeHead == kNone) {
+            chunks.push_back(std::make_unique<Slot[]>(kChunkSize));
+            const std::uint32_t base = slotCount;
+            slotCount += kChunkSize;
+            for (std::uint32_t j = kChunkSize; j-- > 0;) {
+                S(base + j).nextFree = freeHead;
+                freeHead = base + j;
+            }
+        }
+        const std::uint32_t i = freeHead;
+        freeHead = S(i).nextFree;
+        return i;
+    }
+
+    TweenId Create(Kind kind, ValueKind value, double duration) {
+        const std::uint32_t i = Allocate();
+        Slot& s = S(i);
+        s.position = s.delayElapsed = s.delay = 0.0;
+        s.duration = duration;
+        s.loops = 1;
+        s.loopIndex = 0;
+        s.state = State::Live;
+        s.kind = kind;
+        s.value = value;
+        s.ease = value == ValueKind::Shake ? Ease::Linear : kDefaultEase;
+        s.loopType = LoopType::Restart;
+        s.started = s.completed = s.delayDone = s.independent = s.nested = s.startSet = false;
+        s.start = s.end = TweenValue{};
+        s.target = nullptr;
+        s.targetPrev = s.targetNext = s.nextFree = kNone;
+        s.lastInsert = 0.0;
+        ++live;
+        if (!stepping && stale > 64 && stale * 2 > active.size()) Compact();
+        active.push_back({i, s.generation});
+        return {i, s.generation};
+    }
+
+    void Compact() {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < active.size(); ++r)
+            if (IsTopLevel(active[r])) active[w++] = active[r];
+        active.resize(w);
+        stale = 0;
+    }
+
+    // The slot no longer steps on its own.
+    void DropActive(std::uint32_t i, std::uint32_t generation) {
+        if (!stepping && !active.empty() && active.back() == TweenId{i, generation})
+            active.pop_back();
+        else
+            ++stale;
+    }
+
+    void FlushFrees() {
+        while (!pendingFree.empty()) {
+            const std::uint32_t i = pendingFree.back();
+            pendingFree.pop_back();
+            Slot& s = S(i);
+            s.setter.Reset();
+            s.getter.Reset();
+            s.onUpdate.Reset();
+            s.onComplete.Reset();
+            s.onStart.Reset();
+            s.onKill.Reset();
+            s.items.clear();
+            s.keys.clear();
+            s.state = State::Free;
+            s.nextFree = freeHead;
+            freeHead = i;
+        }
+    }
+
+    // ---- targets ----
+
+    void Link(std::uint32_t i) {
+        Slot& s = S(i);
+        if (!s.target) return;
+        const std::uint32_t head = targets.Head(s.target);
+        s.targetPrev = kNone;
+        s.targetNext = head;
+        if (head != kNone) S(head).targetPrev = i;
+        targets.SetHead(s.target, i);
+    }
+
+    void Unlink(std::uint32_t i) {
+        Slot& s = S(i);
+        if (!s.target) return;
+        if (s.targetPrev != kNone)
+            S(s.targetPrev).targetNext = s.targetNext;
+        else
+            targets.SetHead(s.target, s.targetNext);
+        if (s.targetNext != kNone) S(s.targetNext).targetPrev = s.targetPrev;
+        s.targetPrev = s.targetNext = kNone;
+        s.target = nullptr;
+    }
+
+    // Pushes the tweens of `target`, oldest last; returns where they start.
+    std::size_t Gather(const void* target) {
+        const std::size_t base = scratch.size();
+        for (std::uint32_t i = targets.Head(target); i != kNone; i = S(i).targetNext)
+            scratch.push_back({i, S(i).generation});
+        return base;
+    }
+
+    // ---- callbacks ----
+
+    static void LogFailure(std::string_view what, const char* message) {
+        std::string line = "Tween ";
+        line += what;
+        line += " failed: ";
+        line += message;
+        Log::Error(line);
+    }
+
+    template <class F>
+    static bool Guarded(std::string_view what, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            LogFailure(what, e.what());
+        } catch (...) {
+            LogFailure(what, "unknown exception");
+        }
+        return false;
+    }
+
+    static void Invoke(const TweenCallback& callback, std::string_view what) {
+        Guarded(what, [&] { callback(); });
+    }
+
+    // A throwing setter or getter kills its tween: it would most likely throw again every frame.
+    bool Write(std::uint32_t i, const TweenValue& v) {
+        Slot& s = S(i);
+        if (!s.setter) return true;
+        if (Guarded("setter", [&] { s.setter(v); })) return true;
+        KillSlot(i);
+        return false;
+    }
+
+    bool Read(std::uint32_t i, TweenValue& out) {
+        Slot& s = S(i);
+        if (!s.getter) return true;
+        if (Guarded("getter", [&] { out = s.getter(); })) return true;
+        KillSlot(i);
+        return false;
+    }
+
+    // ---- playing ----
+
+    void Begin(std::uint32_t i, bool callbacks) {
+        Slot& s = S(i);
+        s.started = true;
+        if (s.kind == Kind::Tween && !s.startSet && !Read(i, s.start)) return;
+        if (s.value == ValueKind::Shake) MakeShakeKeys(s);
+        if (callbacks && s.onStart) Invoke(s.onStart, "OnStart callback");
+    }
+
+    TweenValue FinalValue(const Slot& s) const {
+        if (s.value == ValueKind::Shake) return s.start;
+        if (s.loopType == LoopType::Yoyo && s.loops > 0 && s.loops % 2 == 0) return s.start;
+        return s.end;
+    }
+
+    void Finish(std::uint32_t i, bool callbacks) {
+        Slot& s = S(i);
+        s.completed = true;
+        if (s.value != ValueKind::None && !Write(i, FinalValue(s))) return;
+        if (callbacks && s.onUpdate) {
+            Invoke(s.onUpdate, "OnUpdate callback");
+            if (s.state != State::Live) return;
+        }
+        if (callbacks && s.onComplete) Invoke(s.onComplete, "OnComplete callback");
+    }
+
+    // Moves a tween or sequence to `to` seconds of played time.
+    void Advance(std::uint32_t i, double to, bool callbacks) {
+        Slot& s = S(i);
+        const double total = Total(s);
+        if (to >= total - kTimeEpsilon) to = total;
+        if (!s.started) {
+            Begin(i, callbacks);
+            if (s.state != State::Live) return;
+        }
+        if (s.kind == Kind::Sequence) {
+            AdvanceSequence(i, to, total, callbacks);
+            return;
+        }
+        s.position = to;
+        if (to >= total) {
+            Finish(i, callbacks);
+            return;
+        }
+        const double loop = std::floor(to / s.duration);
+        float t = static_cast<float>((to - loop * s.duration) / s.duration);
+        if (s.loopType == LoopType::Yoyo && static_cast<std::int64_t>(loop) % 2 == 1) t = 1.0f - t;
+        const float e = Evaluate(s.ease, t);
+        if (s.value != ValueKind::None) {
+            const TweenValue v = s.value == ValueKind::Shake
+                                     ? detail::ValueTraits<Quaternion>::Pack(SampleShake(s, e))
+                                     : Lerp(s.value, s.start, s.end, e);
+            if (!Write(i, v)) return;
+        }
+        if (callbacks && s.onUpdate) Invoke(s.onUpdate, "OnUpdate callback");
+    }
+
+    void AdvanceSequence(std::uint32_t i, double to, double total, bool callbacks) {
+        Slot& s = S(i);
+        const double d = s.duration;
+        double local = 0.0;
+        if (d > 0.0) {
+            std::int64_t loop;
+            if (to >= total) {
+                loop = s.loops - 1;
+                local = d;
+            } else {
+                loop = static_cast<std::int64_t>(std::floor(to / d));
+                local = to - static_cast<double>(loop) * d;
+            }
+            while (s.loopIndex < loop) {
+                RunTimeline(i, d, callbacks);
+                if (s.state != State::Live) return;
+                ++s.loopIndex;
+                Rewind(s);
+            }
+        }
+        s.position = to;
+        RunTimeline(i, local, callbacks);
+        if (s.state != State::Live) return;
+        if (to >= total) {
+            FinishSequence(i, callbacks);
+            return;
+        }
+        if (callbacks && s.onUpdate) Invoke(s.onUpdate, "OnUpdate callback");
+    }
+
+    void FinishSequence(std::uint32_t i, bool callbacks) {
+        Slot& s = S(i);
+        s.completed = true;
+        if (callbacks && s.onUpdate) {
+            Invoke(s.onUpdate, "OnUpdate callback");
+            if (s.state != State::Live) return;
+        }
+        if (callbacks && s.onComplete) Invoke(s.onComplete, "OnComplete callback");
+    }
+
+    // Moves every item that has begun by `at` seconds into the sequence's loop, in start order,
+    // so that an item reads its start value after the items before it have written theirs.
+    void RunTimeline(std::uint32_t i, double at, bool callbacks) {
+        Slot& s = S(i);
+        for (std::size_t k = 0; k < s.items.size(); ++k) {
+            const Item it = s.items[k];
+            if (at + kTimeEpsilon < it.start) break;
+            const Slot& c = S(it.index);
+            if (c.generation != it.generation || c.state != State::Live || c.completed) continue;
+            Advance(it.index, std::clamp(at - it.start, 0.0, it.length), callbacks);
+            if (s.state != State::Live) return;
+        }
+    }
+
+    // A new loop: items replay from the start values they read the first time.
+    void Rewind(Slot& s) {
+        for (const Item& it : s.items) {
+            Slot& c = S(it.index);
+            if (c.generation != it.generation || c.state != State::Live) continue;
+            c.completed = false;
+            c.position = 0.0;
+            c.loopIndex = 0;
+            if (c.kind == Kind::Sequence) Rewind(c);
+        }
+    }
+
+    void StepTop(std::uint32_t i, double dt) {
+        Slot& s = S(i);
+        if (!s.delayDone) {
+            s.delayElapsed += dt;
+            if (s.delayElapsed + kTimeEpsilon < s.delay) return;
+            s.delayDone = true;
+            dt = std::max(0.0, s.delayElapsed - s.delay);
+        }
+        Advance(i, s.position + dt, true);
+        if (s.state == State::Live && s.completed) KillSlot(i);
+    }
+
+    // ---- ending ----
+
+    void KillSlot(std::uint32_t i) {
+        Slot& s = S(i);
+        if (s.state != State::Live) return;
+        const std::uint32_t generation = s.generation;
+        s.state = State::Dying;
+        s.generation = NextGeneration(generation);
+        --live;
+        Unlink(i);
+        if (!s.nested) DropActive(i, generation);
+        for (std::size_t k = 0; k < s.items.size(); ++k) {
+            const Item it = s.items[k];
+            if (S(it.index).generation == it.generation) KillSlot(it.index);
+        }
+        if (s.onKill) Invoke(s.onKill, "OnKill callback");
+        pendingFree.push_back(i);
+    }
+
+    void CompleteSlot(std::uint32_t i, bool callbacks) {
+        Slot& s = S(i);
+        if (s.state != State::Live || s.nested || s.completed) return;
+        if (!s.started) {
+            Begin(i, callbacks);
+            if (s.state != State::Live) return;
+        }
+        if (s.kind == Kind::Tween) {
+            Finish(i, callbacks);
+        } else if (s.loops < 0 && s.duration > 0.0) {
+            // Endless: play out the current loop and stop there.
+            RunTimeline(i, s.duration, callbacks);
+            if (s.state == State::Live) FinishSequence(i, callbacks);
+        } else {
+            const double total = Total(s);
+            AdvanceSequence(i, total, total, callbacks);
+        }
+        if (s.state == State::Live) KillSlot(i);
+    }
+
+    // ---- sequences ----
+
+    Slot* OpenSequence(TweenId id) {
+        Slot* q = Find(id);
+        if (!q || q->kind != Kind::Sequence) return nullptr;
+        if (q->started || q->nested) {
+            Log::Warning("Sequence: items cannot be added once it has started or joined another sequence");
+            return nullptr;
+        }
+        return q;
+    }
+
+    void Place(Slot& q, Placement placement, double time, TweenId item) {
+        Slot& c = S(item.index);
+        DropActive(item.index, item.generation);
+        c.nested = true;
+        if (c.loops < 0) c.loops = 1;
+        const double at = placement == Placement::Append ? q.duration
+                          : placement == Placement::Join ? q.lastInsert
+                                                         : time;
+        if (placement != Placement::Join) q.lastInsert = at;
+        const double start = at + c.delay;
+        c.delay = 0.0;
+        c.delayDone = true;
+        const Item entry{item.index, item.generation, start, Total(c)};
+        std::size_t k = q.items.size();
+        while (k > 0 && q.items[k - 1].start > start) --k;
+        q.items.insert(q.items.begin() + static_cast<std::ptrdiff_t>(k), entry);
+        q.duration = std::max(q.duration, start + entry.length);
+    }
+};
+
+// ---- engine ----
+
+TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {}
+
+TweenEngine::~TweenEngine() {
+    if (g_current == this) g_current = nullptr;
+}
+
+TweenEngine& TweenEngine::Current() {
+    if (g_current) return *g_current;
+    static TweenEngine fallback;
+    return fallback;
+}
+
+void TweenEngine::SetCurrent(TweenEngine* engine) {
+    g_current = engine;
+}
+
+void TweenEngine::Step(float scaledDelta, float unscaledDelta) {
+    Impl& im = *impl_;
+    if (im.stepping) {
+        Log::Error("TweenEngine::Step called from a tween callback; ignored");
+        return;
+    }
+    Impl::Busy busy(im);
+    im.stepping = true;
+    const double scaled = std::isfinite(scaledDelta) ? std::max(0.0f, scaledDelta) : 0.0;
+    const double real = std::isfinite(unscaledDelta) ? std::max(0.0f, unscaledDelta) : 0.0;
+    // Tweens created by callbacks during this step are appended and first move next step.
+    const std::size_t n = im.active.size();
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const TweenId e = im.active[r];
+        if (!im.IsTopLevel(e)) continue;
+        im.StepTop(e.index, im.S(e.index).independent ? real : scaled);
+        if (im.IsTopLevel(e)) im.active[w++] = e;
+    }
+    for (std::size_t r = n; r < im.active.size(); ++r)
+        if (im.IsTopLevel(im.active[r])) im.active[w++] = im.active[r];
+    im.active.resize(w);
+    im.stale = 0;
+    im.stepping = false;
+}
+
+Tween TweenEngine::CreateTween(detail::ValueKind kind, TweenGetter getter, TweenSetter setter,
+                               const TweenValue& end, float duration, const TweenValue* start) {
+    Impl& im = *impl_;
+    const TweenId id = im.Create(Kind::Tween, kind, Sanitize(duration));
+    Slot& s = im.S(id.index);
+    s.getter = std::move(getter);
+    s.setter = std::move(setter);
+    s.end = end;
+    if (start) {
+        s.start = *start;
+        s.startSet = true;
+    }
+    return Tween(this, id);
+}
+
+void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
+    if (Slot* s = impl_->Find(id)) {
+        s->vibrato = std::max(0, vibrato);
+        s->randomness = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 0.0f;
+        s->fadeOut = fadeOut;
+        s->shakeMode = mode;
+    }
+}
+
+Tween TweenEngine::DelayedCall(float delay, TweenCallback callback, bool independentOfTimeScale) {
+    Impl& im = *impl_;
+    const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0);
+    Slot& s = im.S(id.index);
+    s.delay = Sanitize(delay);
+    s.independent = independentOfTimeScale;
+    s.onComplete = std::move(callback);
+    return Tween(this, id);
+}
+
+Sequence TweenEngine::NewSequence(const void* target) {
+    Impl& im = *impl_;
+    const TweenId id = im.Create(Kind::Sequence, ValueKind::None, 0.0);
+    if (target) {
+        im.S(id.index).target = target;
+        im.Link(id.index);
+    }
+    return Sequence(this, id);
+}
+
+void TweenEngine::KillTarget(const void* target, bool complete) {
+    Impl& im = *impl_;
+    if (!target) return;
+    Impl::Busy busy(im);
+    const std::size_t base = im.Gather(target);
+    // The chain is newest first; end the oldest first. Callbacks may push more work above `end`.
+    const std::size_t end = im.scratch.size();
+    for (std::size_t k = end; k > base; --k) {
+        const TweenId e = im.scratch[k - 1];
+        Slot* s = im.Find(e);
+        if (!s) continue;
+        if (complete && !s->nested)
+            im.CompleteSlot(e.index, true);
+        else
+            im.KillSlot(e.index);
+    }
+    im.scratch.resize(base);
+}
+
+void TweenEngine::CompleteTarget(const void* target, bool withCallbacks) {
+    Impl& im = *impl_;
+    if (!target) return;
+    Impl::Busy busy(im);
+    const std::size_t base = im.Gather(target);
+    const std::size_t end = im.scratch.size();
+    for (std::size_t k = end; k > base; --k) {
+        const TweenId e = im.scratch[k - 1];
+        if (im.Find(e)) im.CompleteSlot(e.index, withCallbacks);
+    }
+    im.scratch.resize(base);
+}
+
+bool TweenEngine::IsTweening(const void* target) const {
+    return impl_->targets.Head(target) != kNone;
+}
+
+int TweenEngine::KillAll(bool complete) {
+    Impl& im = *impl_;
+    Impl::Busy busy(im);
+    const std::size_t base = im.scratch.size();
+    for (const TweenId& e : im.active)
+        if (im.IsTopLevel(e)) im.scratch.push_back(e);
+    const std::size_t end = im.scratch.size();
+    int killed = 0;
+    for (std::size_t k = base; k < end; ++k) {
+        const TweenId e = im.scratch[k];
+        if (!im.Find(e)) continue;
+        if (complete)
+            im.CompleteSlot(e.index, true);
+        else
+            im.KillSlot(e.index);
+        ++killed;
+    }
+    im.scratch.resize(base);
+    return killed;
+}
+
+int TweenEngine::activeCount() const {
+    return impl_->live;
+}
+
+// ---- handle calls ----
+
+bool TweenEngine::IsActive(TweenId id) const {
+    return impl_->Find(id) != nullptr;
+}
+
+void TweenEngine::SetDelay(TweenId id, float seconds) {
+    Slot* s = impl_->Find(id);
+    if (!s || s->nested || s->started || s->delayElapsed > 0.0) return;
+    s->delay = Sanitize(seconds);
+}
+
+void TweenEngine::SetLoops(TweenId id, int loops, LoopType type) {
+    Slot* s = impl_->Find(id);
+    if (!s || s->nested || s->started) return;
+    s->loops = loops < 0 ? -1 : std::max(1, loops);
+    s->loopType = type;
+}
+
+void TweenEngine::SetUpdate(TweenId id, bool independent) {
+    if (Slot* s = impl_->Find(id)) s->independent = independent;
+}
+
+void TweenEngine::SetTarget(TweenId id, const void* target) {
+    if (!impl_->Find(id)) return;
+    impl_->Unlink(id.index);
+    impl_->S(id.index).target = target;
+    impl_->Link(id.index);
+}
+
+void TweenEngine::SetEase(TweenId id, Ease ease) {
+    if (Slot* s = impl_->Find(id); s && s->kind == Kind::Tween) s->ease = ease;
+}
+
+void TweenEngine::SetCallback(TweenId id, Callback which, TweenCallback callback) {
+    Slot* s = impl_->Find(id);
+    if (!s) return;
+    switch (which) {
+        case Callback::Start:
+            s->onStart = std::move(callback);
+            break;
+        case Callback::Update:
+            s->onUpdate = std::move(callback);
+            break;
+        case Callback::Complete:
+            s->onComplete = std::move(callback);
+            break;
+        case Callback::Kill:
+            s->onKill = std::move(callback);
+            break;
+    }
+}
+
+void TweenEngine::SetFrom(TweenId id) {
+    Impl& im = *impl_;
+    Slot* s = im.Find(id);
+    if (!s || s->kind != Kind::Tween || s->started || s->value == ValueKind::None ||
+        s->value == ValueKind::Shake)
+        return;
+    Impl::Busy busy(im);
+    TweenValue current = s->start;
+    if (!s->startSet && !im.Read(id.index, current)) return;
+    s->start = s->end;
+    s->end = current;
+    s->startSet = true;
+    im.Write(id.index, s->start);
+}
+
+void TweenEngine::Kill(TweenId id, bool complete) {
+    Impl& im = *impl_;
+    Slot* s = im.Find(id);
+    if (!s) return;
+    Impl::Busy busy(im);
+    if (complete && !s->nested)
+        im.CompleteSlot(id.index, true);
+    else
+        im.KillSlot(id.index);
+}
+
+void TweenEngine::Complete(TweenId id, bool withCallbacks) {
+    Impl& im = *impl_;
+    if (!im.Find(id)) return;
+    Impl::Busy busy(im);
+    im.CompleteSlot(id.index, withCallbacks);
+}
+
+float TweenEngine::Duration(TweenId id, bool includeLoops) const {
+    const Slot* s = impl_->Find(id);
+    if (!s) return 0.0f;
+    return static_cast<float>(includeLoops ? Total(*s) : s->duration);
+}
+
+void TweenEngine::Add(TweenId sequence, Placement placement, float time, TweenId item) {
+    Impl& im = *impl_;
+    Slot* q = im.OpenSequence(sequence);
+    if (!q) return;
+    Slot* c = im.Find(item);
+    if (!c || item == sequence) {
+        Log::Warning("Sequence: the item to add is not an active tween");
+        return;
+    }
+    if (c->nested || c->started || c->delayElapsed > 0.0) {
+        Log::Warning("Sequence: a tween that has started or is in a sequence cannot be added");
+        return;
+    }
+    im.Place(*q, placement, Sanitize(time), item);
+}
+
+void TweenEngine::AddInterval(TweenId sequence, float seconds, bool prepend) {
+    Slot* q = impl_->OpenSequence(sequence);
+    if (!q) return;
+    const double d = Sanitize(seconds);
+    if (prepend) {
+        for (Item& it : q->items) it.start += d;
+        q->lastInsert = 0.0;
+    } else {
+        q->lastInsert = q->duration;
+    }
+    q->duration += d;
+}
+
+void TweenEngine::AddCallback(TweenId sequence, Placement placement, float time, TweenCallback callback) {
+    Impl& im = *impl_;
+    Slot* q = im.OpenSequence(sequence);
+    if (!q) return;
+    // Slots never move, so `q` survives the pool growing here.
+    const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0);
+    im.S(id.index).onComplete = std::move(callback);
+    im.Place(*q, placement, Sanitize(time), id);
+}
+
+}  // namespace Platform
