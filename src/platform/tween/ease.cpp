@@ -1,13 +1,24 @@
 #include "platform/tween/ease.hpp"
 
-#include <cmath>
-
 namespace Platform {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kHalfPi = 1.57079632679489661923f;
 constexpr float kBack = 1.70158f;             // about 10 % overshoot
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
+
+// sin(t * pi / 2) for t in [0, 1], by its series to the x^13 term (error below 1e-9 before
+// rounding). Our own polynomial instead of the C library's sine: cheaper, and the same result
+// on every platform, which keeps runs reproducible.
+float SinQuarter(float t) {
+    const float x = t * kHalfPi;
+    const float x2 = x * x;
+    return x * (1.0f + x2 * (-1.0f / 6.0f +
+                             x2 * (1.0f / 120.0f +
+                                   x2 * (-1.0f / 5040.0f +
+                                         x2 * (1.0f / 362880.0f +
+                                               x2 * (-1.0f / 39916800.0f + x2 * (1.0f / 6227020800.0f)))))));
+}
 
 }  // namespace
 
@@ -15,12 +26,14 @@ float Evaluate(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear:
             return t;
-        case Ease::InSine:
-            return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InSine:  // 1 - cos(t pi/2)
+            return 1.0f - SinQuarter(1.0f - t);
+        case Ease::OutSine:  // sin(t pi/2)
+            return SinQuarter(t);
+        case Ease::InOutSine: {  // (1 - cos(t pi)) / 2 = sin^2(t pi/2)
+            const float s = SinQuarter(t);
+            return s * s;
+        }
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:

@@ -327,12 +327,16 @@ struct TweenEngine::Impl {
         stale = 0;
     }
 
-    // The slot no longer steps on its own.
-    void DropActive(std::uint32_t i, std::uint32_t generation) {
-        if (!stepping && !active.empty() && active.back() == TweenId{i, generation})
+    // The slot no longer steps on its own (its state already says so). Outside a step, stale
+    // entries at the end of the list go at once, so that creating and killing a tween costs no
+    // list growth.
+    void DropActive() {
+        ++stale;
+        if (stepping) return;
+        while (!active.empty() && !IsTopLevel(active.back())) {
             active.pop_back();
-        else
-            ++stale;
+            --stale;
+        }
     }
 
     void FlushFrees() {
@@ -576,7 +580,7 @@ struct TweenEngine::Impl {
         s.generation = NextGeneration(generation);
         --live;
         Unlink(i);
-        if (!s.nested) DropActive(i, generation);
+        if (!s.nested) DropActive();
         for (std::size_t k = 0; k < s.items.size(); ++k) {
             const Item it = s.items[k];
             if (S(it.index).generation == it.generation) KillSlot(it.index);
@@ -619,8 +623,8 @@ struct TweenEngine::Impl {
 
     void Place(Slot& q, Placement placement, double time, TweenId item) {
         Slot& c = S(item.index);
-        DropActive(item.index, item.generation);
         c.nested = true;
+        DropActive();
         if (c.loops < 0) c.loops = 1;
         const double at = placement == Placement::Append ? q.duration
                           : placement == Placement::Join ? q.lastInsert
