@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -19,6 +20,57 @@ constexpr int kStoredString = 3;
 
 std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
+// Reads every row, checking each, before anything is written to the file.
+std::vector<PreferenceChange> ReadAll(sqlite3* db, const std::string& path) {
+    auto fail = [&](const std::string& reason) -> void {
+        throw StorageError("Cannot read preference file " + Quote(path) + ": " + reason);
+    };
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK)
+        fail(sqlite3_errmsg(db));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> select(raw, sqlite3_finalize);
+    auto bytes = [&](int column) {
+        const void* data = sqlite3_column_blob(raw, column);
+        const int size = sqlite3_column_bytes(raw, column);
+        return size > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+    };
+    std::vector<PreferenceChange> saved;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        PreferenceChange& entry = saved.emplace_back();
+        entry.key = bytes(0);
+        const int type = sqlite3_column_type(raw, 2);
+        switch (sqlite3_column_int(raw, 1)) {
+            case kStoredInt: {
+                const sqlite3_int64 value = sqlite3_column_int64(raw, 2);
+                if (type != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX)
+                    fail("the file is damaged (bad integer under key '" + entry.key + "')");
+                entry.kind = PreferenceKind::Int;
+                entry.intValue = static_cast<int>(value);
+                break;
+            }
+            case kStoredFloat:
+                if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL)
+                    fail("the file is damaged (bad float under key '" + entry.key + "')");
+                entry.kind = PreferenceKind::Float;
+                // SQLite keeps NaN as NULL.
+                entry.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                       : static_cast<float>(sqlite3_column_double(raw, 2));
+                break;
+            case kStoredString:
+                if (type != SQLITE_BLOB && type != SQLITE_TEXT)
+                    fail("the file is damaged (bad string under key '" + entry.key + "')");
+                entry.kind = PreferenceKind::String;
+                entry.stringValue = bytes(2);
+                break;
+            default:
+                fail("the file is damaged (unknown value kind under key '" + entry.key + "')");
+        }
+    }
+    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db));
+    return saved;
+}
+
 }  // namespace
 
 struct SqlitePreferenceBackend::Connection {
@@ -26,10 +78,9 @@ struct SqlitePreferenceBackend::Connection {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* select = nullptr;
 
     ~Connection() {
-        for (sqlite3_stmt* statement : {upsert, remove, clear, select}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {upsert, remove, clear}) sqlite3_finalize(statement);
         sqlite3_close_v2(db);
     }
 
@@ -102,73 +153,30 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::string path, Options optio
         if (format < 1) fail("unknown format version " + version);
         std::string check;
         if (!c.Query("PRAGMA quick_check(1)", &check)) fail(c.Message());
-        if (check != "ok") fail("the file is damaged (" + check + ")");
+        if (check != "ok") {
+            std::replace(check.begin(), check.end(), '\n', ' ');
+            fail("the file is damaged (" + check + ")");
+        }
     }
 
-    std::string mode;
-    if (!c.Query("PRAGMA journal_mode = WAL", &mode)) fail(c.Message());
+    loaded_ = ReadAll(c.db, path_);
+
+    // Only now, with the whole file read and checked, may anything be written.
+    if (!c.Query("PRAGMA journal_mode = WAL")) fail(c.Message());
     // In WAL mode NORMAL never tears the file; a power cut may lose the last commits, a killed
     // process loses none.
     if (!c.Query("PRAGMA synchronous = NORMAL")) fail(c.Message());
     if (!c.Prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                    &c.upsert) ||
-        !c.Prepare("DELETE FROM prefs WHERE key = ?1", &c.remove) || !c.Prepare("DELETE FROM prefs", &c.clear) ||
-        !c.Prepare("SELECT key, kind, value FROM prefs", &c.select))
+        !c.Prepare("DELETE FROM prefs WHERE key = ?1", &c.remove) || !c.Prepare("DELETE FROM prefs", &c.clear))
         fail(c.Message());
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 SqlitePreferenceBackend::~SqlitePreferenceBackend() = default;
 
-std::vector<PreferenceChange> SqlitePreferenceBackend::Load() {
-    Connection& c = *db_;
-    auto fail = [&](const std::string& reason) -> void {
-        sqlite3_reset(c.select);
-        throw StorageError("Cannot read preference file " + Quote(path_) + ": " + reason);
-    };
-    auto bytes = [](sqlite3_stmt* statement, int column) {
-        const void* data = sqlite3_column_blob(statement, column);
-        const int size = sqlite3_column_bytes(statement, column);
-        return size > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
-    };
-    std::vector<PreferenceChange> saved;
-    int rc;
-    while ((rc = sqlite3_step(c.select)) == SQLITE_ROW) {
-        PreferenceChange& entry = saved.emplace_back();
-        entry.key = bytes(c.select, 0);
-        const int type = sqlite3_column_type(c.select, 2);
-        switch (sqlite3_column_int(c.select, 1)) {
-            case kStoredInt: {
-                const sqlite3_int64 value = sqlite3_column_int64(c.select, 2);
-                if (type != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX)
-                    fail("the file is damaged (bad integer under key '" + entry.key + "')");
-                entry.kind = PreferenceKind::Int;
-                entry.intValue = static_cast<int>(value);
-                break;
-            }
-            case kStoredFloat:
-                if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL)
-                    fail("the file is damaged (bad float under key '" + entry.key + "')");
-                entry.kind = PreferenceKind::Float;
-                // SQLite keeps NaN as NULL.
-                entry.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                       : static_cast<float>(sqlite3_column_double(c.select, 2));
-                break;
-            case kStoredString:
-                if (type != SQLITE_BLOB && type != SQLITE_TEXT)
-                    fail("the file is damaged (bad string under key '" + entry.key + "')");
-                entry.kind = PreferenceKind::String;
-                entry.stringValue = bytes(c.select, 2);
-                break;
-            default:
-                fail("the file is damaged (unknown value kind under key '" + entry.key + "')");
-        }
-    }
-    if (rc != SQLITE_DONE) fail(c.Message());
-    sqlite3_reset(c.select);
-    return saved;
-}
+std::vector<PreferenceChange> SqlitePreferenceBackend::Load() { return std::move(loaded_); }
 
 void SqlitePreferenceBackend::Commit(std::span<const PreferenceBatch> batches) {
     Connection& c = *db_;

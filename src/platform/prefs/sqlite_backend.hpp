@@ -36,6 +36,7 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // The values read and checked when the file was opened.
     std::vector<PreferenceChange> Load() override;
     void Commit(std::span<const PreferenceBatch> batches) override;
 
@@ -43,6 +44,7 @@ private:
     struct Connection;
     std::string path_;
     std::unique_ptr<Connection> db_;
+    std::vector<PreferenceChange> loaded_;
 };
 
 }  // namespace Platform
