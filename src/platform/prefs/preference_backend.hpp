@@ -19,24 +19,24 @@ struct PreferenceChange {
     std::string stringValue;
 };
 
-// The changes of one hand-over, coalesced: at most one change per key. With `clearAll`, every saved
-// key is removed before the changes apply.
+// The changes of one or more hand-overs, coalesced: at most one change per key. With `clearAll`,
+// every saved key is removed before the changes apply.
 struct PreferenceBatch {
     bool clearAll = false;
     std::span<const PreferenceChange> changes;
 };
 
 class PreferenceBackend {
-public:
+  public:
     virtual ~PreferenceBackend() = default;
 
     // Every saved value (no kind None). Called once, on the thread that builds the store.
     // Throws StorageError.
     virtual std::vector<PreferenceChange> Load() = 0;
 
-    // Applies the batches in order as one transaction: all of them or nothing. Called on the
-    // store's writer thread only. Throws (StorageError or any std::exception) with nothing applied.
-    virtual void Commit(std::span<const PreferenceBatch> batches) = 0;
+    // Applies the batch as one transaction: all of it or nothing. Called on the store's writer
+    // thread only. Throws (StorageError or any std::exception) with nothing applied.
+    virtual void Commit(const PreferenceBatch& batch) = 0;
 };
 
 }  // namespace Platform

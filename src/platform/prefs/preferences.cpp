@@ -22,8 +22,6 @@ namespace {
 // Hand-overs per second of real time are capped so that a value rewritten every frame (a counting
 // balance) costs one row write per tenth of a second, not one per frame.
 constexpr double kHandOverInterval = 0.1;
-// Failed hand-overs kept side by side before the writer folds them into one.
-constexpr std::size_t kMaxRetainedBatches = 16;
 
 struct KeyHash {
     using is_transparent = void;
@@ -132,8 +130,10 @@ struct PreferenceStore::Impl {
             change.kind = entry.kind;
             change.intValue = entry.intValue;
             change.floatValue = entry.floatValue;
-            if (entry.kind == PreferenceKind::String) change.stringValue.assign(entry.stringValue);
-            else change.stringValue.clear();
+            if (entry.kind == PreferenceKind::String)
+                change.stringValue.assign(entry.stringValue);
+            else
+                change.stringValue.clear();
             entry.dirty = false;
             if (entry.kind == PreferenceKind::None) values.erase(values.find(node->first));
         }
@@ -164,35 +164,39 @@ struct PreferenceStore::Impl {
         hasMessages.store(true, std::memory_order_release);
     }
 
-    // Folds failed hand-overs into one, keeping the last change per key, so that a long outage
-    // holds one change per key instead of a growing list.
-    void Coalesce(std::vector<std::unique_ptr<Batch>>& work) {
-        auto merged = std::make_unique<Batch>();
-        std::unordered_map<std::string_view, std::size_t> index;
-        for (const auto& batch : work) {
-            if (batch->clearAll) {
-                merged->clearAll = true;
-                merged->count = 0;
+    // Folds the hand-overs waiting for the writer (and any that failed) into the first, keeping
+    // the last change per key. A transaction then costs one row per changed key however far the
+    // writer fell behind, and a long outage holds one change per key, not a growing list.
+    void Merge(std::vector<std::unique_ptr<Batch>>& work,
+               std::unordered_map<std::string, std::size_t>& index) {
+        if (work.size() < 2) return;
+        Batch& merged = *work.front();
+        index.clear();
+        for (std::size_t i = 0; i < merged.count; ++i) index.emplace(merged.changes[i].key, i);
+        for (std::size_t b = 1; b < work.size(); ++b) {
+            const Batch& batch = *work[b];
+            if (batch.clearAll) {
+                merged.clearAll = true;
+                merged.count = 0;
                 index.clear();
             }
-            for (std::size_t i = 0; i < batch->count; ++i) {
-                const PreferenceChange& change = batch->changes[i];
-                auto [it, fresh] = index.try_emplace(change.key, merged->count);
-                CopyValue(change, fresh ? merged->Append() : merged->changes[it->second]);
+            for (std::size_t i = 0; i < batch.count; ++i) {
+                const PreferenceChange& change = batch.changes[i];
+                auto [it, fresh] = index.try_emplace(change.key, merged.count);
+                CopyValue(change, fresh ? merged.Append() : merged.changes[it->second]);
             }
         }
-        merged->seq = work.back()->seq;
+        merged.seq = work.back()->seq;
         {
             std::lock_guard lock(mutex);
-            for (auto& batch : work) spare.push_back(std::move(batch));
+            for (std::size_t b = 1; b < work.size(); ++b) spare.push_back(std::move(work[b]));
         }
-        work.clear();
-        work.push_back(std::move(merged));
+        work.resize(1);
     }
 
     void WriterLoop() {
-        std::vector<std::unique_ptr<Batch>> work;  // failed hand-overs first, then new ones
-        std::vector<PreferenceBatch> views;
+        std::vector<std::unique_ptr<Batch>> work;  // what failed before, then the new hand-overs
+        std::unordered_map<std::string, std::size_t> index;
         std::string lastFailure;
         int failures = 0;
         for (;;) {
@@ -203,14 +207,13 @@ struct PreferenceStore::Impl {
                 for (auto& batch : queue) work.push_back(std::move(batch));
                 queue.clear();
             }
-            const std::uint64_t seq = work.back()->seq;
-            views.clear();
-            for (const auto& batch : work)
-                if (!batch->Empty()) views.push_back({batch->clearAll, {batch->changes.data(), batch->count}});
+            Merge(work, index);
+            const Batch& batch = *work.front();
+            const std::uint64_t seq = batch.seq;
             std::string failure;
-            if (!views.empty()) {
+            if (!batch.Empty()) {
                 try {
-                    backend->Commit(views);
+                    backend->Commit({batch.clearAll, {batch.changes.data(), batch.count}});
                 } catch (const std::exception& e) {
                     failure = e.what();
                     if (failure.empty()) failure = "unknown error";
@@ -219,13 +222,12 @@ struct PreferenceStore::Impl {
                 }
             }
             const bool ok = failure.empty();
-            if (!ok && work.size() > kMaxRetainedBatches) Coalesce(work);
             {
                 std::lock_guard lock(mutex);
                 attempted = seq;
                 if (ok) {
                     committed.store(seq, std::memory_order_release);
-                    for (auto& batch : work) spare.push_back(std::move(batch));
+                    spare.push_back(std::move(work.front()));
                     work.clear();
                     if (failures > 0)
                         Report(LogLevel::Info, "Preference changes saved after " + std::to_string(failures) +
@@ -253,7 +255,8 @@ struct PreferenceStore::Impl {
 
 PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) {}
 
-PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend) : impl_(std::make_unique<Impl>()) {
+PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend)
+    : impl_(std::make_unique<Impl>()) {
     for (PreferenceChange& saved : backend->Load()) {
         Entry entry;
         entry.kind = saved.kind;
@@ -346,7 +349,8 @@ void PreferenceStore::EndFrame(double realTimeSeconds) {
     if (!impl.Pending()) return;
     // Real time that runs backwards (a restarted clock) hands over at once rather than never.
     // The slack keeps six frames of a 60 Hz clock at one interval despite rounding.
-    if (realTimeSeconds >= impl.lastHandOver && realTimeSeconds - impl.lastHandOver < kHandOverInterval - 1e-6)
+    if (realTimeSeconds >= impl.lastHandOver &&
+        realTimeSeconds - impl.lastHandOver < kHandOverInterval - 1e-6)
         return;
     impl.lastHandOver = realTimeSeconds;
     impl.HandOver();
@@ -365,7 +369,9 @@ void PreferenceStore::Flush(bool wait) {
     impl.LogMessages();
 }
 
-std::uint64_t PreferenceStore::HandOverCount() const { return impl_->handOvers; }
+std::uint64_t PreferenceStore::HandOverCount() const {
+    return impl_->handOvers;
+}
 
 std::uint64_t PreferenceStore::CommittedCount() const {
     return impl_->committed.load(std::memory_order_acquire);
@@ -377,6 +383,8 @@ PreferenceStore& PreferenceStore::Current() {
     return fallback;
 }
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { g_current = store; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    g_current = store;
+}
 
 }  // namespace Platform

@@ -24,7 +24,7 @@ namespace Platform {
 class PreferenceBackend;  // durable storage behind the store (preference_backend.hpp)
 
 class PreferenceStore {
-public:
+  public:
     // A memory-only store (tests, tools).
     PreferenceStore();
     // A store over a durable backend; loads its saved values at construction (the backend's
@@ -71,7 +71,7 @@ public:
     static PreferenceStore& Current();
     static void SetCurrent(PreferenceStore* store);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -18,7 +18,9 @@ constexpr int kStoredInt = 1;
 constexpr int kStoredFloat = 2;
 constexpr int kStoredString = 3;
 
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) {
+    return "'" + path + "'";
+}
 
 // Reads every row, checking each, before anything is written to the file.
 std::vector<PreferenceChange> ReadAll(sqlite3* db, const std::string& path) {
@@ -32,7 +34,8 @@ std::vector<PreferenceChange> ReadAll(sqlite3* db, const std::string& path) {
     auto bytes = [&](int column) {
         const void* data = sqlite3_column_blob(raw, column);
         const int size = sqlite3_column_bytes(raw, column);
-        return size > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+        return size > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                        : std::string();
     };
     std::vector<PreferenceChange> saved;
     int rc;
@@ -117,7 +120,8 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::string path, Options optio
         throw StorageError("Cannot read preference file " + Quote(path_) + ": " + reason);
     };
     Connection& c = *db_;
-    if (sqlite3_open_v2(path_.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path_.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         fail(c.Message());
     // A file we end up refusing must not be written, not even by the checkpoint of closing.
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -169,16 +173,19 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::string path, Options optio
     if (!c.Prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                    &c.upsert) ||
-        !c.Prepare("DELETE FROM prefs WHERE key = ?1", &c.remove) || !c.Prepare("DELETE FROM prefs", &c.clear))
+        !c.Prepare("DELETE FROM prefs WHERE key = ?1", &c.remove) ||
+        !c.Prepare("DELETE FROM prefs", &c.clear))
         fail(c.Message());
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 SqlitePreferenceBackend::~SqlitePreferenceBackend() = default;
 
-std::vector<PreferenceChange> SqlitePreferenceBackend::Load() { return std::move(loaded_); }
+std::vector<PreferenceChange> SqlitePreferenceBackend::Load() {
+    return std::move(loaded_);
+}
 
-void SqlitePreferenceBackend::Commit(std::span<const PreferenceBatch> batches) {
+void SqlitePreferenceBackend::Commit(const PreferenceBatch& batch) {
     Connection& c = *db_;
     auto fail = [&](const std::string& reason) -> void {
         if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -186,42 +193,40 @@ void SqlitePreferenceBackend::Commit(std::span<const PreferenceBatch> batches) {
     };
     auto bindText = [&](sqlite3_stmt* statement, int index, std::string_view text) {
         if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-        return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
-               SQLITE_OK;
+        return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_STATIC) == SQLITE_OK;
     };
     if (sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(c.Message());
-    for (const PreferenceBatch& batch : batches) {
-        if (batch.clearAll && !Connection::Step(c.clear)) fail(c.Message());
-        for (const PreferenceChange& change : batch.changes) {
-            if (change.kind == PreferenceKind::None) {
-                if (!bindText(c.remove, 1, change.key) || !Connection::Step(c.remove)) fail(c.Message());
-                continue;
-            }
-            bool bound = bindText(c.upsert, 1, change.key);
-            switch (change.kind) {
-                case PreferenceKind::Int:
-                    bound = bound && sqlite3_bind_int(c.upsert, 2, kStoredInt) == SQLITE_OK &&
-                            sqlite3_bind_int(c.upsert, 3, change.intValue) == SQLITE_OK;
-                    break;
-                case PreferenceKind::Float:
-                    bound = bound && sqlite3_bind_int(c.upsert, 2, kStoredFloat) == SQLITE_OK &&
-                            (std::isnan(change.floatValue)
-                                 ? sqlite3_bind_null(c.upsert, 3)
-                                 : sqlite3_bind_double(c.upsert, 3, change.floatValue)) == SQLITE_OK;
-                    break;
-                default: {
-                    const std::string& value = change.stringValue;
-                    bound = bound && value.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-                            sqlite3_bind_int(c.upsert, 2, kStoredString) == SQLITE_OK &&
-                            (value.empty() ? sqlite3_bind_zeroblob(c.upsert, 3, 0)
-                                           : sqlite3_bind_blob(c.upsert, 3, value.data(),
-                                                               static_cast<int>(value.size()), SQLITE_STATIC)) ==
-                                SQLITE_OK;
-                    break;
-                }
-            }
-            if (!bound || !Connection::Step(c.upsert)) fail(c.Message());
+    if (batch.clearAll && !Connection::Step(c.clear)) fail(c.Message());
+    for (const PreferenceChange& change : batch.changes) {
+        if (change.kind == PreferenceKind::None) {
+            if (!bindText(c.remove, 1, change.key) || !Connection::Step(c.remove)) fail(c.Message());
+            continue;
         }
+        bool bound = bindText(c.upsert, 1, change.key);
+        switch (change.kind) {
+            case PreferenceKind::Int:
+                bound = bound && sqlite3_bind_int(c.upsert, 2, kStoredInt) == SQLITE_OK &&
+                        sqlite3_bind_int(c.upsert, 3, change.intValue) == SQLITE_OK;
+                break;
+            case PreferenceKind::Float:
+                bound = bound && sqlite3_bind_int(c.upsert, 2, kStoredFloat) == SQLITE_OK &&
+                        (std::isnan(change.floatValue)
+                             ? sqlite3_bind_null(c.upsert, 3)
+                             : sqlite3_bind_double(c.upsert, 3, change.floatValue)) == SQLITE_OK;
+                break;
+            default: {
+                const std::string& value = change.stringValue;
+                bound = bound && value.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+                        sqlite3_bind_int(c.upsert, 2, kStoredString) == SQLITE_OK &&
+                        (value.empty()
+                             ? sqlite3_bind_zeroblob(c.upsert, 3, 0)
+                             : sqlite3_bind_blob(c.upsert, 3, value.data(), static_cast<int>(value.size()),
+                                                 SQLITE_STATIC)) == SQLITE_OK;
+                break;
+            }
+        }
+        if (!bound || !Connection::Step(c.upsert)) fail(c.Message());
     }
     if (sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(c.Message());
 }

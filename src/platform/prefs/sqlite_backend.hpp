@@ -7,7 +7,6 @@
 // new preference file.
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +17,7 @@
 namespace Platform {
 
 class SqlitePreferenceBackend final : public PreferenceBackend {
-public:
+  public:
     static constexpr int kFormatVersion = 1;
     static constexpr std::int32_t kApplicationId = 0x72707266;
 
@@ -28,7 +27,8 @@ public:
         int busyTimeoutMs = 1000;
     };
 
-    explicit SqlitePreferenceBackend(std::string path) : SqlitePreferenceBackend(std::move(path), Options{}) {}
+    explicit SqlitePreferenceBackend(std::string path)
+        : SqlitePreferenceBackend(std::move(path), Options{}) {}
     SqlitePreferenceBackend(std::string path, Options options);
     ~SqlitePreferenceBackend() override;
     SqlitePreferenceBackend(const SqlitePreferenceBackend&) = delete;
@@ -38,9 +38,9 @@ public:
 
     // The values read and checked when the file was opened.
     std::vector<PreferenceChange> Load() override;
-    void Commit(std::span<const PreferenceBatch> batches) override;
+    void Commit(const PreferenceBatch& batch) override;
 
-private:
+  private:
     struct Connection;
     std::string path_;
     std::unique_ptr<Connection> db_;

@@ -39,11 +39,15 @@ namespace {
             s->SetString("text", std::to_string(frame));
             s->SetFloat("half", static_cast<float>(frame) * 0.5f);
             s->SetInt("running", running);
-            if (frame % 2 == 0) s->SetInt("even", 1);
-            else s->DeleteKey("even");
+            if (frame % 2 == 0)
+                s->SetInt("even", 1);
+            else
+                s->DeleteKey("even");
             s->SetInt("b", frame);
-            if (frame % 50 == 0) s->Flush();
-            else s->EndFrame(realTime += 1.0 / 60.0);
+            if (frame % 50 == 0)
+                s->Flush();
+            else
+                s->EndFrame(realTime += 1.0 / 60.0);
             while (lastFrameOfHandOver.size() <= s->HandOverCount()) lastFrameOfHandOver.push_back(frame);
             const std::uint64_t committed = s->CommittedCount();
             if (committed > reported) {

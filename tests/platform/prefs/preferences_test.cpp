@@ -35,43 +35,47 @@ struct BackendState {
 
     static std::string Describe(const PreferenceChange& c) {
         switch (c.kind) {
-            case PreferenceKind::Int: return "i:" + std::to_string(c.intValue);
-            case PreferenceKind::Float: return "f:" + std::to_string(c.floatValue);
-            case PreferenceKind::String: return "s:" + c.stringValue;
-            default: return "deleted";
+            case PreferenceKind::Int:
+                return "i:" + std::to_string(c.intValue);
+            case PreferenceKind::Float:
+                return "f:" + std::to_string(c.floatValue);
+            case PreferenceKind::String:
+                return "s:" + c.stringValue;
+            default:
+                return "deleted";
         }
     }
 };
 
 class ScriptedBackend final : public PreferenceBackend {
-public:
+  public:
     explicit ScriptedBackend(std::shared_ptr<BackendState> state) : state_(std::move(state)) {}
 
     std::vector<PreferenceChange> Load() override { return state_->initial; }
 
-    void Commit(std::span<const PreferenceBatch> batches) override {
+    void Commit(const PreferenceBatch& batch) override {
         std::lock_guard lock(state_->mutex);
         if (state_->failuresLeft > 0) {
             --state_->failuresLeft;
             throw Platform::StorageError("disk full");
         }
         std::vector<std::string> described;
-        for (const PreferenceBatch& batch : batches) {
-            std::string text = batch.clearAll ? "clear;" : "";
-            if (batch.clearAll) state_->saved.clear();
-            std::map<std::string, std::string> sorted;
-            for (const PreferenceChange& c : batch.changes) {
-                EXPECT_TRUE(sorted.emplace(c.key, BackendState::Describe(c)).second) << "key twice: " << c.key;
-                if (c.kind == PreferenceKind::None) state_->saved.erase(c.key);
-                else state_->saved[c.key] = BackendState::Describe(c);
-            }
-            for (const auto& [key, value] : sorted) text += key + "=" + value + ";";
-            described.push_back(text);
+        std::string text = batch.clearAll ? "clear;" : "";
+        if (batch.clearAll) state_->saved.clear();
+        std::map<std::string, std::string> sorted;
+        for (const PreferenceChange& c : batch.changes) {
+            EXPECT_TRUE(sorted.emplace(c.key, BackendState::Describe(c)).second) << "key twice: " << c.key;
+            if (c.kind == PreferenceKind::None)
+                state_->saved.erase(c.key);
+            else
+                state_->saved[c.key] = BackendState::Describe(c);
         }
+        for (const auto& [key, value] : sorted) text += key + "=" + value + ";";
+        described.push_back(text);
         state_->log.push_back(described);
     }
 
-private:
+  private:
     std::shared_ptr<BackendState> state_;
 };
 
@@ -99,10 +103,12 @@ struct Scripted {
 
 // The in-memory behaviour must not depend on whether a backend tracks the changes.
 class StoreKinds : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
-        if (GetParam()) scripted_ = std::make_unique<Scripted>();
-        else memory_ = std::make_unique<PreferenceStore>();
+        if (GetParam())
+            scripted_ = std::make_unique<Scripted>();
+        else
+            memory_ = std::make_unique<PreferenceStore>();
     }
     PreferenceStore& Store() { return memory_ ? *memory_ : *scripted_->store; }
 
@@ -128,10 +134,8 @@ TEST_P(StoreKinds, ReadsGiveTheStoredKindOrTheDefault) {
     };
     // Defaults: -1, -1.5f, "none".
     const Read cases[] = {
-        {"coins", 120, -1.5f, "none", true},
-        {"volume", -1, 0.25f, "none", true},
-        {"name", -1, -1.5f, "Rex", true},
-        {"absent", -1, -1.5f, "none", false},
+        {"coins", 120, -1.5f, "none", true}, {"volume", -1, 0.25f, "none", true},
+        {"name", -1, -1.5f, "Rex", true},    {"absent", -1, -1.5f, "none", false},
         {"Coins", -1, -1.5f, "none", false},  // keys are case-sensitive
         {"", -1, -1.5f, "none", false},
     };
@@ -204,6 +208,7 @@ TEST(PreferenceStore, HandsOverClosedFramesAtMostTenTimesASecond) {
     EXPECT_EQ(s.HandOverCount(), 0u) << "a frame in progress stays on the main thread";
     s.EndFrame(0.5);
     EXPECT_EQ(s.HandOverCount(), 1u) << "the first change after a quiet spell goes at once";
+    s.Flush(true);  // nothing new: waits for the writer only
 
     for (int frame = 1; frame <= 6; ++frame) {  // 60 frames a second
         s.SetInt("coins", 1 + frame);
@@ -230,8 +235,8 @@ TEST(PreferenceStore, FlushHandsOverTheFrameInProgressAtOnce) {
     s.Flush(true);
     EXPECT_EQ(s.HandOverCount(), 2u);
     EXPECT_EQ(s.CommittedCount(), 2u);
-    EXPECT_EQ(scripted.Saved(), (std::map<std::string, std::string>{
-                                    {"a", "i:1"}, {"coins", "i:90"}, {"gun_isBuyed", "i:1"}}));
+    EXPECT_EQ(scripted.Saved(),
+              (std::map<std::string, std::string>{{"a", "i:1"}, {"coins", "i:90"}, {"gun_isBuyed", "i:1"}}));
     s.Flush(true);
     EXPECT_EQ(s.HandOverCount(), 2u) << "nothing new, nothing handed over";
 }
@@ -244,7 +249,11 @@ TEST(PreferenceStore, HandOverKeepsOnlyTheLastChangePerKey) {
         std::string batch;
     };
     const Case cases[] = {
-        {"rewrites", [](PreferenceStore& s) { for (int i = 1; i <= 3; ++i) s.SetInt("a", i); }, "a=i:3;"},
+        {"rewrites",
+         [](PreferenceStore& s) {
+             for (int i = 1; i <= 3; ++i) s.SetInt("a", i);
+         },
+         "a=i:3;"},
         {"kind change",
          [](PreferenceStore& s) {
              s.SetInt("a", 1);
@@ -312,9 +321,8 @@ TEST(PreferenceStore, FailedCommitIsLoggedOnceAndRetriedWithTheNextHandOver) {
     s.Flush(true);
     EXPECT_EQ(s.CommittedCount(), s.HandOverCount());
     EXPECT_TRUE(sink.Contains(LogLevel::Info, "Preference changes saved after 2 failed attempts"));
-    const auto log = scripted.Log();
-    ASSERT_EQ(log.size(), 1u) << "all three hand-overs in one transaction";
-    EXPECT_EQ(log[0], (std::vector<std::string>{"coins=i:90;gun_isBuyed=i:1;", "coins=i:80;", "level=i:3;"}));
+    EXPECT_EQ(scripted.Batches(), std::vector<std::string>{"coins=i:80;gun_isBuyed=i:1;level=i:3;"})
+        << "the three hand-overs in one transaction, the last change per key";
     EXPECT_EQ(s.GetInt("coins"), 80);
 }
 
@@ -344,8 +352,9 @@ TEST(PreferenceStore, LongOutageKeepsOneChangePerKeyInOrder) {
     EXPECT_EQ(s.CommittedCount(), 0u);
     s.Flush(true);
     EXPECT_EQ(s.CommittedCount(), s.HandOverCount());
-    EXPECT_EQ(scripted.Saved(), (std::map<std::string, std::string>{
-                                    {"coins", "i:39"}, {"frame0", "i:39"}, {"frame1", "i:37"}, {"frame2", "i:38"}}));
+    EXPECT_EQ(scripted.Saved(),
+              (std::map<std::string, std::string>{
+                  {"coins", "i:39"}, {"frame0", "i:39"}, {"frame1", "i:37"}, {"frame2", "i:38"}}));
 }
 
 TEST(PreferenceStore, ChangesThatCannotBeSavedBeforeClosingAreReportedLost) {
@@ -362,7 +371,7 @@ TEST(PreferenceStore, ChangesThatCannotBeSavedBeforeClosingAreReportedLost) {
 TEST(PreferenceStore, AnyExceptionFromTheBackendIsContained) {
     struct Throwing final : PreferenceBackend {
         std::vector<PreferenceChange> Load() override { return {}; }
-        void Commit(std::span<const PreferenceBatch>) override { throw std::bad_alloc(); }
+        void Commit(const PreferenceBatch&) override { throw std::bad_alloc(); }
     };
     Platform::MemorySink sink;
     Platform::ScopedLogSink capture(sink);

@@ -22,10 +22,10 @@ using Platform::LogLevel;
 using Platform::PreferenceStore;
 using Platform::SqlitePreferenceBackend;
 using Platform::StorageError;
+using ::testing::HasSubstr;
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -58,7 +58,8 @@ std::string RawQuery(const std::string& path, const std::string& sql) {
 std::string Snapshot(const std::string& path) {
     if (!std::filesystem::is_directory(path)) return ReadBytes(path);
     std::string names = "directory:";
-    for (const auto& entry : std::filesystem::directory_iterator(path)) names += entry.path().filename().string() + ";";
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names += entry.path().filename().string() + ";";
     return names;
 }
 
@@ -130,8 +131,10 @@ TEST(SqlitePreferences, NewFileRecordsItsFormatAndUsesWal) {
         s->SetInt("levelindex", 5);
         s->Flush(true);
         EXPECT_EQ(s->CommittedCount(), 1u);
-        EXPECT_EQ(RawQuery(path, "PRAGMA user_version"), std::to_string(SqlitePreferenceBackend::kFormatVersion));
-        EXPECT_EQ(RawQuery(path, "PRAGMA application_id"), std::to_string(SqlitePreferenceBackend::kApplicationId));
+        EXPECT_EQ(RawQuery(path, "PRAGMA user_version"),
+                  std::to_string(SqlitePreferenceBackend::kFormatVersion));
+        EXPECT_EQ(RawQuery(path, "PRAGMA application_id"),
+                  std::to_string(SqlitePreferenceBackend::kApplicationId));
         EXPECT_EQ(RawQuery(path, "PRAGMA journal_mode"), "wal");
         EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'levelindex'"), "5");
     }
@@ -160,7 +163,8 @@ TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched)
         {"newer format",
          [](const std::string& path) {
              PreferenceStore::OpenFile(path)->SetInt("coins", 3);
-             RawSql(path, "PRAGMA user_version = " + std::to_string(SqlitePreferenceBackend::kFormatVersion + 1));
+             RawSql(path,
+                    "PRAGMA user_version = " + std::to_string(SqlitePreferenceBackend::kFormatVersion + 1));
          },
          "is newer than this build reads"},
         {"damaged page",
@@ -235,7 +239,8 @@ TEST(SqlitePreferences, LockedFileFailsTheCommitWhichIsRetriedLater) {
     Platform::ScopedLogSink capture(sink);
     TempDir dir;
     const std::string path = dir.File("save.db");
-    PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(path, SqlitePreferenceBackend::Options{20}));
+    PreferenceStore store(
+        std::make_unique<SqlitePreferenceBackend>(path, SqlitePreferenceBackend::Options{20}));
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -244,9 +249,10 @@ TEST(SqlitePreferences, LockedFileFailsTheCommitWhichIsRetriedLater) {
     store.SetInt("gun_isBuyed", 1);
     store.Flush(true);
     EXPECT_EQ(store.CommittedCount(), 0u);
-    EXPECT_TRUE(sink.Contains(LogLevel::Error, "Preference changes not saved, kept for retry: "
-                                               "Cannot write preference file '" +
-                                                   path + "': database is locked"));
+    EXPECT_TRUE(sink.Contains(LogLevel::Error,
+                              "Preference changes not saved, kept for retry: "
+                              "Cannot write preference file '" +
+                                  path + "': database is locked"));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
