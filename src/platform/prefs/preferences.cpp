@@ -257,6 +257,7 @@ PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) {}
 
 PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend)
     : impl_(std::make_unique<Impl>()) {
+    if (!backend) return;
     for (PreferenceChange& saved : backend->Load()) {
         Entry entry;
         entry.kind = saved.kind;

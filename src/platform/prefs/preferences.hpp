@@ -8,8 +8,11 @@
 //     real time (the first change after a quiet spell goes at once).
 //   - Flush() closes the frame in progress and hands everything over now; the destructor flushes
 //     and waits for the writer.
-//   - A failed commit is logged as an error (on the main thread, at the next EndFrame or Flush) and
-//     its changes are kept and retried with the next hand-over.
+//   - Hand-overs that queue up while the writer is busy go to disk together, as one transaction
+//     holding the last change per key.
+//   - A failed commit is logged as an error (on the main thread, at the next EndFrame or Flush;
+//     a fault that repeats with the same reason only once) and its changes are kept and retried
+//     with the next hand-over. Saving again after failures is logged as info.
 //
 //   auto prefs = PreferenceStore::OpenFile("save.db");  // throws StorageError naming the file
 //   PreferenceStore::SetCurrent(prefs.get());
@@ -18,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/prefs/storage_error.hpp"  // what OpenFile throws
 
 namespace Platform {
 
@@ -28,7 +33,7 @@ class PreferenceStore {
     // A memory-only store (tests, tools).
     PreferenceStore();
     // A store over a durable backend; loads its saved values at construction (the backend's
-    // StorageError passes through) and starts the writer thread.
+    // StorageError passes through) and starts the writer thread. A null backend: memory only.
     explicit PreferenceStore(std::unique_ptr<PreferenceBackend> backend);
     // Flushes, waits for the writer and logs what could not be saved.
     ~PreferenceStore();

@@ -163,6 +163,8 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::string path, Options optio
         }
     }
 
+    // SQLite quietly falls back to reading a file it may not write; saving would then fail forever.
+    if (sqlite3_db_readonly(c.db, "main") == 1) fail("it is read-only");
     loaded_ = ReadAll(c.db, path_);
 
     // Only now, with the whole file read and checked, may anything be written.

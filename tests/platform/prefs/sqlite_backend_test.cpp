@@ -193,6 +193,12 @@ TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched)
              chmod(path.c_str(), 0);
          },
          "unable to open database file", true},
+        {"read-only",
+         [](const std::string& path) {
+             PreferenceStore::OpenFile(path)->SetInt("coins", 3);
+             chmod(path.c_str(), 0444);
+         },
+         "it is read-only", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
