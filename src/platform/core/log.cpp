@@ -29,7 +29,8 @@ void MemorySink::Write(LogLevel level, std::string_view message) {
 }
 
 bool MemorySink::Contains(std::string_view message) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.message == message; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.message == message; });
 }
 
 bool MemorySink::Contains(LogLevel level, std::string_view message) const {
@@ -51,7 +52,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (LogSink* sink : s.sinks) sink->Write(level, message);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = State().sinks;
@@ -59,6 +62,8 @@ void Log::RemoveSink(LogSink* sink) {
     if (it != sinks.rend()) sinks.erase(std::next(it).base());
 }
 
-void Log::SetConsoleFallback(bool enabled) { State().consoleFallback = enabled; }
+void Log::SetConsoleFallback(bool enabled) {
+    State().consoleFallback = enabled;
+}
 
 }  // namespace Platform

@@ -15,20 +15,20 @@ struct LogEntry {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
 // Writes to stderr with a level prefix ("warning: ", "error: "); info lines go out plain.
 class ConsoleSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
 // Keeps every line; `Contains` and `Count` make assertions short.
 class MemorySink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
     const std::vector<LogEntry>& Entries() const { return entries_; }
     bool Contains(std::string_view message) const;
@@ -36,12 +36,12 @@ public:
     int Count(LogLevel level) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
 };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
@@ -56,13 +56,13 @@ public:
 
 // Adds a sink for the lifetime of a scope; tests use it to capture lines.
 class ScopedLogSink {
-public:
+  public:
     explicit ScopedLogSink(LogSink& sink) : sink_(&sink) { Log::AddSink(sink_); }
     ~ScopedLogSink() { Log::RemoveSink(sink_); }
     ScopedLogSink(const ScopedLogSink&) = delete;
     ScopedLogSink& operator=(const ScopedLogSink&) = delete;
 
-private:
+  private:
     LogSink* sink_;
 };
 

@@ -6,7 +6,7 @@
 namespace Platform {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint32_t NextU32();
@@ -17,13 +17,13 @@ public:
     // Uniform float in [0, 1].
     float Value();
 
-private:
+  private:
     std::uint32_t s_[4];
 };
 
 // The shared source used by everything in the engine and the game.
 class Random {
-public:
+  public:
     static RandomSource& Shared();
     static void InitState(std::uint64_t seed) { Shared().Seed(seed); }
     static int Range(int a, int b) { return Shared().Range(a, b); }

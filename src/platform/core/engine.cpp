@@ -1,0 +1,539 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/lifecycle.hpp"
+#include "platform/core/log.hpp"
+
+namespace Platform {
+
+namespace {
+
+Engine* g_current = nullptr;
+
+// Slots of Component::listSlot_.
+enum ListIndex { kUpdate = 0, kFixed = 1, kLate = 2, kPostRender = 3 };
+constexpr std::uint8_t kListFlag[4] = {kCallsUpdate, kCallsFixedUpdate, kCallsLateUpdate, kCallsPostRender};
+
+// Fixed-size frame pools for coroutine frames: a steady frame that starts routines allocates nothing.
+struct FramePool {
+    static constexpr std::size_t kClasses = 6;
+    static constexpr std::size_t kSizes[kClasses] = {128, 256, 512, 1024, 2048, 4096};
+    std::array<std::vector<void*>, kClasses> free;
+    static int ClassOf(std::size_t size) {
+        for (std::size_t i = 0; i < kClasses; ++i)
+            if (size <= kSizes[i]) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+FramePool& Pool() {
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+
+}  // namespace
+
+namespace detail {
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const int k = FramePool::ClassOf(size);
+    if (k < 0) return ::operator new(size);
+    auto& list = Pool().free[static_cast<std::size_t>(k)];
+    if (!list.empty()) {
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    return ::operator new(FramePool::kSizes[k]);
+}
+
+void FreeRoutineFrame(void* p, std::size_t size) {
+    const int k = FramePool::ClassOf(size);
+    if (k < 0) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().free[static_cast<std::size_t>(k)].push_back(p);
+}
+
+double RoutineClock(WaitKind kind) {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return 0.0;
+    return kind == WaitKind::RealSeconds ? e->time().realtimeSinceStartup : e->time().time;
+}
+
+}  // namespace detail
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    wait = WaitKind::ScaledSeconds;
+    until = detail::RoutineClock(WaitKind::ScaledSeconds) + w.seconds;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    wait = WaitKind::RealSeconds;
+    until = detail::RoutineClock(WaitKind::RealSeconds) + w.seconds;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    wait = WaitKind::NextFrame;
+    Engine* e = Engine::CurrentOrNull();
+    waitFrame = e ? e->time().frameCount : 0;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForEndOfFrame) {
+    wait = WaitKind::EndOfFrame;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForRoutine w) {
+    wait = WaitKind::Routine;
+    waitFor = w.handle;
+    return {};
+}
+
+// ---------------------------------------------------------------- Engine internals
+
+struct Engine::Impl {
+    struct CallbackList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        ObjectId ownerId;
+        std::uint32_t id = 0;
+        bool running = false;
+        bool stop = false;
+        bool done = false;
+    };
+
+    std::array<CallbackList, 4> lists;
+    int iterating = 0;
+    std::vector<Ref<Component>> pendingStarts;
+    std::vector<ObjectId> pendingDestroy;
+    std::vector<Scene*> pendingUnload;
+    std::vector<EngineSystem*> systems;
+    std::vector<RoutineEntry> routines;
+    std::uint32_t nextRoutineId = 1;
+    int resuming = 0;
+    Engine* previous = nullptr;
+
+    void Add(Component& c, int list) {
+        if (c.listSlot_[list] >= 0) return;
+        c.listSlot_[list] = static_cast<std::int32_t>(lists[list].items.size());
+        lists[list].items.push_back(&c);
+    }
+    void Remove(Component& c, int list) {
+        const std::int32_t slot = c.listSlot_[list];
+        if (slot < 0) return;
+        lists[list].items[static_cast<std::size_t>(slot)] = nullptr;
+        lists[list].dirty = true;
+        c.listSlot_[list] = -1;
+    }
+    void Compact() {
+        if (iterating > 0) return;
+        for (int l = 0; l < 4; ++l) {
+            CallbackList& cl = lists[l];
+            if (!cl.dirty) continue;
+            std::size_t w = 0;
+            for (std::size_t r = 0; r < cl.items.size(); ++r) {
+                Component* c = cl.items[r];
+                if (!c) continue;
+                c->listSlot_[l] = static_cast<std::int32_t>(w);
+                cl.items[w++] = c;
+            }
+            cl.items.resize(w);
+            cl.dirty = false;
+        }
+    }
+
+    void Finish(RoutineEntry& e) {
+        Routine::Handle h = e.handle;
+        e.handle = {};
+        e.done = true;
+        if (!h) return;
+        if (h.promise().error) {
+            Component* owner = Object::IsAlive(e.ownerId) ? e.owner : nullptr;
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& ex) {
+                LogCallbackError(owner, "a routine", ex.what());
+            } catch (...) {
+                LogCallbackError(owner, "a routine", "unknown exception");
+            }
+        }
+        h.destroy();
+    }
+
+    // Resumes the routine at `index`; entries are only appended while routines run, so the index
+    // stays valid.
+    void ResumeAt(std::size_t index) {
+        Routine::Handle h = routines[index].handle;
+        routines[index].running = true;
+        ++resuming;
+        h.resume();
+        --resuming;
+        RoutineEntry& e = routines[index];
+        e.running = false;
+        if (h.done() || e.stop) Finish(e);
+    }
+
+    void CompactRoutines() {
+        if (resuming > 0) return;
+        std::erase_if(routines, [](const RoutineEntry& e) { return e.done; });
+    }
+
+    bool Due(RoutineEntry& e, const TimeState& t, bool endOfFrame) const {
+        const auto& p = e.handle.promise();
+        switch (p.wait) {
+            case WaitKind::EndOfFrame:
+                return endOfFrame;
+            // Waits are authored in float seconds; a small tolerance keeps 0.3f from missing 3 x 0.1.
+            case WaitKind::ScaledSeconds:
+                return !endOfFrame && t.time + 1e-5 >= p.until;
+            case WaitKind::RealSeconds:
+                return !endOfFrame && t.realtimeSinceStartup + 1e-5 >= p.until;
+            case WaitKind::NextFrame:
+                return !endOfFrame && p.waitFrame < t.frameCount;
+            case WaitKind::Routine:
+                return !endOfFrame && !Running(p.waitFor);
+            case WaitKind::None:
+                return !endOfFrame;
+        }
+        return false;
+    }
+
+    bool Running(RoutineHandle h) const {
+        if (!h.IsValid()) return false;
+        for (const auto& e : routines)
+            if (e.id == h.id) return !e.done;
+        return false;
+    }
+
+    void RunRoutines(const TimeState& t, bool endOfFrame) {
+        const std::size_t n = routines.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (routines[i].done || routines[i].running) continue;
+            if (!Due(routines[i], t, endOfFrame)) continue;
+            ResumeAt(i);
+        }
+        CompactRoutines();
+    }
+};
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {
+    impl_->previous = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Tear the scenes down with their callbacks, last scene first.
+    while (!scenes_.empty()) {
+        Scene* s = scenes_.back().get();
+        while (!s->roots_.empty()) {
+            const std::size_t before = s->roots_.size();
+            Lifecycle::DestroyObject(*s->roots_.back());
+            if (s->roots_.size() == before) s->roots_.pop_back();
+        }
+        scenes_.pop_back();
+    }
+    for (auto& e : impl_->routines)
+        if (e.handle) e.handle.destroy();
+    impl_->routines.clear();
+    if (g_current == this) g_current = impl_->previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw InvalidOperationError("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
+
+Scene& Engine::activeScene() {
+    if (!activeScene_) activeScene_ = &CreateScene("Untitled");
+    return *activeScene_;
+}
+
+Scene& Engine::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), this));
+    Scene& s = *scenes_.back();
+    if (!activeScene_) activeScene_ = &s;
+    return s;
+}
+
+void Engine::SetActiveScene(Scene& scene) {
+    activeScene_ = &scene;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    if (std::find(impl_->pendingUnload.begin(), impl_->pendingUnload.end(), &scene) ==
+        impl_->pendingUnload.end())
+        impl_->pendingUnload.push_back(&scene);
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    impl_->systems.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(impl_->systems, system);
+}
+
+void Engine::OnComponentEnabled(Component& c) {
+    if (!c.started_) {
+        if (!c.pendingStart_) {
+            c.pendingStart_ = true;
+            impl_->pendingStarts.emplace_back(&c);
+        }
+        return;
+    }
+    for (int l = 0; l < 4; ++l)
+        if (c.callbacks_ & kListFlag[l]) impl_->Add(c, l);
+}
+
+void Engine::OnComponentDisabled(Component& c) {
+    for (int l = 0; l < 4; ++l) impl_->Remove(c, l);
+}
+
+void Engine::QueueDestroy(Object& object) {
+    if (auto* so = dynamic_cast<SceneObject*>(&object)) {
+        if (so->pendingDestroy_) return;
+        so->pendingDestroy_ = true;
+    }
+    impl_->pendingDestroy.push_back(object.id());
+}
+
+void Engine::NotifyDestroyed(Object& object) {
+    for (std::size_t i = 0; i < impl_->systems.size(); ++i) impl_->systems[i]->OnObjectDestroyed(object);
+}
+
+int Engine::updateListSize() const {
+    return static_cast<int>(impl_->lists[kUpdate].items.size());
+}
+
+void Engine::FlushStarts() {
+    auto& pending = impl_->pendingStarts;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i].get();
+        if (!c) continue;
+        c->pendingStart_ = false;
+        if (c->started_ || !c->onEnabled_ || c->destroyed_) continue;
+        c->started_ = true;
+        Ref<Component> alive(c);
+        SafeCall(c, "Start", [&] { c->Start(); });
+        if (alive && c->onEnabled_) OnComponentEnabled(*c);
+    }
+    pending.clear();
+}
+
+void Engine::RunList(int list, void (Component::*fn)(), const char* what) {
+    auto& items = impl_->lists[static_cast<std::size_t>(list)].items;
+    const std::size_t n = items.size();
+    ++impl_->iterating;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        SafeCall(c, what, [&] { (c->*fn)(); });
+    }
+    --impl_->iterating;
+}
+
+void Engine::FlushDestroy() {
+    auto& q = impl_->pendingDestroy;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        Object* o = Object::Find(q[i]);
+        if (!o) continue;
+        if (auto* so = dynamic_cast<SceneObject*>(o)) so->pendingDestroy_ = false;
+        DestroyImmediate(o);
+    }
+    q.clear();
+    while (!impl_->pendingUnload.empty()) {
+        Scene* s = impl_->pendingUnload.back();
+        impl_->pendingUnload.pop_back();
+        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == s; });
+        if (it == scenes_.end()) continue;
+        while (!s->roots_.empty()) {
+            const std::size_t before = s->roots_.size();
+            Lifecycle::DestroyObject(*s->roots_.back());
+            if (s->roots_.size() == before) s->roots_.pop_back();
+        }
+        std::unique_ptr<Scene> doomed = std::move(*it);
+        scenes_.erase(it);
+        if (activeScene_ == s) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    }
+}
+
+void Engine::Step(double realDelta) {
+    TimeState& t = time_;
+    Impl& im = *impl_;
+    if (realDelta < 0.0) realDelta = 0.0;
+    ++t.frameCount;
+    t.unscaledDeltaTime = realDelta;
+    t.unscaledTime += realDelta;
+    t.realtimeSinceStartup += realDelta;
+    const double dt = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+    t.frameDeltaTime = dt;
+    t.deltaTime = dt;
+
+    auto systems = [&](EnginePhase phase) {
+        for (std::size_t i = 0; i < im.systems.size(); ++i) im.systems[i]->OnPhase(phase, t);
+    };
+
+    systems(EnginePhase::FrameBegin);
+    FlushStarts();
+
+    t.fixedAccumulator += dt;
+    while (t.fixedDeltaTime > 0.0 && t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        RunList(kFixed, &Component::FixedUpdate, "FixedUpdate");
+        systems(EnginePhase::FixedStep);
+        t.inFixedStep = false;
+        t.deltaTime = dt;
+        FlushStarts();
+    }
+    t.time += dt;
+    if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
+
+    FlushStarts();
+    RunList(kUpdate, &Component::Update, "Update");
+    im.RunRoutines(t, false);
+    systems(EnginePhase::AfterUpdate);
+    FlushStarts();
+    RunList(kLate, &Component::LateUpdate, "LateUpdate");
+    RunList(kPostRender, &Component::OnPostRender, "OnPostRender");
+    im.RunRoutines(t, true);
+    FlushDestroy();
+    systems(EnginePhase::EndOfFrame);
+    im.Compact();
+}
+
+void Engine::Run(double seconds, double frameDelta) {
+    const auto frames = static_cast<long long>(seconds / frameDelta + 0.5);
+    for (long long i = 0; i < frames; ++i) Step(frameDelta);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    Impl& im = *impl_;
+    Impl::RoutineEntry e;
+    e.handle = h;
+    e.owner = &owner;
+    e.ownerId = owner.id();
+    e.id = im.nextRoutineId++;
+    if (im.nextRoutineId == 0) im.nextRoutineId = 1;
+    const RoutineHandle handle{e.id};
+    im.routines.push_back(e);
+    im.ResumeAt(im.routines.size() - 1);
+    im.CompactRoutines();
+    return handle;
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    if (!handle.IsValid()) return;
+    for (auto& e : impl_->routines) {
+        if (e.id != handle.id || e.done) continue;
+        if (e.running)
+            e.stop = true;
+        else
+            impl_->Finish(e);
+        break;
+    }
+    impl_->CompactRoutines();
+}
+
+void Engine::StopRoutinesOf(const Component& owner) {
+    bool any = false;
+    for (auto& e : impl_->routines) {
+        if (e.owner != &owner || e.done || e.ownerId != owner.id()) continue;
+        any = true;
+        if (e.running)
+            e.stop = true;
+        else
+            impl_->Finish(e);
+    }
+    if (any) impl_->CompactRoutines();
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+    return impl_->Running(handle);
+}
+
+int Engine::routineCount() const {
+    int n = 0;
+    for (const auto& e : impl_->routines) n += e.done ? 0 : 1;
+    return n;
+}
+
+// ---------------------------------------------------------------- Time, Application, errors
+
+float Time::time() {
+    const TimeState& t = Engine::Current().time();
+    return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
+}
+float Time::deltaTime() {
+    return static_cast<float>(Engine::Current().time().deltaTime);
+}
+float Time::fixedDeltaTime() {
+    return static_cast<float>(Engine::Current().time().fixedDeltaTime);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Current().time().unscaledTime);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Engine::Current().time().unscaledDeltaTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().time().realtimeSinceStartup);
+}
+float Time::timeScale() {
+    return static_cast<float>(Engine::Current().time().timeScale);
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().time().timeScale = scale < 0.0f ? 0.0 : scale;
+}
+int Time::frameCount() {
+    return static_cast<int>(Engine::Current().time().frameCount);
+}
+
+int Application::targetFrameRate() {
+    return Engine::Current().settings().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().settings().targetFrameRate = fps;
+}
+int Application::vSyncCount() {
+    return Engine::Current().settings().vSyncCount;
+}
+void Application::SetVSyncCount(int count) {
+    Engine::Current().settings().vSyncCount = count;
+}
+
+void LogCallbackError(const Component* c, const char* callback, const char* message) {
+    std::string line = "exception in ";
+    line += callback;
+    if (c) {
+        line += " of '";
+        line += c->name();
+        line += "' (";
+        line += c->TypeName();
+        line += ")";
+    }
+    line += ": ";
+    line += message;
+    Log::Error(line);
+}
+
+}  // namespace Platform

@@ -1,0 +1,163 @@
+#pragma once
+// The engine: loaded scenes, the frame loop, time, routines and the services hooked into the loop.
+//
+// One frame, in this order:
+//   1. Start of components enabled since the last frame
+//   2. physics steps while the fixed-step accumulator allows: FixedUpdate, then each system's
+//      FixedStep (the physics step and its trigger callbacks)
+//   3. Update
+//   4. routines that are due (scaled and real waits, next frame)
+//   5. each system's AfterUpdate (tweens, animation)
+//   6. LateUpdate
+//   7. OnPostRender
+//   8. end-of-frame routines
+//   9. deferred destruction, scene unloading
+//  10. each system's EndOfFrame (preference hand-over)
+// The driver passes each frame's real duration, so a run is deterministic for a seed and input.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/routine.hpp"
+#include "platform/core/scene_object.hpp"
+
+namespace Platform {
+
+struct TimeState {
+    double time = 0.0;            // scaled game time since start
+    double deltaTime = 0.0;       // scaled duration of this frame (of the step, during fixed steps)
+    double frameDeltaTime = 0.0;  // scaled duration of this frame
+    double fixedDeltaTime = 0.02;
+    double fixedTime = 0.0;
+    double unscaledTime = 0.0;
+    double unscaledDeltaTime = 0.0;
+    double realtimeSinceStartup = 0.0;
+    double maximumDeltaTime = 1.0 / 3.0;
+    double timeScale = 1.0;
+    double fixedAccumulator = 0.0;
+    std::uint32_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+struct FrameSettings {
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
+    bool multiTouchEnabled = true;
+};
+
+enum class EnginePhase { FrameBegin, FixedStep, AfterUpdate, EndOfFrame };
+
+// A service hooked into the frame loop (physics, tweens, input, audio, preferences...).
+class EngineSystem {
+  public:
+    virtual ~EngineSystem() = default;
+    virtual void OnPhase(EnginePhase phase, const TimeState& time) = 0;
+    // Called for each scene object and component just before it is freed.
+    virtual void OnObjectDestroyed(Object&) {}
+};
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (the most recently created one that is still alive).
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // Scenes. Objects created without a parent go to the active scene.
+    Scene& activeScene();
+    Scene& CreateScene(std::string name);
+    void SetActiveScene(Scene& scene);
+    // Unloads at the end of the frame: the scene's objects are destroyed.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+    // Runs one frame of `realDelta` seconds.
+    void Step(double realDelta);
+    // Runs frames of `frameDelta` until `seconds` of real time have passed.
+    void Run(double seconds, double frameDelta = 1.0 / 60.0);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    FrameSettings& settings() { return settings_; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Routines.
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    int routineCount() const;
+
+    // Lifecycle bookkeeping (used by scene objects and components).
+    void OnComponentEnabled(Component& c);
+    void OnComponentDisabled(Component& c);
+    void QueueDestroy(Object& object);
+    void NotifyDestroyed(Object& object);
+    int updateListSize() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    TimeState time_;
+    FrameSettings settings_;
+
+    void FlushStarts();
+    void RunList(int list, void (Component::*fn)(), const char* what);
+    void FlushDestroy();
+};
+
+// Time of the current engine, in seconds. During FixedUpdate, deltaTime is the fixed step.
+class Time {
+  public:
+    static float time();
+    static float deltaTime();
+    static float fixedDeltaTime();
+    static float unscaledTime();
+    static float unscaledDeltaTime();
+    static float realtimeSinceStartup();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static int frameCount();
+};
+
+// Frame settings of the current engine.
+class Application {
+  public:
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
+};
+
+template <class T>
+T* FindObjectOfType() {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return nullptr;
+    for (const auto& s : e->scenes())
+        if (T* t = s->template FindObjectOfType<T>()) return t;
+    return nullptr;
+}
+
+// Calls `f`, logging an exception that escapes with the component's type and object name.
+void LogCallbackError(const Component* c, const char* callback, const char* message);
+template <class F>
+void SafeCall(const Component* c, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogCallbackError(c, callback, e.what());
+    } catch (...) {
+        LogCallbackError(c, callback, "unknown exception");
+    }
+}
+
+}  // namespace Platform

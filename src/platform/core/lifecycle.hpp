@@ -1,0 +1,33 @@
+#pragma once
+// Internal: activation, destruction and cloning of object trees. Used by scene objects and the engine.
+#include <unordered_map>
+
+#include "platform/core/scene_object.hpp"
+
+namespace Platform {
+
+class Lifecycle {
+  public:
+    // `root` has just become active in the hierarchy: set flags down the tree, then run Awake and
+    // OnEnable object by object.
+    static void Activate(SceneObject& root);
+    // `root` is no longer active in the hierarchy: OnDisable down the tree, routines stopped.
+    static void Deactivate(SceneObject& root);
+    static void DestroyObject(SceneObject& object);
+    static void DestroyComponent(Component& component);
+    static void EnableComponent(Component& c);
+    static void DisableComponent(Component& c);
+    static bool ShouldBeActive(const SceneObject& o);
+
+    using CloneMap = std::unordered_map<const Object*, Object*>;
+    // A detached deep copy; `map` receives every source object, transform and component.
+    static std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, CloneMap& map);
+    // Points references inside the clone that named a source object at the source's clone.
+    static void RemapReferences(SceneObject& clone, const CloneMap& map);
+    // Places a detached tree under `parent`, or as a root of `scene`; activation is separate so
+    // that the caller can set the placement first.
+    static SceneObject* Attach(std::unique_ptr<SceneObject> tree, Scene* scene, SceneObject* parent);
+    static void ActivateIfNeeded(SceneObject& o);
+};
+
+}  // namespace Platform
