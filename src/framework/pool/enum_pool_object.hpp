@@ -17,12 +17,17 @@ enum class Enum_PoolObject {
 
 }  // namespace Vantor::Core::Pool
 
-PLATFORM_ENUM_NAMES(Vantor::Core::Pool::Enum_PoolObject, "Empty", "GunBullet", "GunImpact",
-                    "BulletDecalProjector", "CoinImage");
+template <>
+struct Platform::EnumNames<Vantor::Core::Pool::Enum_PoolObject> {
+    static constexpr const char* typeName = "Enum_PoolObject";
+    static constexpr std::array names = std::to_array<std::string_view>(
+        {"Empty", "GunBullet", "GunImpact", "BulletDecalProjector", "CoinImage"});
+};
 
 namespace Vantor::Core::Pool {
 
-// The identifier's name text ("CoinImage"); empty for a value outside the list.
+// The identifier's name text ("CoinImage"), which is how a pool asset is found; empty for a value
+// outside the list.
 inline std::string_view NameOf(Enum_PoolObject pool) {
     const auto& names = Platform::EnumNames<Enum_PoolObject>::names;
     const auto i = static_cast<std::size_t>(pool);
