@@ -40,12 +40,31 @@ enum class Enum_Sounds {
 template <>
 struct Platform::EnumNames<Vantor::Core::Sounds::Enum_Sounds> {
     static constexpr const char* typeName = "Enum_Sounds";
-    static constexpr std::array names = std::to_array<std::string_view>(
-        {"Environment",        "RatSqueaks_1",     "RatSqueaks_2",      "RatSqueaks_3",     "ExplosiveBarrel",
-         "GunRifleFoley",      "MenuSuccess",      "ObjectFire",        "War_UI",           "Air_Fire_Data",
-         "Air_Miss_Data",      "Air_Reload_Data",  "Pistol_Fire_Data",  "Pistol_Miss_Data", "Pistol_Reload_Data",
-         "Sniper_Fire_Data",   "Sniper_Miss_Data", "Sniper_Reload_Data", "Chest",           "Loot_Create",
-         "Win_Gold",           "Shotgun_Fire_Data", "Shotgun_Miss_Data", "Shotgun_Reload_Data", "Headshoot"});
+    static constexpr std::array names = std::to_array<std::string_view>({"Environment",
+                                                                         "RatSqueaks_1",
+                                                                         "RatSqueaks_2",
+                                                                         "RatSqueaks_3",
+                                                                         "ExplosiveBarrel",
+                                                                         "GunRifleFoley",
+                                                                         "MenuSuccess",
+                                                                         "ObjectFire",
+                                                                         "War_UI",
+                                                                         "Air_Fire_Data",
+                                                                         "Air_Miss_Data",
+                                                                         "Air_Reload_Data",
+                                                                         "Pistol_Fire_Data",
+                                                                         "Pistol_Miss_Data",
+                                                                         "Pistol_Reload_Data",
+                                                                         "Sniper_Fire_Data",
+                                                                         "Sniper_Miss_Data",
+                                                                         "Sniper_Reload_Data",
+                                                                         "Chest",
+                                                                         "Loot_Create",
+                                                                         "Win_Gold",
+                                                                         "Shotgun_Fire_Data",
+                                                                         "Shotgun_Miss_Data",
+                                                                         "Shotgun_Reload_Data",
+                                                                         "Headshoot"});
 };
 
 namespace Vantor::Core::Sounds {
