@@ -66,3 +66,15 @@ struct Platform::EnumNames<Vantor::Core::Sounds::Enum_Sounds> {
                                                                          "Shotgun_Reload_Data",
                                                                          "Headshoot"});
 };
+
+namespace Vantor::Core::Sounds {
+
+// The identifier's name text ("Win_Gold"), which is how a sound asset is found; empty for a value
+// outside the list.
+inline std::string_view NameOf(Enum_Sounds sound) {
+    const auto& names = Platform::EnumNames<Enum_Sounds>::names;
+    const auto i = static_cast<std::size_t>(sound);
+    return i < names.size() ? names[i] : std::string_view{};
+}
+
+}  // namespace Vantor::Core::Sounds
