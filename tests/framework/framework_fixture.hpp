@@ -10,6 +10,7 @@
 
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/states/states.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -29,10 +30,12 @@ class Fixture : public ::testing::Test {
     Platform::PreferenceStore prefs;
     Platform::Analytics analytics;
     Platform::AnalyticsMemorySink events;
-    std::map<std::string, Platform::Asset*, std::less<>> resources;
+    std::map<std::string, Platform::Asset*, std::less<>> resources;  // settings assets by name
+    Platform::Resources store;                                       // an empty resource store
 
     Fixture() {
         Platform::PreferenceStore::SetCurrent(&prefs);
+        Platform::Resources::SetCurrent(&store);
         analytics.AddSink(&events);
         Platform::Analytics::SetCurrent(&analytics);
         Vantor::Core::States::ResetStateInstances();
@@ -47,6 +50,7 @@ class Fixture : public ::testing::Test {
         enginePtr.reset();  // scene objects go first, while the services they use still exist
         GlobalSettingsHolder::SetResourceLookup(nullptr);
         Platform::Analytics::SetCurrent(nullptr);
+        Platform::Resources::SetCurrent(nullptr);
         Platform::PreferenceStore::SetCurrent(nullptr);
     }
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "framework/core/game_brain.hpp"
-#include "framework/level/level_brain.hpp"
-#include "framework/settings/level_settings.hpp"
 #include "framework/framework_fixture.hpp"
+#include "framework/level/level_brain.hpp"
+#include "framework/pool/pool_brain.hpp"
+#include "framework/settings/level_settings.hpp"
 #include "platform/core/scene_object.hpp"
 
 namespace FrameworkTest {
@@ -45,7 +46,8 @@ class LevelFixture : public Fixture {
     LevelTrace trace;
     std::vector<std::unique_ptr<Platform::SceneObject>> templates;
     std::vector<std::unique_ptr<LevelData>> levelAssets;
-    std::unique_ptr<Vantor::Core::LevelSettings> levelSettings = std::make_unique<Vantor::Core::LevelSettings>();
+    std::unique_ptr<Vantor::Core::LevelSettings> levelSettings =
+        std::make_unique<Vantor::Core::LevelSettings>();
     Platform::SceneObject* managers = nullptr;
     LevelBrain* levelBrain = nullptr;
     Vantor::Core::GameBrain* gameBrain = nullptr;
@@ -79,12 +81,17 @@ class LevelFixture : public Fixture {
         if (boot) gameBrain = managers->AddComponent<Vantor::Core::GameBrain>();
     }
 
-    // The managers the level lifecycle talks to besides itself.
-    static void AddServiceManagers(Platform::SceneObject& on) { (void)on; }
+    // The managers the level lifecycle talks to besides itself, each on its own object as in the
+    // game scene (a pool manager without pools switches its object off).
+    static void AddServiceManagers(Platform::SceneObject& under) {
+        Platform::SceneObject::Create("PoolBrain", &under)->AddComponent<Vantor::Core::Pool::PoolBrain>();
+    }
 
     Platform::SceneObject* LevelObject() const { return levelBrain->currentLevelObject.get(); }
     std::string LevelName() const { return LevelObject() ? LevelObject()->name() : std::string("<none>"); }
-    LevelStarter* Starter() const { return LevelObject() ? LevelObject()->GetComponent<LevelStarter>() : nullptr; }
+    LevelStarter* Starter() const {
+        return LevelObject() ? LevelObject()->GetComponent<LevelStarter>() : nullptr;
+    }
 };
 
 }  // namespace FrameworkTest

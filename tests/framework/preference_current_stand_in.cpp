@@ -15,7 +15,9 @@ PreferenceStore& PreferenceStore::Current() {
     return fallback;
 }
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { g_current = store; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    g_current = store;
+}
 
 }  // namespace Platform
 

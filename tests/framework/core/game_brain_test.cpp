@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/level_fixture.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
-#include "framework/level_fixture.hpp"
 
 using namespace Vantor::Core::States;
 using Lines = std::vector<std::string>;
@@ -62,7 +62,8 @@ TEST_F(GameStartUp, MainMenuOnlyAtTheFirstFrameThenGameplayAtItsEnd) {
     EXPECT_EQ(gameBrain->PreviousState(), MainMenuState::Instance());
     EXPECT_EQ(Progressions(), (Lines{"start Level_1 -1"}));
     Frame();
-    EXPECT_EQ(seen, (Lines{"MainMenu_OnEntered", "MainMenu_OnExited", "Gameplay_OnEntered", "Gameplay_OnExecuted"}));
+    EXPECT_EQ(seen, (Lines{"MainMenu_OnEntered", "MainMenu_OnExited", "Gameplay_OnEntered",
+                           "Gameplay_OnExecuted"}));
 }
 
 TEST_F(GameStartUp, ForwardsEachKindOfTickToTheCurrentState) {
@@ -115,5 +116,6 @@ TEST_F(GameStartUp, LevelEndReportsWholeElapsedSecondsAndClearsTheStartTime) {
     // Without a recorded start the score is the time since the application started.
     events.Clear();
     gameBrain->SuccessLevel();
-    EXPECT_EQ(Progressions(), (Lines{"complete Level_12 " + std::to_string(static_cast<int>(Platform::Time::time()))}));
+    EXPECT_EQ(Progressions(),
+              (Lines{"complete Level_12 " + std::to_string(static_cast<int>(Platform::Time::time()))}));
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/level_fixture.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
-#include "framework/level_fixture.hpp"
 #include "platform/navigation/nav_mesh.hpp"
 
 using Vantor::Core::PrefsBrain;
@@ -101,7 +101,8 @@ TEST_F(LevelLifecycle, ListWalkedInOrderThenAtRandomWithTheBonusFlagOfTheEntryBe
         picked.insert(LevelName());
         EXPECT_EQ(PrefsBrain::LevelIndex(), 2) << "the index stays on the last entry";
         EXPECT_EQ(PrefsBrain::LevelNumber(), 4 + win) << "the number grows even when a level repeats";
-        EXPECT_TRUE(Starter()->sawBeforeLevelIsBonus) << "entry 1 is the bonus level, for every further level";
+        EXPECT_TRUE(Starter()->sawBeforeLevelIsBonus)
+            << "entry 1 is the bonus level, for every further level";
     }
     EXPECT_EQ(picked, (std::set<std::string>{"normal A", "bonus", "normal B"}));
 }
@@ -255,4 +256,27 @@ TEST_F(LevelLifecycle, NextLevelFromIndexZeroCountsNoEntryBeforeAsNotBonus) {
     levelBrain->LoadNextLevel(false);  // the map has not chosen: the current level again, index 0
     EXPECT_FALSE(levelBrain->beforeLevelIsBonus);
     EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+}
+
+TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDestroyed) {
+    AddLevel("decorated", LevelType::Normal, false);
+    CreateManagers(false);
+    auto decal = Platform::SceneObject::CreateTemplate("decal");
+    Vantor::Core::Pool::PoolObjectData decals;
+    decals.poolName = "BulletDecalProjector";
+    decals.prefab = decal.get();
+    auto* pools = Vantor::Core::Pool::PoolBrain::Instance().get();
+    pools->InitializeBrain({Platform::Ref<Vantor::Core::Pool::PoolObjectData>(&decals)});
+    levelBrain->InitializeBrain();
+
+    Platform::Ref<Platform::SceneObject> onLevel = pools->SpawnObject(
+        Vantor::Core::Pool::Enum_PoolObject::BulletDecalProjector, &LevelObject()->transform());
+    bool backBeforeTheEvent = false;
+    levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
+        backBeforeTheEvent = onLevel && !onLevel->activeSelf() && onLevel->parent() == &pools->gameObject();
+    });
+    levelBrain->LoadSameLevel(true, false);
+    EXPECT_TRUE(backBeforeTheEvent);
+    EXPECT_TRUE(onLevel) << "survives the level";
+    EXPECT_EQ(pools->pools[0].passiveObjects.size(), 1u);
 }

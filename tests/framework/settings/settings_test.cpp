@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/framework_fixture.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
-#include "framework/framework_fixture.hpp"
 
 using Vantor::Core::PrefsBrain;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/framework_fixture.hpp"
 #include "framework/states/state_brain.hpp"
 #include "framework/states/states.hpp"
-#include "framework/framework_fixture.hpp"
 
 using namespace Vantor::Core::States;
 
@@ -20,25 +20,28 @@ class StateEventLog {
     explicit StateEventLog(StateBrain& brain) {
         Hook(brain.OnStateChanged, "OnStateChanged");
         auto* m = MainMenuState::Instance();
-        HookAll("MainMenu", {&m->MainMenu_OnBeforeEntered, &m->MainMenu_OnEntered, &m->MainMenu_OnExited,
-                             &m->MainMenu_OnFixedExecuted, &m->MainMenu_OnExecuted, &m->MainMenu_OnLateExecuted});
+        HookAll("MainMenu",
+                {&m->MainMenu_OnBeforeEntered, &m->MainMenu_OnEntered, &m->MainMenu_OnExited,
+                 &m->MainMenu_OnFixedExecuted, &m->MainMenu_OnExecuted, &m->MainMenu_OnLateExecuted});
         auto* g = GamePlayState::Instance();
-        HookAll("Gameplay", {&g->Gameplay_OnBeforeEntered, &g->Gameplay_OnEntered, &g->Gameplay_OnExited,
-                             &g->Gameplay_OnFixedExecuted, &g->Gameplay_OnExecuted, &g->Gameplay_OnLateExecuted});
+        HookAll("Gameplay",
+                {&g->Gameplay_OnBeforeEntered, &g->Gameplay_OnEntered, &g->Gameplay_OnExited,
+                 &g->Gameplay_OnFixedExecuted, &g->Gameplay_OnExecuted, &g->Gameplay_OnLateExecuted});
         auto* p = PauseState::Instance();
         HookAll("Pause", {&p->Pause_OnBeforeEntered, &p->Pause_OnEntered, &p->Pause_OnExited,
                           &p->Pause_OnFixedExecuted, &p->Pause_OnExecuted, &p->Pause_OnLateExecuted});
         auto* c = CutSceneState::Instance();
-        HookAll("CutScene", {&c->CutScene_OnBeforeEntered, &c->CutScene_OnEntered, &c->CutScene_OnExited,
-                             &c->CutScene_OnFixedExecuted, &c->CutScene_OnExecuted, &c->CutScene_OnLateExecuted});
+        HookAll("CutScene",
+                {&c->CutScene_OnBeforeEntered, &c->CutScene_OnEntered, &c->CutScene_OnExited,
+                 &c->CutScene_OnFixedExecuted, &c->CutScene_OnExecuted, &c->CutScene_OnLateExecuted});
         auto* s = LevelSuccessState::Instance();
-        HookAll("LevelSuccess",
-                {&s->LevelSuccess_OnBeforeEntered, &s->LevelSuccess_OnEntered, &s->LevelSuccess_OnExited,
-                 &s->LevelSuccess_OnFixedExecuted, &s->LevelSuccess_OnExecuted, &s->LevelSuccess_OnLateExecuted});
+        HookAll("LevelSuccess", {&s->LevelSuccess_OnBeforeEntered, &s->LevelSuccess_OnEntered,
+                                 &s->LevelSuccess_OnExited, &s->LevelSuccess_OnFixedExecuted,
+                                 &s->LevelSuccess_OnExecuted, &s->LevelSuccess_OnLateExecuted});
         auto* f = LevelFailedState::Instance();
-        HookAll("LevelFailed",
-                {&f->LevelFailed_OnBeforeEntered, &f->LevelFailed_OnEntered, &f->LevelFailed_OnExited,
-                 &f->LevelFailed_OnFixedExecuted, &f->LevelFailed_OnExecuted, &f->LevelFailed_OnLateExecuted});
+        HookAll("LevelFailed", {&f->LevelFailed_OnBeforeEntered, &f->LevelFailed_OnEntered,
+                                &f->LevelFailed_OnExited, &f->LevelFailed_OnFixedExecuted,
+                                &f->LevelFailed_OnExecuted, &f->LevelFailed_OnLateExecuted});
     }
 
     // Lines that mention `part`, for assertions about one kind of event.
@@ -55,7 +58,7 @@ class StateEventLog {
         ev.Add(this, keys_.back().get(), [this, name] { lines.push_back(name); });
     }
     void HookAll(const std::string& prefix, std::vector<Vantor::Core::StateHandler*> evs) {
-        static const char* names[] = {"OnBeforeEntered", "OnEntered",   "OnExited",
+        static const char* names[] = {"OnBeforeEntered", "OnEntered",  "OnExited",
                                       "OnFixedExecuted", "OnExecuted", "OnLateExecuted"};
         for (std::size_t i = 0; i < evs.size(); ++i) Hook(*evs[i], prefix + "_" + names[i]);
     }
@@ -89,16 +92,16 @@ TEST_F(StateMachine, EnterRunsAtTheFirstFrameTickNotAtSetState) {
     brain.UpdateState();
     brain.UpdateState();
     EXPECT_EQ(trace.lines, (Lines{"OnStateChanged", "MainMenu_OnFixedExecuted", "MainMenu_OnLateExecuted",
-                                "MainMenu_OnBeforeEntered", "MainMenu_OnEntered", "MainMenu_OnExecuted",
-                                "MainMenu_OnExecuted"}));
+                                  "MainMenu_OnBeforeEntered", "MainMenu_OnEntered", "MainMenu_OnExecuted",
+                                  "MainMenu_OnExecuted"}));
 }
 
 TEST_F(StateMachine, StateReplacedBeforeAnyFrameExitsWithoutEntering) {
     brain.SetState(MainMenuState::Instance());
     brain.SetState(GamePlayState::Instance());
     brain.UpdateState();
-    EXPECT_EQ(trace.lines, (Lines{"OnStateChanged", "MainMenu_OnExited", "OnStateChanged", "Gameplay_OnBeforeEntered",
-                                "Gameplay_OnEntered", "Gameplay_OnExecuted"}));
+    EXPECT_EQ(trace.lines, (Lines{"OnStateChanged", "MainMenu_OnExited", "OnStateChanged",
+                                  "Gameplay_OnBeforeEntered", "Gameplay_OnEntered", "Gameplay_OnExecuted"}));
     EXPECT_EQ(brain.PreviousState(), MainMenuState::Instance());
     EXPECT_EQ(brain.CurrentState(), GamePlayState::Instance());
 }
@@ -119,8 +122,9 @@ TEST_F(StateMachine, SettingTheSameStateAgainExitsAndReentersExceptGameplay) {
     brain.UpdateState();
     brain.SetState(GamePlayState::Instance());
     brain.UpdateState();
-    EXPECT_EQ(trace.With("Gameplay_On"), (Lines{"Gameplay_OnBeforeEntered", "Gameplay_OnEntered", "Gameplay_OnExecuted",
-                                                "Gameplay_OnExited", "Gameplay_OnExecuted"}));
+    EXPECT_EQ(trace.With("Gameplay_On"),
+              (Lines{"Gameplay_OnBeforeEntered", "Gameplay_OnEntered", "Gameplay_OnExecuted",
+                     "Gameplay_OnExited", "Gameplay_OnExecuted"}));
 }
 
 TEST_F(StateMachine, PauseResumePauseEntersPauseTwiceAndGameplayOnce) {
@@ -147,8 +151,8 @@ TEST_F(StateMachine, PauseStopsTimeBeforeItsEnteredListenersRunAndLeavingRestore
     PauseState::Instance()->Pause_OnEntered.Add(this, &scaleSeenOnEntered,
                                                 [&] { scaleSeenOnEntered = Platform::Time::timeScale(); });
     float scaleSeenOnBefore = -1.0f;
-    PauseState::Instance()->Pause_OnBeforeEntered.Add(this, &scaleSeenOnBefore,
-                                                      [&] { scaleSeenOnBefore = Platform::Time::timeScale(); });
+    PauseState::Instance()->Pause_OnBeforeEntered.Add(
+        this, &scaleSeenOnBefore, [&] { scaleSeenOnBefore = Platform::Time::timeScale(); });
     brain.SetState(PauseState::Instance());
     EXPECT_EQ(Platform::Time::timeScale(), 1.0f) << "nothing happens until the first frame tick";
     brain.UpdateState();

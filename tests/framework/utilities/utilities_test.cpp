@@ -95,5 +95,6 @@ TEST(ParseEnum, IgnoresCaseAndFallsBackToZero) {
     EXPECT_EQ(Utilities::ParseEnum<Enum_Sounds>("HEADSHOOT"), Enum_Sounds::Headshoot);
     EXPECT_EQ(Utilities::ParseEnum<Enum_Sounds>("Win_Gold "), Enum_Sounds::Environment);
     EXPECT_EQ(Utilities::ParseEnum<Enum_Sounds>(""), Enum_Sounds::Environment);
-    EXPECT_EQ(Utilities::ParseEnum<Vantor::Core::Level::LevelType>("tutorial"), Vantor::Core::Level::LevelType::Tutorial);
+    EXPECT_EQ(Utilities::ParseEnum<Vantor::Core::Level::LevelType>("tutorial"),
+              Vantor::Core::Level::LevelType::Tutorial);
 }
