@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/game_brain.hpp"
+#include "framework/pool/pool_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
@@ -16,7 +17,6 @@
 namespace Vantor::Core::Level {
 
 namespace {
-void ReturnPooledObjects() {}
 void RestartLevelSound(Sounds::Enum_Sounds) {}
 }  // namespace
 
@@ -81,7 +81,7 @@ void LevelBrain::DestroyLevel() {
     Platform::SceneObject* levelObject = currentLevelObject.get();
     if (!levelObject) return;
     // Pooled objects attached to the level's objects must be taken back before it goes.
-    ReturnPooledObjects();
+    Pool::PoolBrain::Instance()->DestroyAllObjects();
     OnLevelBeforeDestroy.Invoke();
     Platform::DestroyImmediate(currentLevelObject.get());
     currentLevelObject.Reset();

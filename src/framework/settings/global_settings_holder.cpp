@@ -1,5 +1,7 @@
 #include "framework/settings/global_settings_holder.hpp"
 
+#include "platform/content/resources.hpp"
+
 namespace {
 
 GlobalSettingsHolder::Lookup& CurrentLookup() {
@@ -10,8 +12,10 @@ GlobalSettingsHolder::Lookup& CurrentLookup() {
 template <class T>
 Platform::Ref<T> LoadInto(Platform::Ref<T>& cache, std::string_view name) {
     if (!cache) {
-        const auto& lookup = CurrentLookup();
-        cache = lookup ? dynamic_cast<T*>(lookup(name)) : nullptr;
+        if (const auto& lookup = CurrentLookup())
+            cache = dynamic_cast<T*>(lookup(name));
+        else if (Platform::Resources* store = Platform::Resources::CurrentOrNull())
+            cache = store->Load<T>(name);
     }
     return cache;
 }

@@ -15,8 +15,9 @@ class GlobalSettingsHolder {
     static Platform::Ref<Vantor::Core::UISettings> UISettings();
     static Platform::Ref<Vantor::Core::LevelSettings> LevelSettings();
 
-    // Where the assets are looked up by name ("Global Settings", "UI Settings", "Level Settings").
-    // Until the engine's resource store is wired in, nothing is found unless a lookup is set.
+    // The assets are looked up by name ("Global Settings", "UI Settings", "Level Settings") in the
+    // current resource store, or through `lookup` while one is set (tests, tools). Setting it
+    // empties the caches.
     using Lookup = std::function<Platform::Asset*(std::string_view name)>;
     static void SetResourceLookup(Lookup lookup);
 
