@@ -117,18 +117,20 @@ TEST_F(WeaponsFixture, StartUpEquipsTheSavedItemsAndFallsBackOnStaleNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.savedGun);
-        prefs.DeleteAll();
-        prefs.SetString("currentGun", c.savedGun);
-        prefs.SetString("currentArmSkin", c.savedArm);
+        PreferenceStore saved;
+        PreferenceStore::SetCurrent(&saved);
+        saved.SetString("currentGun", c.savedGun);
+        saved.SetString("currentArmSkin", c.savedArm);
         WeaponsBrain* weapons = Catalogue();
         weapons->InitializeBrain();
         EXPECT_EQ(weapons->currentGun->gunName, c.gun);
         EXPECT_EQ(weapons->currentArmSkin->skinName, c.arm);
         // Nothing is written back: a stale name stays stored.
-        EXPECT_EQ(prefs.GetString("currentGun"), c.savedGun);
-        EXPECT_EQ(prefs.GetString("currentArmSkin"), c.savedArm);
+        EXPECT_EQ(saved.GetString("currentGun"), c.savedGun);
+        EXPECT_EQ(saved.GetString("currentArmSkin"), c.savedArm);
         // Owning the saved weapon is not implied.
         EXPECT_FALSE(weapons->GetGunData("sniper")->IsBuyed());
+        PreferenceStore::SetCurrent(&prefs);
     }
 }
 
