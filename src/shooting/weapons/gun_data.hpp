@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/sounds/enum_sounds.hpp"
+#include "platform/animation/clip_transition.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
@@ -24,6 +25,11 @@ class GunData : public Platform::Asset {
     int magazineSize = 0;  // before the extra-bullet bonus; read through MagazineSize()
 
   public:
+    // The hands' clips.
+    Platform::ClipTransition gunShootAnim;
+    Platform::ClipTransition gunReloadAnim;
+    Platform::ClipTransition gunWalkAnim;
+    Platform::ClipTransition gunIdleAnim;
     Vantor::Core::Sounds::Enum_Sounds fireSound = Vantor::Core::Sounds::Enum_Sounds::Environment;
     Vantor::Core::Sounds::Enum_Sounds missSound = Vantor::Core::Sounds::Enum_Sounds::Environment;
     Platform::Ref<GunSkinData> defaultSkin;
@@ -53,6 +59,10 @@ class GunData : public Platform::Asset {
         v("bullet", bullet);
         v("gunPointsPrefab", gunPointsPrefab);
         v("magazineSize", magazineSize);
+        v("gunShootAnim", gunShootAnim);
+        v("gunReloadAnim", gunReloadAnim);
+        v("gunWalkAnim", gunWalkAnim);
+        v("gunIdleAnim", gunIdleAnim);
         v("fireSound", fireSound);
         v("missSound", missSound);
         v("defaultSkin", defaultSkin);
