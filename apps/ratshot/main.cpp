@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "demo.hpp"
+#include "game_types.hpp"
+#include "platform/content/validate.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"ratshot: a first-person rat shooting game, run headless"};
@@ -20,7 +22,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     autoplayCmd->add_option("--seed", demo.seed, "Random seed");
 
+    std::string packDir = RATSHOT_DEFAULT_CONTENT;
+    auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
+    validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
+
     CLI11_PARSE(app, argc, argv);
+    if (*validateCmd) {
+        ratshot::RegisterGameTypes();
+        return Platform::RunValidate(packDir, std::cout);
+    }
     if (*demoCmd || *autoplayCmd) return ratshot::RunEngineDemo(demo, std::cout);
     return 0;
 }

@@ -259,7 +259,8 @@ class JsonFieldReader final : public FieldVisitor {
                 }
                 float f[4] = {0, 0, 0, 1};
                 std::size_t n = 0;
-                if (Floats(v, pointer, label, f, 3, 4, "a colour [r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\"", n))
+                if (Floats(v, pointer, label, f, 3, 4, "a colour [r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\"",
+                           n))
                     *static_cast<Color*>(field) = {f[0], f[1], f[2], f[3]};
                 return;
             }
@@ -275,7 +276,8 @@ class JsonFieldReader final : public FieldVisitor {
                 return;
             }
             case FieldKind::Record: {
-                if (!v.is_object()) return Expected(pointer, label, "an object (" + std::string(type.typeName) + ")", v);
+                if (!v.is_object())
+                    return Expected(pointer, label, "an object (" + std::string(type.typeName) + ")", v);
                 JsonFieldReader inner(context_, v, pointer, label);
                 type.reflect(field, inner);
                 inner.ReportUnknown({});
@@ -286,11 +288,12 @@ class JsonFieldReader final : public FieldVisitor {
 
   private:
     // Euler degrees [x, y, z] or a quaternion [x, y, z, w].
-    bool ReadRotation(const JsonValue& v, const std::string& pointer, const std::string& label, Quaternion& out) {
+    bool ReadRotation(const JsonValue& v, const std::string& pointer, const std::string& label,
+                      Quaternion& out) {
         float f[4];
         std::size_t n = 0;
-        if (!Floats(v, pointer, label, f, 3, 4, "a rotation: Euler degrees [x, y, z] or a quaternion [x, y, z, w]",
-                    n))
+        if (!Floats(v, pointer, label, f, 3, 4,
+                    "a rotation: Euler degrees [x, y, z] or a quaternion [x, y, z, w]", n))
             return false;
         if (n == 3) {
             out = Quaternion::Euler(f[0], f[1], f[2]);

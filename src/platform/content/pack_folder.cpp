@@ -81,7 +81,8 @@ std::vector<std::string> PackFolder::ListNames(std::string_view folder,
         base = fs::canonical(dir, ec);
         if (ec) return names;
         if (!Inside(base)) {
-            issues.push_back({std::string(folder), "", "name '" + std::string(folder) + "' escapes the pack"});
+            issues.push_back(
+                {std::string(folder), "", "name '" + std::string(folder) + "' escapes the pack"});
             return names;
         }
     }
@@ -89,6 +90,11 @@ std::vector<std::string> PackFolder::ListNames(std::string_view folder,
     for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::directory_entry& entry = *it;
         const std::string filename = entry.path().filename().string();
+        // Hidden files and folders (version control, editor lock files) are not content.
+        if (filename.starts_with('.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (filename.size() <= kExtension.size() || !filename.ends_with(kExtension)) continue;
         std::error_code fileEc;
         if (!entry.is_regular_file(fileEc)) continue;  // follows links; dangling ones drop out
@@ -97,8 +103,9 @@ std::vector<std::string> PackFolder::ListNames(std::string_view folder,
         std::string file = relative.generic_string();
         fs::path canonical = fs::canonical(entry.path(), fileEc);
         if (fileEc || !Inside(canonical)) {
-            issues.push_back({file, "", "name '" + file.substr(0, file.size() - kExtension.size()) +
-                                            "' escapes the pack"});
+            issues.push_back(
+                {file, "",
+                 "name '" + file.substr(0, file.size() - kExtension.size()) + "' escapes the pack"});
             continue;
         }
         names.push_back(file.substr(0, file.size() - kExtension.size()));

@@ -26,8 +26,9 @@ class PackFolder {
     };
     // The file of the asset `name`.
     Lookup FindFile(std::string_view name) const;
-    // Every asset name under `folder` (recursively, sorted). A trailing '/' is allowed and "" is the
-    // whole pack. Files that resolve outside the pack are reported in `issues` and left out.
+    // Every asset name under `folder` (recursively, sorted; hidden files and folders left out). A
+    // trailing '/' is allowed and "" is the whole pack. Files that resolve outside the pack are reported in
+    // `issues` and left out.
     std::vector<std::string> ListNames(std::string_view folder, std::vector<ContentIssue>& issues) const;
 
     // The reason a name is refused before the file system is asked, or empty when it is well formed.

@@ -113,7 +113,8 @@ class PackLoader::FileReferences final : public ReferenceSource {
             }
             const std::string where = walked.empty() ? "at the top of the file" : "under '" + walked + "'";
             if (!next)
-                return {nullptr, "dangling reference " + quoted + ": no object '" + std::string(part) + "' " + where};
+                return {nullptr,
+                        "dangling reference " + quoted + ": no object '" + std::string(part) + "' " + where};
             if (matches > 1)
                 return {nullptr, "ambiguous reference " + quoted + ": " + std::to_string(matches) +
                                      " objects named '" + std::string(part) + "' " + where};
@@ -133,12 +134,13 @@ class PackLoader::FileReferences final : public ReferenceSource {
             if (it != file_.ids.end())
                 for (const auto& [id, component] : it->second)
                     if (id == selector.substr(1)) return {component};
-            return {nullptr, "dangling reference " + quoted + ": '" + walked + "' has no component with $id '" +
-                                 std::string(selector.substr(1)) + "'"};
+            return {nullptr, "dangling reference " + quoted + ": '" + walked +
+                                 "' has no component with $id '" + std::string(selector.substr(1)) + "'"};
         }
         for (const auto& c : current->components())
             if (c->TypeName() == selector) return {c.get()};
-        return {nullptr, "dangling reference " + quoted + ": '" + walked + "' has no " + std::string(selector)};
+        return {nullptr,
+                "dangling reference " + quoted + ": '" + walked + "' has no " + std::string(selector)};
     }
 
   private:
@@ -146,7 +148,8 @@ class PackLoader::FileReferences final : public ReferenceSource {
     Staged& file_;
 };
 
-PackLoader::PackLoader(const PackFolder& folder, const PackEntries& loaded) : folder_(folder), loaded_(loaded) {}
+PackLoader::PackLoader(const PackFolder& folder, const PackEntries& loaded)
+    : folder_(folder), loaded_(loaded) {}
 
 PackLoader::~PackLoader() = default;
 
@@ -193,7 +196,8 @@ PackLoader::Staged* PackLoader::Stage(std::string_view name) {
 void PackLoader::Create(Staged& s) {
     const JsonValue& j = s.json;
     static constexpr std::string_view kKinds =
-        "expected a data asset {\"$type\": ...}, a template {\"$template\": ...} or a scene {\"$scene\": ...}";
+        "expected a data asset {\"$type\": ...}, a template {\"$template\": ...} or a scene {\"$scene\": "
+        "...}";
     if (!j.is_object()) return Report(s, "", std::string(kKinds) + ", got " + DescribeValue(j));
 
     if (const auto type = j.find("$type"); type != j.end()) {
@@ -203,7 +207,8 @@ void PackLoader::Create(Staged& s) {
         const TypeInfo* info = TypeRegistry::Find(typeName);
         if (!info) return Report(s, "/$type", "unknown type '" + typeName + "'");
         if (!info->isAsset) return Report(s, "/$type", "'" + typeName + "' is not a data asset type");
-        if (!info->create) return Report(s, "/$type", "'" + typeName + "' cannot be created (it is abstract)");
+        if (!info->create)
+            return Report(s, "/$type", "'" + typeName + "' cannot be created (it is abstract)");
         std::unique_ptr<Object> created = info->create();
         s.entry.kind = PackFileKind::Asset;
         s.entry.asset.reset(static_cast<Asset*>(created.release()));
@@ -226,13 +231,16 @@ void PackLoader::Create(Staged& s) {
         BuildObject(s, *s.entry.roots.back(), body, pointer);
     } else {
         s.entry.kind = PackFileKind::Scene;
-        if (!body.is_object()) return Report(s, pointer, "expected {\"objects\": [...]}, got " + DescribeValue(body));
+        if (!body.is_object())
+            return Report(s, pointer, "expected {\"objects\": [...]}, got " + DescribeValue(body));
         for (const auto& [k, v] : body.items())
-            if (k != "objects") Report(s, pointer + "/" + PointerToken(k), "unknown key '" + k + "' in a scene");
+            if (k != "objects")
+                Report(s, pointer + "/" + PointerToken(k), "unknown key '" + k + "' in a scene");
         const auto objects = body.find("objects");
         if (objects == body.end()) return Report(s, pointer, "a scene needs \"objects\": [...]");
         if (!objects->is_array())
-            return Report(s, pointer + "/objects", "expected a list of objects, got " + DescribeValue(*objects));
+            return Report(s, pointer + "/objects",
+                          "expected a list of objects, got " + DescribeValue(*objects));
         for (std::size_t i = 0; i < objects->size(); ++i) {
             s.entry.roots.push_back(SceneObject::CreateTemplate("Object"));
             BuildObject(s, *s.entry.roots.back(), (*objects)[i], pointer + "/objects/" + std::to_string(i));
@@ -241,7 +249,8 @@ void PackLoader::Create(Staged& s) {
     s.usable = true;
 }
 
-void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& json, const std::string& pointer) {
+void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& json,
+                             const std::string& pointer) {
     if (!json.is_object()) return Report(s, pointer, "expected an object, got " + DescribeValue(json));
     FileReferences references(*this, s);
     FieldReadContext context{s.file, references, issues_};
@@ -259,8 +268,11 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
             object.SetActive(active);
         } else if (key == "layer") {
             if (value.is_number_integer()) {
-                const auto layer = value.get<std::int64_t>();
-                if (value.is_number_unsigned() || layer < 0 || layer >= kLayerCount)
+                const std::int64_t layer = value.is_number_unsigned()
+                                               ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                                     value.get<std::uint64_t>(), kLayerCount))
+                                               : value.get<std::int64_t>();
+                if (layer < 0 || layer >= kLayerCount)
                     Report(s, at(key), "layer " + value.dump() + " is out of range (0..31)");
                 else
                     object.SetLayer(static_cast<int>(layer));
@@ -271,8 +283,9 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
                     object.SetLayer(layer);
                 else
                     Report(s, at(key),
-                           HasLayerNameLookup() ? "unknown layer '" + name + "'"
-                                                : "unknown layer '" + name + "' (no layer names are set; use a number)");
+                           HasLayerNameLookup()
+                               ? "unknown layer '" + name + "'"
+                               : "unknown layer '" + name + "' (no layer names are set; use a number)");
             } else {
                 Report(s, at(key), "expected a layer name or number, got " + DescribeValue(value));
             }
@@ -311,11 +324,13 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
                     continue;
                 }
                 if (info->type == std::type_index(typeid(Transform))) {
-                    Report(s, cp + "/$type", "every object has its Transform; set position, rotation and scale");
+                    Report(s, cp + "/$type",
+                           "every object has its Transform; set position, rotation and scale");
                     continue;
                 }
                 if (!info->isComponent || !info->create) {
-                    Report(s, cp + "/$type", "'" + typeName + "' is not a component type that can be created");
+                    Report(s, cp + "/$type",
+                           "'" + typeName + "' is not a component type that can be created");
                     continue;
                 }
                 Component* component = object.AddComponent(*info);
@@ -325,15 +340,18 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
                     } else {
                         auto& ids = s.ids[&object];
                         const std::string& text = id->get_ref<const std::string&>();
-                        if (std::any_of(ids.begin(), ids.end(), [&](const auto& p) { return p.first == text; }))
-                            Report(s, cp + "/$id", "$id '" + text + "' is used twice on '" + object.name() + "'");
+                        if (std::any_of(ids.begin(), ids.end(),
+                                        [&](const auto& p) { return p.first == text; }))
+                            Report(s, cp + "/$id",
+                                   "$id '" + text + "' is used twice on '" + object.name() + "'");
                         else
                             ids.emplace_back(text, component);
                     }
                 }
                 if (const auto enabled = c.find("$enabled"); enabled != c.end()) {
                     bool on = true;
-                    ReadValue(*enabled, &on, FieldTypeOf<bool>(), cp + "/$enabled", typeName + ".$enabled", context);
+                    ReadValue(*enabled, &on, FieldTypeOf<bool>(), cp + "/$enabled", typeName + ".$enabled",
+                              context);
                     component->SetEnabled(on);
                 }
                 s.components.push_back({component, &c, cp});

@@ -14,8 +14,8 @@ namespace {
 Resources* g_current = nullptr;
 
 // Loads `names` (with what they reference) in one all-or-nothing step; the new files come back.
-PackEntries LoadFiles(const PackFolder& folder, const PackEntries& loaded, const std::vector<std::string>& names,
-                      std::vector<ContentIssue> issues) {
+PackEntries LoadFiles(const PackFolder& folder, const PackEntries& loaded,
+                      const std::vector<std::string>& names, std::vector<ContentIssue> issues) {
     PackLoader loader(folder, loaded);
     for (const std::string& name : names) loader.Load(name);
     std::vector<ContentIssue> found = loader.TakeIssues();
@@ -139,7 +139,8 @@ Scene* Resources::LoadScene(std::string_view name, Engine& engine) {
     const PackEntry* e = impl_->Find(name);
     if (!e || e->kind != PackFileKind::Scene) return nullptr;
     const std::size_t slash = name.rfind('/');
-    Scene& scene = engine.CreateScene(std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
+    Scene& scene =
+        engine.CreateScene(std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
     // Objects that creation callbacks make without a parent belong to the new scene.
     engine.SetActiveScene(scene);
 

@@ -11,7 +11,7 @@
 // stem. Data assets are created once and shared read-only; templates are detached object trees
 // owned by the store. Loading is all or nothing: a pack, or one asset with every file it
 // references, either loads completely or throws ContentError listing every error found, and the
-// store is left as it was.
+// store is left as it was. The file format is described in pack_loader.hpp and field_reader.hpp.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -88,7 +88,8 @@ T* Resources::Load(std::string_view name) {
         SceneObject* root = LoadTemplate(name);
         return root ? root->GetComponent<T>() : nullptr;
     } else {
-        static_assert(std::is_base_of_v<Asset, T>, "Load<T> takes a data asset, SceneObject or component type");
+        static_assert(std::is_base_of_v<Asset, T>,
+                      "Load<T> takes a data asset, SceneObject or component type");
         return dynamic_cast<T*>(LoadObject(name));
     }
 }
@@ -100,7 +101,8 @@ std::vector<T*> Resources::LoadAll(std::string_view folder) {
         if constexpr (std::is_same_v<T, SceneObject> || std::is_base_of_v<Asset, T>) {
             if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
         } else {
-            static_assert(std::is_base_of_v<Component, T>, "LoadAll<T> takes a data asset, SceneObject or component type");
+            static_assert(std::is_base_of_v<Component, T>,
+                          "LoadAll<T> takes a data asset, SceneObject or component type");
             if (auto* root = dynamic_cast<SceneObject*>(o))
                 if (T* t = root->GetComponent<T>()) out.push_back(t);
         }

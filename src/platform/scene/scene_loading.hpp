@@ -33,7 +33,7 @@ class SceneLoadOperation {
     // Allowed by default, as a load is normally meant to finish.
     bool allowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
-    // The activated scene, once done.
+    // The activated scene once done, until that scene is unloaded in turn.
     Scene* scene() const { return scene_; }
 
   private:
