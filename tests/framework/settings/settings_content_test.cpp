@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "framework/level/level_brain.hpp"
+#include "framework/level_fixture.hpp"
 #include "framework/register_core.hpp"
 #include "framework/settings/global_settings_holder.hpp"
-#include "framework/level_fixture.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/navigation/nav_mesh.hpp"
 
@@ -28,8 +28,10 @@ class SettingsFromContent : public FrameworkTest::LevelFixture {
         Write("Global Settings.json", R"({"$type": "GlobalSettings", "cameraMoveCoeff": 0.02,
                                           "minMaxSensitivity": [0.5, 2]})");
         Write("UI Settings.json", R"({"$type": "UISettings", "TutorialType": "Swerve"})");
-        Write("Level Settings.json", R"({"$type": "LevelSettings", "Levels": [{"$asset": "Levels/Data/Cellar"}]})");
-        Write("Levels/Data/Cellar.json", R"({"$type": "LevelData", "levelName": "Cellar", "levelType": "Bonus",
+        Write("Level Settings.json",
+              R"({"$type": "LevelSettings", "Levels": [{"$asset": "Levels/Data/Cellar"}]})");
+        Write("Levels/Data/Cellar.json",
+              R"({"$type": "LevelData", "levelName": "Cellar", "levelType": "Bonus",
                                             "levelNameType": "Id", "earnMoney": 150, "levelSound": "Win_Gold",
                                             "bonusWeaponName": "Minigun", "useNavmesh": true,
                                             "prefab": {"$asset": "Levels/Cellar"},
