@@ -11,6 +11,7 @@
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/level_settings.hpp"
 #include "platform/core/scene_object.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
 
 namespace FrameworkTest {
 
@@ -81,10 +82,18 @@ class LevelFixture : public Fixture {
         if (boot) gameBrain = managers->AddComponent<Vantor::Core::GameBrain>();
     }
 
-    // The managers the level lifecycle talks to besides itself, each on its own object as in the
-    // game scene (a pool manager without pools switches its object off).
-    static void AddServiceManagers(Platform::SceneObject& under) {
+    // The managers start-up and the level lifecycle talk to, each on its own object as in the
+    // game scene (a pool manager without pools switches its object off). The arsenal holds one
+    // weapon and one arm skin, the least start-up accepts.
+    GunData starterGun;
+    ArmSkinData starterArms;
+    void AddServiceManagers(Platform::SceneObject& under) {
         Platform::SceneObject::Create("PoolBrain", &under)->AddComponent<Vantor::Core::Pool::PoolBrain>();
+        auto* weapons = Platform::SceneObject::Create("WeaponsBrain", &under)->AddComponent<WeaponsBrain>();
+        starterGun.gunName = "Pistol";
+        starterArms.skinName = "Bare";
+        weapons->allGuns.emplace_back(&starterGun);
+        weapons->armSkins.emplace_back(&starterArms);
     }
 
     Platform::SceneObject* LevelObject() const { return levelBrain->currentLevelObject.get(); }

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "framework/level/level_brain.hpp"
+#include "framework/pool/pool_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/analytics.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
 
 namespace Vantor::Core {
 
@@ -16,6 +18,8 @@ void GameBrain::Awake() {
     Platform::Application::SetTargetFrameRate(60);
     Platform::Engine::Current().settings().multiTouchEnabled = false;
 
+    Pool::PoolBrain::Instance()->InitializeBrain();
+    WeaponsBrain::Instance()->InitializeBrain();
     Level::LevelBrain::Instance()->InitializeBrain();
 }
 
