@@ -10,13 +10,13 @@ namespace {
 using namespace Platform;
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0.0f;
     void Update() override { angle += Time::deltaTime(); }
 };
 
 class Idle : public Component {
-public:
+  public:
     float value = 0.0f;
 };
 
@@ -33,8 +33,12 @@ void FrameWith(benchmark::State& state) {
     Log::SetConsoleFallback(true);
 }
 
-void BM_FrameUpdatingComponents(benchmark::State& state) { FrameWith<Spinner>(state); }
-void BM_FrameIdleComponents(benchmark::State& state) { FrameWith<Idle>(state); }
+void BM_FrameUpdatingComponents(benchmark::State& state) {
+    FrameWith<Spinner>(state);
+}
+void BM_FrameIdleComponents(benchmark::State& state) {
+    FrameWith<Idle>(state);
+}
 
 }  // namespace
 

@@ -123,8 +123,9 @@ BENCHMARK(BM_FloatTweens_Tweeny)->Unit(benchmark::kMicrosecond);
 
 // Both workloads stepped alternately in one loop; ratio = our cost / tweeny's (target <= 0.5).
 void BM_FloatTweens_VersusTweeny(benchmark::State& state) {
-    OurFloats ours(kFloatTweens);
-    TweenyFloats theirs(kFloatTweens);
+    const int n = static_cast<int>(state.range(0));
+    OurFloats ours(n);
+    TweenyFloats theirs(n);
     Clock::duration oursTime{}, theirsTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -135,12 +136,12 @@ void BM_FloatTweens_VersusTweeny(benchmark::State& state) {
         oursTime += t1 - t0;
         theirsTime += t2 - t1;
     }
-    const double tweenSteps = static_cast<double>(state.iterations()) * kFloatTweens;
+    const double tweenSteps = static_cast<double>(state.iterations()) * n;
     state.counters["ours_ns"] = Seconds(oursTime) * 1e9 / tweenSteps;
     state.counters["tweeny_ns"] = Seconds(theirsTime) * 1e9 / tweenSteps;
     state.counters["ratio"] = Seconds(oursTime) / Seconds(theirsTime);
 }
-BENCHMARK(BM_FloatTweens_VersusTweeny)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloatTweens_VersusTweeny)->Unit(benchmark::kMicrosecond)->Arg(500)->Arg(10000);
 
 // Sequences of three float tweens (0.3 s, 0.3 s, 0.4 s), each replaced when it completes.
 struct OurSequences {

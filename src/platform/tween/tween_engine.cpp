@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <string>
@@ -20,6 +21,7 @@ constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 // duration complete on that frame and not one frame later.
 constexpr double kTimeEpsilon = 1e-5;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr std::size_t kPrefetchAhead = 8;
 
 using detail::ValueKind;
 
@@ -40,6 +42,7 @@ struct Slot {
     double delayElapsed = 0.0;
     double delay = 0.0;
     double duration = 0.0;       // one loop
+    double invDuration = 0.0;    // 1 / duration, so that a step divides nothing
     std::int32_t loops = 1;      // < 0: endless
     std::int32_t loopIndex = 0;  // sequences: the loop being played
     std::uint32_t generation = 1;
@@ -54,6 +57,7 @@ struct Slot {
     bool independent = false;
     bool nested = false;
     bool startSet = false;  // the start value was given, not read when the tween starts
+    bool plain = false;     // a started one-loop value tween, stepped by the short path
     TweenValue start{};
     TweenValue end{};  // shakes: the strength
     TweenSetter setter;
@@ -77,6 +81,9 @@ struct Slot {
     bool fadeOut = false;
     ShakeRandomness shakeMode = ShakeRandomness::Full;
 };
+
+// What a step of a plain tween reads: the header up to and including the update callback.
+constexpr std::size_t kHotBytes = offsetof(Slot, onComplete);
 
 double Total(const Slot& s) {
     if (s.duration <= 0.0) return 0.0;
@@ -274,6 +281,11 @@ struct TweenEngine::Impl {
     }
     const Slot* Find(TweenId id) const { return const_cast<Impl*>(this)->Find(id); }
 
+    void Prefetch(std::uint32_t i) const {
+        const char* p = reinterpret_cast<const char*>(&S(i));
+        for (std::size_t b = 0; b < kHotBytes; b += 64) __builtin_prefetch(p + b);
+    }
+
     bool IsTopLevel(TweenId e) {
         const Slot& s = S(e.index);
         return s.generation == e.generation && s.state == State::Live && !s.nested;
@@ -301,6 +313,7 @@ struct TweenEngine::Impl {
         Slot& s = S(i);
         s.position = s.delayElapsed = s.delay = 0.0;
         s.duration = duration;
+        s.invDuration = duration > 0.0 ? 1.0 / duration : 0.0;
         s.loops = 1;
         s.loopIndex = 0;
         s.state = State::Live;
@@ -308,7 +321,7 @@ struct TweenEngine::Impl {
         s.value = value;
         s.ease = value == ValueKind::Shake ? Ease::Linear : kDefaultEase;
         s.loopType = LoopType::Restart;
-        s.started = s.completed = s.delayDone = s.independent = s.nested = s.startSet = false;
+        s.started = s.completed = s.delayDone = s.independent = s.nested = s.startSet = s.plain = false;
         s.start = s.end = TweenValue{};
         s.target = nullptr;
         s.targetPrev = s.targetNext = s.nextFree = kNone;
@@ -479,9 +492,14 @@ struct TweenEngine::Impl {
             Finish(i, callbacks);
             return;
         }
-        const double loop = std::floor(to / s.duration);
-        float t = static_cast<float>((to - loop * s.duration) / s.duration);
-        if (s.loopType == LoopType::Yoyo && static_cast<std::int64_t>(loop) % 2 == 1) t = 1.0f - t;
+        float t;
+        if (s.loops == 1) {
+            t = static_cast<float>(to * s.invDuration);
+        } else {
+            const double loop = std::floor(to * s.invDuration);
+            t = static_cast<float>((to - loop * s.duration) * s.invDuration);
+            if (s.loopType == LoopType::Yoyo && static_cast<std::int64_t>(loop) % 2 == 1) t = 1.0f - t;
+        }
         const float e = Evaluate(s.ease, t);
         if (s.value != ValueKind::None) {
             const TweenValue v = s.value == ValueKind::Shake
@@ -567,7 +585,29 @@ struct TweenEngine::Impl {
             dt = std::max(0.0, s.delayElapsed - s.delay);
         }
         Advance(i, s.position + dt, true);
-        if (s.state == State::Live && s.completed) KillSlot(i);
+        if (s.state != State::Live) return;
+        if (s.completed) {
+            KillSlot(i);
+            return;
+        }
+        s.plain = s.kind == Kind::Tween && s.loops == 1 && s.duration > 0.0 && s.value != ValueKind::None &&
+                  s.value != ValueKind::Shake;
+    }
+
+    // The step of a plain tween that stays short of its end: what most tweens do on most frames.
+    // Returns false when the general path must take the step.
+    [[gnu::always_inline]] bool StepPlain(Slot& s, std::uint32_t i, double dt) {
+        const double to = s.position + dt;
+        if (to >= s.duration - kTimeEpsilon) return false;
+        s.position = to;
+        const float e = Evaluate(s.ease, static_cast<float>(to * s.invDuration));
+        TweenValue v;
+        if (s.value == ValueKind::Float)
+            v.f[0] = s.start.f[0] + (s.end.f[0] - s.start.f[0]) * e;
+        else
+            v = Lerp(s.value, s.start, s.end, e);
+        if (Write(i, v) && s.onUpdate) Invoke(s.onUpdate, "OnUpdate callback");
+        return true;
     }
 
     // ---- ending ----
@@ -577,6 +617,7 @@ struct TweenEngine::Impl {
         if (s.state != State::Live) return;
         const std::uint32_t generation = s.generation;
         s.state = State::Dying;
+        s.plain = false;
         s.generation = NextGeneration(generation);
         --live;
         Unlink(i);
@@ -673,9 +714,22 @@ void TweenEngine::Step(float scaledDelta, float unscaledDelta) {
     const std::size_t n = im.active.size();
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
+        // Slots are visited in creation order, not memory order: fetch the hot part of a slot a
+        // few iterations before it is needed.
+        if (r + kPrefetchAhead < n) im.Prefetch(im.active[r + kPrefetchAhead].index);
         const TweenId e = im.active[r];
-        if (!im.IsTopLevel(e)) continue;
-        im.StepTop(e.index, im.S(e.index).independent ? real : scaled);
+        Slot& s = im.S(e.index);
+        if (s.generation != e.generation) continue;
+        const double dt = s.independent ? real : scaled;
+        if (s.plain) {  // live, top-level, started
+            if (im.StepPlain(s, e.index, dt)) {
+                if (s.generation == e.generation) im.active[w++] = e;
+                continue;
+            }
+        } else if (s.state != State::Live || s.nested) {
+            continue;
+        }
+        im.StepTop(e.index, dt);
         if (im.IsTopLevel(e)) im.active[w++] = e;
     }
     for (std::size_t r = n; r < im.active.size(); ++r)
