@@ -28,11 +28,14 @@
 //   kills its tween, a throwing callback does not. Other tweens keep stepping either way.
 // - Callbacks may create and kill tweens, their own included. Slots are recycled from a pool and
 //   callables up to SmallFunction's inline capacity are stored without allocating.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
 #include "platform/tween/ease.hpp"
 #include "platform/tween/small_function.hpp"
 
@@ -119,6 +122,17 @@ struct ValueTraits<Color> {
 template <class G>
 using GetterResult = std::decay_t<std::invoke_result_t<G&>>;
 
+// The key a target is filed under. Engine objects are keyed by their Object part, so that the
+// engine's destruction notice (which hands over an Object) finds the tweens of a transform or a
+// component whatever its class layout.
+template <class T>
+const void* TargetKey(const T* target) {
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<const Object*>(target);
+    else
+        return target;
+}
+
 }  // namespace detail
 
 // Calls shared by tween and sequence handles; setters return the handle for chaining.
@@ -136,8 +150,11 @@ class TweenControls {
     Self& SetLoops(int loops, LoopType type = LoopType::Restart);
     // true: advances by real time, unaffected by the time scale.
     Self& SetUpdate(bool independentOfTimeScale);
-    // The key for KillTarget, CompleteTarget and IsTweening.
-    Self& SetTarget(const void* target);
+    // The key for KillTarget, CompleteTarget and IsTweening. An engine object as target (a
+    // transform, a component, a scene object) kills the tween when it is destroyed.
+    template <class T>
+    Self& SetTarget(const T* target);
+    Self& SetTarget(std::nullptr_t);
     Self& OnStart(TweenCallback callback);
     Self& OnUpdate(TweenCallback callback);
     Self& OnComplete(TweenCallback callback);
@@ -200,13 +217,18 @@ class Sequence : public TweenControls<Sequence> {
     Sequence(TweenEngine* engine, TweenId id) : TweenControls(engine, id) {}
 };
 
-// Steps every tween once per frame (after routines, before after-update callbacks). One per
-// engine; Current() is the one the game uses.
-class TweenEngine {
+// Steps every tween once per frame (after routines, before LateUpdate) and kills the tweens of
+// an engine object when it is destroyed. Install one per engine, in one call:
+//     Engine engine;
+//     TweenEngine tweens(engine);  // attached, and TweenEngine::Current() until it dies
+// It must die before the engine. A TweenEngine made without an engine is stepped by hand (Step).
+class TweenEngine final : public EngineSystem {
   public:
     TweenEngine();
-    // Frees every tween without running callbacks.
-    ~TweenEngine();
+    // Attaches to `engine` and becomes the current tween engine.
+    explicit TweenEngine(Engine& engine);
+    // Detaches, and frees every tween without running callbacks.
+    ~TweenEngine() override;
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
 
@@ -214,6 +236,15 @@ class TweenEngine {
     static TweenEngine& Current();
     // nullptr returns to the default. An engine stops being current when it is destroyed.
     static void SetCurrent(TweenEngine* engine);
+
+    // Steps with the frame's scaled and real durations, and kills the tweens of destroyed
+    // objects. Attaching again moves the tween engine to the new engine.
+    void Attach(Engine& engine);
+    void Detach();
+    Engine* attachedEngine() const { return attached_; }
+
+    void OnPhase(EnginePhase phase, const TimeState& time) override;
+    void OnObjectDestroyed(Object& object) override;
 
     // Advances every tween by the scaled delta, or the real one for tweens that ignore the time
     // scale. Negative deltas count as 0.
@@ -241,13 +272,27 @@ class TweenEngine {
                         float randomness = 90.0f, bool fadeOut = true,
                         ShakeRandomness mode = ShakeRandomness::Full);
 
-    Sequence NewSequence(const void* target = nullptr);
+    Sequence NewSequence() { return NewSequenceFor(nullptr); }
+    template <class T>
+    Sequence NewSequence(const T* target) {
+        return NewSequenceFor(detail::TargetKey(target));
+    }
 
     // Kills the tweens and sequences with this target (complete: jumping to their end first).
     // Costs time in the number of tweens of that target, not of all tweens.
-    void KillTarget(const void* target, bool complete = false);
-    void CompleteTarget(const void* target, bool withCallbacks = true);
-    bool IsTweening(const void* target) const;
+    template <class T>
+    void KillTarget(const T* target, bool complete = false) {
+        KillTargetKey(detail::TargetKey(target), complete);
+    }
+    void KillTarget(std::nullptr_t, bool = false) {}
+    template <class T>
+    void CompleteTarget(const T* target, bool withCallbacks = true) {
+        CompleteTargetKey(detail::TargetKey(target), withCallbacks);
+    }
+    template <class T>
+    bool IsTweening(const T* target) const {
+        return IsTweeningKey(detail::TargetKey(target));
+    }
     // Kills everything; returns how many tweens and sequences were killed.
     int KillAll(bool complete = false);
 
@@ -260,6 +305,11 @@ class TweenEngine {
     friend class Tween;
     friend class Sequence;
     struct Impl;
+
+    Sequence NewSequenceFor(const void* target);
+    void KillTargetKey(const void* target, bool complete);
+    void CompleteTargetKey(const void* target, bool withCallbacks);
+    bool IsTweeningKey(const void* target) const;
 
     Tween CreateTween(detail::ValueKind kind, TweenGetter getter, TweenSetter setter, const TweenValue& end,
                       float duration, const TweenValue* start);
@@ -284,6 +334,7 @@ class TweenEngine {
     float Duration(TweenId id, bool includeLoops) const;
 
     std::unique_ptr<Impl> impl_;
+    Engine* attached_ = nullptr;
 };
 
 // ---- inline definitions ----
@@ -344,8 +395,14 @@ Self& TweenControls<Self>::SetUpdate(bool independentOfTimeScale) {
     return static_cast<Self&>(*this);
 }
 template <class Self>
-Self& TweenControls<Self>::SetTarget(const void* target) {
-    if (engine_) engine_->SetTarget(id_, target);
+template <class T>
+Self& TweenControls<Self>::SetTarget(const T* target) {
+    if (engine_) engine_->SetTarget(id_, detail::TargetKey(target));
+    return static_cast<Self&>(*this);
+}
+template <class Self>
+Self& TweenControls<Self>::SetTarget(std::nullptr_t) {
+    if (engine_) engine_->SetTarget(id_, nullptr);
     return static_cast<Self&>(*this);
 }
 template <class Self>

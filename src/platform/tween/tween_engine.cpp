@@ -686,8 +686,38 @@ struct TweenEngine::Impl {
 
 TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {}
 
+TweenEngine::TweenEngine(Engine& engine) : TweenEngine() {
+    Attach(engine);
+    SetCurrent(this);
+}
+
 TweenEngine::~TweenEngine() {
+    Detach();
     if (g_current == this) g_current = nullptr;
+}
+
+void TweenEngine::Attach(Engine& engine) {
+    if (attached_ == &engine) return;
+    Detach();
+    engine.AddSystem(this);
+    attached_ = &engine;
+}
+
+void TweenEngine::Detach() {
+    if (!attached_) return;
+    attached_->RemoveSystem(this);
+    attached_ = nullptr;
+}
+
+void TweenEngine::OnPhase(EnginePhase phase, const TimeState& time) {
+    if (phase == EnginePhase::AfterUpdate)
+        Step(static_cast<float>(time.frameDeltaTime), static_cast<float>(time.unscaledDeltaTime));
+}
+
+void TweenEngine::OnObjectDestroyed(Object& object) {
+    // Most destroyed objects have no tweens: one probe of the target index.
+    const void* key = static_cast<const Object*>(&object);
+    if (IsTweeningKey(key)) KillTargetKey(key, false);
 }
 
 TweenEngine& TweenEngine::Current() {
@@ -773,7 +803,7 @@ Tween TweenEngine::DelayedCall(float delay, TweenCallback callback, bool indepen
     return Tween(this, id);
 }
 
-Sequence TweenEngine::NewSequence(const void* target) {
+Sequence TweenEngine::NewSequenceFor(const void* target) {
     Impl& im = *impl_;
     const TweenId id = im.Create(Kind::Sequence, ValueKind::None, 0.0);
     if (target) {
@@ -783,7 +813,7 @@ Sequence TweenEngine::NewSequence(const void* target) {
     return Sequence(this, id);
 }
 
-void TweenEngine::KillTarget(const void* target, bool complete) {
+void TweenEngine::KillTargetKey(const void* target, bool complete) {
     Impl& im = *impl_;
     if (!target) return;
     Impl::Busy busy(im);
@@ -802,7 +832,7 @@ void TweenEngine::KillTarget(const void* target, bool complete) {
     im.scratch.resize(base);
 }
 
-void TweenEngine::CompleteTarget(const void* target, bool withCallbacks) {
+void TweenEngine::CompleteTargetKey(const void* target, bool withCallbacks) {
     Impl& im = *impl_;
     if (!target) return;
     Impl::Busy busy(im);
@@ -815,7 +845,7 @@ void TweenEngine::CompleteTarget(const void* target, bool withCallbacks) {
     im.scratch.resize(base);
 }
 
-bool TweenEngine::IsTweening(const void* target) const {
+bool TweenEngine::IsTweeningKey(const void* target) const {
     return impl_->targets.Head(target) != kNone;
 }
 
