@@ -9,14 +9,20 @@ namespace Bench {
 // Calls of any form of operator new since the program started.
 std::uint64_t AllocationCount();
 
-// Allocations since the scope began.
-class AllocationScope {
+// Allocations made inside the measured calls only: the benchmark library itself allocates a
+// little around its timing loop, which is no concern of the code measured.
+class AllocationTally {
   public:
-    AllocationScope() : start_(AllocationCount()) {}
-    std::uint64_t Count() const { return AllocationCount() - start_; }
+    template <class F>
+    void Measure(F&& f) {
+        const std::uint64_t before = AllocationCount();
+        f();
+        count_ += AllocationCount() - before;
+    }
+    std::uint64_t Count() const { return count_; }
 
   private:
-    std::uint64_t start_;
+    std::uint64_t count_ = 0;
 };
 
 }  // namespace Bench

@@ -2,6 +2,7 @@
 // must cost nothing per frame.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
@@ -27,8 +28,11 @@ void FrameWith(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) SceneObject::Create("o")->AddComponent<T>();
     engine.Step(1.0 / 60.0);  // Start runs here
-    for (auto _ : state) engine.Step(1.0 / 60.0);
+    Bench::AllocationTally allocations;
+    for (auto _ : state) allocations.Measure([&] { engine.Step(1.0 / 60.0); });
     state.counters["components"] = n;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
     Log::SetConsoleFallback(true);
 }

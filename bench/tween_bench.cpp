@@ -27,16 +27,29 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// How the tweens of a workload are spread over the second they last, so that about a sixtieth
+// complete (and are replaced) on every step. Frames: a sixtieth are created on each of the first
+// 60 steps, as a game creates them. Delays: all are created at once and tween i waits (i % 60) / 60
+// s, so that the tweens completing together lie far apart in memory (the worst case for the
+// cache and the TLB).
+enum class Stagger { Frames, Delays };
+
 // One-second in-out sine float tweens with update and completion callbacks. A tween that
-// completes is replaced by a new one from its completion callback, so the count stays constant
-// and about a sixtieth of them complete (and are created) on every step.
+// completes is replaced by a new one from its completion callback, so the count stays constant.
 struct OurFloats {
     TweenEngine engine;
     std::vector<float> values;
     std::uint64_t updates = 0, completions = 0;
 
-    explicit OurFloats(int n) : values(static_cast<std::size_t>(n)) {
-        for (int i = 0; i < n; ++i) Spawn(i, static_cast<float>(i % 60) / 60.0f);
+    OurFloats(int n, Stagger stagger) : values(static_cast<std::size_t>(n)) {
+        if (stagger == Stagger::Delays) {
+            for (int i = 0; i < n; ++i) Spawn(i, static_cast<float>(i % 60) / 60.0f);
+        } else {
+            for (int f = 0; f < 60; ++f) {
+                for (int i = n * f / 60; i < n * (f + 1) / 60; ++i) Spawn(i, 0.0f);
+                Step();
+            }
+        }
         for (int s = 0; s < kWarmUpSteps; ++s) Step();
     }
     OurFloats(const OurFloats&) = delete;
@@ -99,17 +112,23 @@ void PerTweenStep(benchmark::State& state, int tweens) {
 }
 
 void BM_FloatTweens(benchmark::State& state) {
-    OurFloats w(kFloatTweens);
+    const int n = static_cast<int>(state.range(0));
+    OurFloats w(n, static_cast<Stagger>(state.range(1)));
     const std::uint64_t completionsBefore = w.completions;
-    Bench::AllocationScope allocations;
-    for (auto _ : state) w.Step();
+    Bench::AllocationTally allocations;
+    for (auto _ : state) allocations.Measure([&] { w.Step(); });
     const double steps = static_cast<double>(state.iterations());
-    PerTweenStep(state, kFloatTweens);
+    PerTweenStep(state, n);
     state.counters["tweens"] = w.engine.activeCount();
     state.counters["completions_per_step"] = static_cast<double>(w.completions - completionsBefore) / steps;
     state.counters["allocs_per_step"] = static_cast<double>(allocations.Count()) / steps;
 }
-BENCHMARK(BM_FloatTweens)->Unit(benchmark::kMicrosecond);
+// Args: tweens, stagger (0 frames, 1 delays).
+BENCHMARK(BM_FloatTweens)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgNames({"tweens", "stagger"})
+    ->Args({kFloatTweens, 0})
+    ->Args({kFloatTweens, 1});
 
 void BM_FloatTweens_Tweeny(benchmark::State& state) {
     TweenyFloats w(kFloatTweens);
@@ -124,7 +143,7 @@ BENCHMARK(BM_FloatTweens_Tweeny)->Unit(benchmark::kMicrosecond);
 // Both workloads stepped alternately in one loop; ratio = our cost / tweeny's (target <= 0.5).
 void BM_FloatTweens_VersusTweeny(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    OurFloats ours(n);
+    OurFloats ours(n, static_cast<Stagger>(state.range(1)));
     TweenyFloats theirs(n);
     Clock::duration oursTime{}, theirsTime{};
     for (auto _ : state) {
@@ -141,7 +160,11 @@ void BM_FloatTweens_VersusTweeny(benchmark::State& state) {
     state.counters["tweeny_ns"] = Seconds(theirsTime) * 1e9 / tweenSteps;
     state.counters["ratio"] = Seconds(oursTime) / Seconds(theirsTime);
 }
-BENCHMARK(BM_FloatTweens_VersusTweeny)->Unit(benchmark::kMicrosecond)->Arg(500)->Arg(10000);
+BENCHMARK(BM_FloatTweens_VersusTweeny)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgNames({"tweens", "stagger"})
+    ->Args({kFloatTweens, 0})
+    ->Args({kFloatTweens, 1});
 
 // Sequences of three float tweens (0.3 s, 0.3 s, 0.4 s), each replaced when it completes.
 struct OurSequences {
@@ -174,8 +197,8 @@ struct OurSequences {
 
 void BM_Sequences(benchmark::State& state) {
     OurSequences w(kSequences);
-    Bench::AllocationScope allocations;
-    for (auto _ : state) w.engine.Step(kDt, kDt);
+    Bench::AllocationTally allocations;
+    for (auto _ : state) allocations.Measure([&] { w.engine.Step(kDt, kDt); });
     state.counters["per_sequence_step"] = benchmark::Counter(
         kSequences, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_step"] =
@@ -212,8 +235,8 @@ void BM_CreateKill(benchmark::State& state) {
     float value = 0.0f;
     std::uint64_t sink = 0;
     for (int i = 0; i < 100; ++i) CreateAndKill(engine, value, sink);
-    Bench::AllocationScope allocations;
-    for (auto _ : state) CreateAndKill(engine, value, sink);
+    Bench::AllocationTally allocations;
+    for (auto _ : state) allocations.Measure([&] { CreateAndKill(engine, value, sink); });
     benchmark::DoNotOptimize(sink);
     state.counters["allocs_per_tween"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
@@ -274,8 +297,8 @@ void BM_SequenceCreateKill(benchmark::State& state) {
             .Kill();
     };
     for (int i = 0; i < 100; ++i) make();
-    Bench::AllocationScope allocations;
-    for (auto _ : state) make();
+    Bench::AllocationTally allocations;
+    for (auto _ : state) allocations.Measure(make);
     state.counters["allocs_per_sequence"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
@@ -304,8 +327,8 @@ void BM_KillTarget(benchmark::State& state) {
         engine.KillTarget(p);
     };
     for (int i = 0; i < 100; ++i) round();
-    Bench::AllocationScope allocations;
-    for (auto _ : state) round();
+    Bench::AllocationTally allocations;
+    for (auto _ : state) allocations.Measure(round);
     state.counters["live_tweens"] = engine.activeCount();
     state.counters["allocs_per_round"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());

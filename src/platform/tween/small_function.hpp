@@ -2,6 +2,11 @@
 // A move-only function object that keeps callables of up to `Capacity` bytes inline, so that
 // storing a lambda capturing a few pointers costs no heap allocation. Larger (or over-aligned, or
 // throwing-move) callables go to the heap.
+//
+// It is one pointer to a per-type table plus the buffer: 32 bytes with the default capacity, so
+// that a tween's setter and update callback share one cache line. Trivially copyable callables
+// (the usual lambda capturing pointers and numbers) move by copying bytes and need no
+// destruction.
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -10,14 +15,14 @@
 
 namespace Platform {
 
-template <class Signature, std::size_t Capacity = 48>
+template <class Signature, std::size_t Capacity = 24>
 class SmallFunction;
 
 template <class R, class... Args, std::size_t Capacity>
 class SmallFunction<R(Args...), Capacity> {
   public:
     static constexpr std::size_t kCapacity = Capacity;
-    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    static constexpr std::size_t kAlignment = alignof(void*);
 
     // True when a callable of type F is stored without a heap allocation.
     template <class F>
@@ -32,7 +37,14 @@ class SmallFunction<R(Args...), Capacity> {
         class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && !std::is_same_v<D, std::nullptr_t> &&
                                  std::is_invocable_r_v<R, D&, Args...>>>
     SmallFunction(F&& f) {
-        Assign<D>(std::forward<F>(f));
+        if constexpr (StoredInline<D>) {
+            ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
+            ops_ = &kInlineOps<D>;
+        } else {
+            D* p = new D(std::forward<F>(f));
+            std::memcpy(buffer_, &p, sizeof p);
+            ops_ = &kHeapOps<D>;
+        }
     }
 
     SmallFunction(SmallFunction&& o) noexcept { MoveFrom(o); }
@@ -47,70 +59,68 @@ class SmallFunction<R(Args...), Capacity> {
     SmallFunction& operator=(const SmallFunction&) = delete;
     ~SmallFunction() { Reset(); }
 
-    explicit operator bool() const noexcept { return invoke_ != nullptr; }
+    explicit operator bool() const noexcept { return ops_ != nullptr; }
 
-    R operator()(Args... args) const { return invoke_(buffer_, std::forward<Args>(args)...); }
+    R operator()(Args... args) const { return ops_->invoke(buffer_, std::forward<Args>(args)...); }
 
     void Reset() noexcept {
-        if (manage_) manage_(Op::Destroy, buffer_, nullptr);
-        invoke_ = nullptr;
-        manage_ = nullptr;
+        if (ops_ && ops_->destroy) ops_->destroy(buffer_);
+        ops_ = nullptr;
     }
 
   private:
-    enum class Op { Move, Destroy };
-    using Invoker = R (*)(void*, Args&&...);
-    using Manager = void (*)(Op, void* self, void* from) noexcept;
+    struct Ops {
+        R (*invoke)(void*, Args&&...);
+        void (*move)(void* to, void* from) noexcept;  // null: copy the bytes
+        void (*destroy)(void*) noexcept;              // null: nothing to do
+    };
 
-    template <class D, class F>
-    void Assign(F&& f) {
-        if constexpr (StoredInline<D>) {
-            ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
-            invoke_ = [](void* b, Args&&... a) -> R {
-                return static_cast<R>((*std::launder(static_cast<D*>(b)))(std::forward<Args>(a)...));
-            };
-            if constexpr (std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>) {
-                manage_ = nullptr;  // relocated by copying the bytes
-            } else {
-                manage_ = [](Op op, void* self, void* from) noexcept {
-                    if (op == Op::Move) {
-                        D* src = std::launder(static_cast<D*>(from));
-                        ::new (self) D(std::move(*src));
-                        src->~D();
-                    } else {
-                        std::launder(static_cast<D*>(self))->~D();
-                    }
-                };
-            }
-        } else {
-            D* p = new D(std::forward<F>(f));
-            ::new (static_cast<void*>(buffer_)) D*(p);
-            invoke_ = [](void* b, Args&&... a) -> R {
-                return static_cast<R>((**static_cast<D**>(b))(std::forward<Args>(a)...));
-            };
-            manage_ = [](Op op, void* self, void* from) noexcept {
-                if (op == Op::Move)
-                    *static_cast<D**>(self) = *static_cast<D**>(from);
-                else
-                    delete *static_cast<D**>(self);
-            };
-        }
+    template <class D>
+    static constexpr Ops kInlineOps = {
+        [](void* b, Args&&... a) -> R {
+            return static_cast<R>((*std::launder(static_cast<D*>(b)))(std::forward<Args>(a)...));
+        },
+        std::is_trivially_copyable_v<D> ? nullptr
+                                        : +[](void* to, void* from) noexcept {
+                                              D* src = std::launder(static_cast<D*>(from));
+                                              ::new (to) D(std::move(*src));
+                                              src->~D();
+                                          },
+        std::is_trivially_destructible_v<D> ? nullptr
+                                            : +[](void* b) noexcept { std::launder(static_cast<D*>(b))->~D(); },
+    };
+
+    template <class D>
+    static D* HeapPointer(void* b) {
+        D* p;
+        std::memcpy(&p, b, sizeof p);
+        return p;
     }
+    template <class D>
+    static constexpr Ops kHeapOps = {
+        [](void* b, Args&&... a) -> R {
+            return static_cast<R>((*HeapPointer<D>(b))(std::forward<Args>(a)...));
+        },
+        nullptr,
+        [](void* b) noexcept { delete HeapPointer<D>(b); },
+    };
 
     void MoveFrom(SmallFunction& o) noexcept {
-        if (!o.invoke_) return;
-        if (o.manage_)
-            o.manage_(Op::Move, buffer_, o.buffer_);
-        else
+        if (!o.ops_) return;
+        if (o.ops_->move) {
+            o.ops_->move(buffer_, o.buffer_);
+        } else {
+            // Bytes past the callable are indeterminate; copying them as unsigned char is fine.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
             std::memcpy(buffer_, o.buffer_, Capacity);
-        invoke_ = o.invoke_;
-        manage_ = o.manage_;
-        o.invoke_ = nullptr;
-        o.manage_ = nullptr;
+#pragma GCC diagnostic pop
+        }
+        ops_ = o.ops_;
+        o.ops_ = nullptr;
     }
 
-    Invoker invoke_ = nullptr;
-    Manager manage_ = nullptr;
+    const Ops* ops_ = nullptr;
     alignas(kAlignment) mutable unsigned char buffer_[Capacity];
 };
 

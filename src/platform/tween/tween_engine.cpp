@@ -36,15 +36,9 @@ struct Item {
     double length;
 };
 
-struct Slot {
-    // Touched by every step.
-    double position = 0.0;  // played time after the delay, loops included
-    double delayElapsed = 0.0;
-    double delay = 0.0;
-    double duration = 0.0;       // one loop
-    double invDuration = 0.0;    // 1 / duration, so that a step divides nothing
-    std::int32_t loops = 1;      // < 0: endless
-    std::int32_t loopIndex = 0;  // sequences: the loop being played
+// The first two cache lines hold all that the step of a started tween reads; the rest is read
+// when a tween starts, ends, waits out its delay or is a sequence.
+struct alignas(64) Slot {
     std::uint32_t generation = 1;
     State state = State::Free;
     Kind kind = Kind::Tween;
@@ -56,14 +50,21 @@ struct Slot {
     bool delayDone = false;
     bool independent = false;
     bool nested = false;
-    bool startSet = false;  // the start value was given, not read when the tween starts
-    bool plain = false;     // a started one-loop value tween, stepped by the short path
+    bool startSet = false;     // the start value was given, not read when the tween starts
+    bool plain = false;        // a started one-loop value tween, stepped by the short path
+    double position = 0.0;     // played time after the delay, loops included
+    double invDuration = 0.0;  // 1 / duration, so that a step divides nothing
     TweenValue start{};
     TweenValue end{};  // shakes: the strength
     TweenSetter setter;
     TweenCallback onUpdate;
-    TweenCallback onComplete;
     // Cold.
+    double duration = 0.0;  // one loop
+    double delayElapsed = 0.0;
+    double delay = 0.0;
+    std::int32_t loops = 1;      // < 0: endless
+    std::int32_t loopIndex = 0;  // sequences: the loop being played
+    TweenCallback onComplete;
     TweenGetter getter;
     TweenCallback onStart;
     TweenCallback onKill;
@@ -82,8 +83,9 @@ struct Slot {
     ShakeRandomness shakeMode = ShakeRandomness::Full;
 };
 
-// What a step of a plain tween reads: the header up to and including the update callback.
-constexpr std::size_t kHotBytes = offsetof(Slot, onComplete);
+// What a step of a plain tween reads.
+constexpr std::size_t kHotBytes = offsetof(Slot, duration);
+static_assert(kHotBytes <= 128, "the hot part of a slot spans two cache lines");
 
 double Total(const Slot& s) {
     if (s.duration <= 0.0) return 0.0;
@@ -255,6 +257,8 @@ struct TweenEngine::Impl {
     // Slots whose callables are destroyed once no engine call is running, so that a callback
     // can kill its own tween (or its sequence) safely.
     std::vector<std::uint32_t> pendingFree;
+    std::vector<std::vector<Item>> itemPool;
+    std::vector<std::vector<Vector3>> keyPool;
     // Work lists of target and bulk operations, used as a stack so that they can nest.
     std::vector<TweenId> scratch;
     int busy = 0;
@@ -308,9 +312,25 @@ struct TweenEngine::Impl {
         return i;
     }
 
+    // Sequence timelines and shake keys keep their storage in pools when their slot is freed, so
+    // that a slot reused for another kind of tween costs no allocation.
+    template <class T>
+    static void Take(std::vector<std::vector<T>>& pool, std::vector<T>& v) {
+        if (pool.empty() || v.capacity() > 0) return;
+        v.swap(pool.back());
+        pool.pop_back();
+    }
+    template <class T>
+    static void GiveBack(std::vector<std::vector<T>>& pool, std::vector<T>& v) {
+        if (v.capacity() == 0) return;
+        v.clear();
+        pool.push_back(std::move(v));
+    }
+
     TweenId Create(Kind kind, ValueKind value, double duration) {
         const std::uint32_t i = Allocate();
         Slot& s = S(i);
+        if (kind == Kind::Sequence) Take(itemPool, s.items);
         s.position = s.delayElapsed = s.delay = 0.0;
         s.duration = duration;
         s.invDuration = duration > 0.0 ? 1.0 / duration : 0.0;
@@ -363,8 +383,8 @@ struct TweenEngine::Impl {
             s.onComplete.Reset();
             s.onStart.Reset();
             s.onKill.Reset();
-            s.items.clear();
-            s.keys.clear();
+            GiveBack(itemPool, s.items);
+            GiveBack(keyPool, s.keys);
             s.state = State::Free;
             s.nextFree = freeHead;
             freeHead = i;
@@ -453,7 +473,10 @@ struct TweenEngine::Impl {
         Slot& s = S(i);
         s.started = true;
         if (s.kind == Kind::Tween && !s.startSet && !Read(i, s.start)) return;
-        if (s.value == ValueKind::Shake) MakeShakeKeys(s);
+        if (s.value == ValueKind::Shake) {
+            Take(keyPool, s.keys);
+            MakeShakeKeys(s);
+        }
         if (callbacks && s.onStart) Invoke(s.onStart, "OnStart callback");
     }
 
@@ -597,10 +620,12 @@ struct TweenEngine::Impl {
     // The step of a plain tween that stays short of its end: what most tweens do on most frames.
     // Returns false when the general path must take the step.
     [[gnu::always_inline]] bool StepPlain(Slot& s, std::uint32_t i, double dt) {
+        // to < duration - epsilon, in units of the duration.
         const double to = s.position + dt;
-        if (to >= s.duration - kTimeEpsilon) return false;
+        const double t = to * s.invDuration;
+        if (t + kTimeEpsilon * s.invDuration >= 1.0) return false;
         s.position = to;
-        const float e = Evaluate(s.ease, static_cast<float>(to * s.invDuration));
+        const float e = Evaluate(s.ease, static_cast<float>(t));
         TweenValue v;
         if (s.value == ValueKind::Float)
             v.f[0] = s.start.f[0] + (s.end.f[0] - s.start.f[0]) * e;

@@ -25,10 +25,11 @@ TEST(SmallFunction, CallsAndReportsEmptiness) {
 
 TEST(SmallFunction, LambdasCapturingAFewPointersStayInline) {
     int a = 0, b = 0, c = 0;
-    auto six = [p = std::array<int*, 6>{&a, &b, &c, &a, &b, &c}](int) { return *p[0]; };
+    auto three = [&a, &b, &c](int) { return a + b + c; };
     auto big = [p = std::array<char, 100>{}](int) { return static_cast<int>(p[0]); };
-    EXPECT_TRUE(Fn::StoredInline<decltype(six)>);
+    EXPECT_TRUE(Fn::StoredInline<decltype(three)>);
     EXPECT_FALSE(Fn::StoredInline<decltype(big)>);
+    EXPECT_EQ(sizeof(Fn), 32u);
     // A heap-stored callable works the same.
     Fn f = big;
     EXPECT_EQ(f(1), 0);
