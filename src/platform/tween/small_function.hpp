@@ -37,13 +37,21 @@ class SmallFunction<R(Args...), Capacity> {
         class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && !std::is_same_v<D, std::nullptr_t> &&
                                  std::is_invocable_r_v<R, D&, Args...>>>
     SmallFunction(F&& f) {
-        if constexpr (StoredInline<D>) {
-            ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
-            ops_ = &kInlineOps<D>;
+        Construct<D>(std::forward<F>(f));
+    }
+
+    // Replaces the callable, building the new one in place (no intermediate move).
+    template <class F>
+    void Emplace(F&& f) {
+        using D = std::decay_t<F>;
+        if constexpr (std::is_same_v<D, SmallFunction>) {
+            *this = std::move(f);
+        } else if constexpr (std::is_same_v<D, std::nullptr_t>) {
+            Reset();
         } else {
-            D* p = new D(std::forward<F>(f));
-            std::memcpy(buffer_, &p, sizeof p);
-            ops_ = &kHeapOps<D>;
+            static_assert(std::is_invocable_r_v<R, D&, Args...>, "the callable does not fit the signature");
+            Reset();
+            Construct<D>(std::forward<F>(f));
         }
     }
 
@@ -69,6 +77,18 @@ class SmallFunction<R(Args...), Capacity> {
     }
 
   private:
+    template <class D, class F>
+    void Construct(F&& f) {
+        if constexpr (StoredInline<D>) {
+            ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
+            ops_ = &kInlineOps<D>;
+        } else {
+            D* p = new D(std::forward<F>(f));
+            std::memcpy(buffer_, &p, sizeof p);
+            ops_ = &kHeapOps<D>;
+        }
+    }
+
     struct Ops {
         R (*invoke)(void*, Args&&...);
         void (*move)(void* to, void* from) noexcept;  // null: copy the bytes

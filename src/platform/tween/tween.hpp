@@ -155,10 +155,14 @@ class TweenControls {
     template <class T>
     Self& SetTarget(const T* target);
     Self& SetTarget(std::nullptr_t);
-    Self& OnStart(TweenCallback callback);
-    Self& OnUpdate(TweenCallback callback);
-    Self& OnComplete(TweenCallback callback);
-    Self& OnKill(TweenCallback callback);
+    template <class F>
+    Self& OnStart(F&& callback);
+    template <class F>
+    Self& OnUpdate(F&& callback);
+    template <class F>
+    Self& OnComplete(F&& callback);
+    template <class F>
+    Self& OnKill(F&& callback);
 
     // complete: jump to the end first, with callbacks.
     void Kill(bool complete = false);
@@ -311,8 +315,14 @@ class TweenEngine final : public EngineSystem {
     void CompleteTargetKey(const void* target, bool withCallbacks);
     bool IsTweeningKey(const void* target) const;
 
-    Tween CreateTween(detail::ValueKind kind, TweenGetter getter, TweenSetter setter, const TweenValue& end,
-                      float duration, const TweenValue* start);
+    // A new tween; the caller builds its getter and setter in place.
+    struct NewTween {
+        Tween tween;
+        TweenGetter* getter;
+        TweenSetter* setter;
+    };
+    NewTween CreateTween(detail::ValueKind kind, const TweenValue& end, float duration,
+                         const TweenValue* start);
     void SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode);
 
     enum class Placement : std::uint8_t { Append, Join, Insert };
@@ -327,7 +337,8 @@ class TweenEngine final : public EngineSystem {
     void SetUpdate(TweenId id, bool independent);
     void SetTarget(TweenId id, const void* target);
     void SetEase(TweenId id, Ease ease);
-    void SetCallback(TweenId id, Callback which, TweenCallback callback);
+    // Where the callback of a live tween is kept, or null.
+    TweenCallback* CallbackStorage(TweenId id, Callback which);
     void SetFrom(TweenId id);
     void Kill(TweenId id, bool complete);
     void Complete(TweenId id, bool withCallbacks);
@@ -344,10 +355,10 @@ Tween TweenEngine::To(G getter, S setter, detail::GetterResult<G> end, float dur
     using T = detail::GetterResult<G>;
     using Traits = detail::ValueTraits<T>;
     static_assert(std::is_invocable_v<S&, T>, "the setter must take the getter's value type");
-    return CreateTween(
-        Traits::kind, TweenGetter([g = std::move(getter)]() mutable { return Traits::Pack(g()); }),
-        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); }),
-        Traits::Pack(end), duration, nullptr);
+    NewTween n = CreateTween(Traits::kind, Traits::Pack(end), duration, nullptr);
+    n.getter->Emplace([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
+    n.setter->Emplace([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
+    return n.tween;
 }
 
 template <class T, class S>
@@ -355,10 +366,9 @@ Tween TweenEngine::Value(T from, T to, float duration, S setter) {
     using Traits = detail::ValueTraits<T>;
     static_assert(std::is_invocable_v<S&, T>, "the setter must take the value type");
     const TweenValue start = Traits::Pack(from);
-    return CreateTween(
-        Traits::kind, TweenGetter(),
-        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); }),
-        Traits::Pack(to), duration, &start);
+    NewTween n = CreateTween(Traits::kind, Traits::Pack(to), duration, &start);
+    n.setter->Emplace([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
+    return n.tween;
 }
 
 template <class G, class S>
@@ -366,13 +376,12 @@ Tween TweenEngine::ShakeRotation(G getter, S setter, float duration, Vector3 str
                                  float randomness, bool fadeOut, ShakeRandomness mode) {
     using Traits = detail::ValueTraits<Quaternion>;
     static_assert(std::is_same_v<detail::GetterResult<G>, Quaternion>, "a rotation shake reads a Quaternion");
-    Tween t = CreateTween(
-        detail::ValueKind::Shake,
-        TweenGetter([g = std::move(getter)]() mutable { return Traits::Pack(g()); }),
-        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); }),
-        detail::ValueTraits<Vector3>::Pack(strength), duration, nullptr);
-    SetShake(t.id(), vibrato, randomness, fadeOut, mode);
-    return t;
+    NewTween n = CreateTween(detail::ValueKind::Shake, detail::ValueTraits<Vector3>::Pack(strength), duration,
+                             nullptr);
+    n.getter->Emplace([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
+    n.setter->Emplace([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
+    SetShake(n.tween.id(), vibrato, randomness, fadeOut, mode);
+    return n.tween;
 }
 
 template <class Self>
@@ -406,23 +415,31 @@ Self& TweenControls<Self>::SetTarget(std::nullptr_t) {
     return static_cast<Self&>(*this);
 }
 template <class Self>
-Self& TweenControls<Self>::OnStart(TweenCallback callback) {
-    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Start, std::move(callback));
+template <class F>
+Self& TweenControls<Self>::OnStart(F&& callback) {
+    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Start) : nullptr)
+        c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
-Self& TweenControls<Self>::OnUpdate(TweenCallback callback) {
-    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Update, std::move(callback));
+template <class F>
+Self& TweenControls<Self>::OnUpdate(F&& callback) {
+    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Update) : nullptr)
+        c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
-Self& TweenControls<Self>::OnComplete(TweenCallback callback) {
-    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Complete, std::move(callback));
+template <class F>
+Self& TweenControls<Self>::OnComplete(F&& callback) {
+    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Complete) : nullptr)
+        c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
-Self& TweenControls<Self>::OnKill(TweenCallback callback) {
-    if (engine_) engine_->SetCallback(id_, TweenEngine::Callback::Kill, std::move(callback));
+template <class F>
+Self& TweenControls<Self>::OnKill(F&& callback) {
+    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Kill) : nullptr)
+        c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>

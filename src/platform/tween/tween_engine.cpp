@@ -53,7 +53,7 @@ struct alignas(64) Slot {
     bool startSet = false;     // the start value was given, not read when the tween starts
     bool plain = false;        // a started one-loop value tween, stepped by the short path
     double position = 0.0;     // played time after the delay, loops included
-    double invDuration = 0.0;  // 1 / duration, so that a step divides nothing
+    double invDuration = 0.0;  // 1 / duration from the start on, so that a step divides nothing
     TweenValue start{};
     TweenValue end{};  // shakes: the strength
     TweenSetter setter;
@@ -333,7 +333,6 @@ struct TweenEngine::Impl {
         if (kind == Kind::Sequence) Take(itemPool, s.items);
         s.position = s.delayElapsed = s.delay = 0.0;
         s.duration = duration;
-        s.invDuration = duration > 0.0 ? 1.0 / duration : 0.0;
         s.loops = 1;
         s.loopIndex = 0;
         s.state = State::Live;
@@ -472,6 +471,7 @@ struct TweenEngine::Impl {
     void Begin(std::uint32_t i, bool callbacks) {
         Slot& s = S(i);
         s.started = true;
+        s.invDuration = s.duration > 0.0 ? 1.0 / s.duration : 0.0;
         if (s.kind == Kind::Tween && !s.startSet && !Read(i, s.start)) return;
         if (s.value == ValueKind::Shake) {
             Take(keyPool, s.keys);
@@ -794,19 +794,17 @@ void TweenEngine::Step(float scaledDelta, float unscaledDelta) {
     im.stepping = false;
 }
 
-Tween TweenEngine::CreateTween(detail::ValueKind kind, TweenGetter getter, TweenSetter setter,
-                               const TweenValue& end, float duration, const TweenValue* start) {
+TweenEngine::NewTween TweenEngine::CreateTween(detail::ValueKind kind, const TweenValue& end, float duration,
+                                               const TweenValue* start) {
     Impl& im = *impl_;
     const TweenId id = im.Create(Kind::Tween, kind, Sanitize(duration));
     Slot& s = im.S(id.index);
-    s.getter = std::move(getter);
-    s.setter = std::move(setter);
     s.end = end;
     if (start) {
         s.start = *start;
         s.startSet = true;
     }
-    return Tween(this, id);
+    return {Tween(this, id), &s.getter, &s.setter};
 }
 
 void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
@@ -933,23 +931,20 @@ void TweenEngine::SetEase(TweenId id, Ease ease) {
     if (Slot* s = impl_->Find(id); s && s->kind == Kind::Tween) s->ease = ease;
 }
 
-void TweenEngine::SetCallback(TweenId id, Callback which, TweenCallback callback) {
+TweenCallback* TweenEngine::CallbackStorage(TweenId id, Callback which) {
     Slot* s = impl_->Find(id);
-    if (!s) return;
+    if (!s) return nullptr;
     switch (which) {
         case Callback::Start:
-            s->onStart = std::move(callback);
-            break;
+            return &s->onStart;
         case Callback::Update:
-            s->onUpdate = std::move(callback);
-            break;
+            return &s->onUpdate;
         case Callback::Complete:
-            s->onComplete = std::move(callback);
-            break;
+            return &s->onComplete;
         case Callback::Kill:
-            s->onKill = std::move(callback);
-            break;
+            return &s->onKill;
     }
+    return nullptr;
 }
 
 void TweenEngine::SetFrom(TweenId id) {
