@@ -133,6 +133,20 @@ const void* TargetKey(const T* target) {
         return target;
 }
 
+// Live tween engines by serial number. A handle keeps its engine's serial, never a pointer, so a
+// handle outliving its engine (one killed from an OnDestroy during the engine's teardown) does
+// nothing instead of touching freed memory.
+struct LiveTweenEngine {
+    TweenEngine* engine = nullptr;
+    std::uint32_t serial = 0;
+};
+inline constexpr std::uint32_t kMaxTweenEngines = 64;
+inline LiveTweenEngine g_liveTweenEngines[kMaxTweenEngines];
+inline TweenEngine* FindTweenEngine(std::uint32_t serial) {
+    const LiveTweenEngine& e = g_liveTweenEngines[serial % kMaxTweenEngines];
+    return serial != 0 && e.serial == serial ? e.engine : nullptr;
+}
+
 }  // namespace detail
 
 // Calls shared by tween and sequence handles; setters return the handle for chaining.
@@ -142,7 +156,8 @@ class TweenControls {
     // True while the tween is in the engine (waiting, playing, or held by a running sequence).
     bool IsActive() const;
     TweenId id() const { return id_; }
-    TweenEngine* engine() const { return engine_; }
+    // The engine holding the tween, or null once that engine is gone.
+    TweenEngine* engine() const { return detail::FindTweenEngine(engineSerial_); }
 
     // Waits this long before starting. Ignored once started or added to a sequence.
     Self& SetDelay(float seconds);
@@ -171,13 +186,15 @@ class TweenControls {
     // Seconds, after the delay; infinity for endless loops.
     float Duration(bool includeLoops = true) const;
 
-    constexpr bool operator==(const TweenControls& o) const { return engine_ == o.engine_ && id_ == o.id_; }
+    constexpr bool operator==(const TweenControls& o) const {
+        return engineSerial_ == o.engineSerial_ && id_ == o.id_;
+    }
 
   protected:
     TweenControls() = default;
-    TweenControls(TweenEngine* engine, TweenId id) : engine_(engine), id_(id) {}
+    TweenControls(std::uint32_t engineSerial, TweenId id) : engineSerial_(engineSerial), id_(id) {}
 
-    TweenEngine* engine_ = nullptr;
+    std::uint32_t engineSerial_ = 0;
     TweenId id_{};
 };
 
@@ -192,7 +209,7 @@ class Tween : public TweenControls<Tween> {
   private:
     friend class TweenEngine;
     friend class Sequence;
-    Tween(TweenEngine* engine, TweenId id) : TweenControls(engine, id) {}
+    Tween(std::uint32_t engineSerial, TweenId id) : TweenControls(engineSerial, id) {}
 };
 
 class Sequence : public TweenControls<Sequence> {
@@ -214,11 +231,11 @@ class Sequence : public TweenControls<Sequence> {
     Sequence& AppendCallback(TweenCallback callback);
     Sequence& InsertCallback(float time, TweenCallback callback);
 
-    operator Tween() const { return Tween(engine_, id_); }
+    operator Tween() const { return Tween(engineSerial_, id_); }
 
   private:
     friend class TweenEngine;
-    Sequence(TweenEngine* engine, TweenId id) : TweenControls(engine, id) {}
+    Sequence(std::uint32_t engineSerial, TweenId id) : TweenControls(engineSerial, id) {}
 };
 
 // Steps every tween once per frame (after routines, before LateUpdate) and kills the tweens of
@@ -346,6 +363,7 @@ class TweenEngine final : public EngineSystem {
 
     std::unique_ptr<Impl> impl_;
     Engine* attached_ = nullptr;
+    std::uint32_t serial_ = 0;
 };
 
 // ---- inline definitions ----
@@ -386,122 +404,130 @@ Tween TweenEngine::ShakeRotation(G getter, S setter, float duration, Vector3 str
 
 template <class Self>
 bool TweenControls<Self>::IsActive() const {
-    return engine_ && engine_->IsActive(id_);
+    const TweenEngine* e = engine();
+    return e && e->IsActive(id_);
 }
 template <class Self>
 Self& TweenControls<Self>::SetDelay(float seconds) {
-    if (engine_) engine_->SetDelay(id_, seconds);
+    if (TweenEngine* e = engine()) e->SetDelay(id_, seconds);
     return static_cast<Self&>(*this);
 }
 template <class Self>
 Self& TweenControls<Self>::SetLoops(int loops, LoopType type) {
-    if (engine_) engine_->SetLoops(id_, loops, type);
+    if (TweenEngine* e = engine()) e->SetLoops(id_, loops, type);
     return static_cast<Self&>(*this);
 }
 template <class Self>
 Self& TweenControls<Self>::SetUpdate(bool independentOfTimeScale) {
-    if (engine_) engine_->SetUpdate(id_, independentOfTimeScale);
+    if (TweenEngine* e = engine()) e->SetUpdate(id_, independentOfTimeScale);
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class T>
 Self& TweenControls<Self>::SetTarget(const T* target) {
-    if (engine_) engine_->SetTarget(id_, detail::TargetKey(target));
+    if (TweenEngine* e = engine()) e->SetTarget(id_, detail::TargetKey(target));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 Self& TweenControls<Self>::SetTarget(std::nullptr_t) {
-    if (engine_) engine_->SetTarget(id_, nullptr);
+    if (TweenEngine* e = engine()) e->SetTarget(id_, nullptr);
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnStart(F&& callback) {
-    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Start) : nullptr)
+    TweenEngine* e = engine();
+    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Start) : nullptr)
         c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnUpdate(F&& callback) {
-    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Update) : nullptr)
+    TweenEngine* e = engine();
+    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Update) : nullptr)
         c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnComplete(F&& callback) {
-    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Complete) : nullptr)
+    TweenEngine* e = engine();
+    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Complete) : nullptr)
         c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnKill(F&& callback) {
-    if (TweenCallback* c = engine_ ? engine_->CallbackStorage(id_, TweenEngine::Callback::Kill) : nullptr)
+    TweenEngine* e = engine();
+    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Kill) : nullptr)
         c->Emplace(std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 void TweenControls<Self>::Kill(bool complete) {
-    if (engine_) engine_->Kill(id_, complete);
+    if (TweenEngine* e = engine()) e->Kill(id_, complete);
 }
 template <class Self>
 void TweenControls<Self>::Complete(bool withCallbacks) {
-    if (engine_) engine_->Complete(id_, withCallbacks);
+    if (TweenEngine* e = engine()) e->Complete(id_, withCallbacks);
 }
 template <class Self>
 float TweenControls<Self>::Duration(bool includeLoops) const {
-    return engine_ ? engine_->Duration(id_, includeLoops) : 0.0f;
+    const TweenEngine* e = engine();
+    return e ? e->Duration(id_, includeLoops) : 0.0f;
 }
 
 inline Tween& Tween::SetEase(Ease ease) {
-    if (engine_) engine_->SetEase(id_, ease);
+    if (TweenEngine* e = engine()) e->SetEase(id_, ease);
     return *this;
 }
 inline Tween& Tween::From() {
-    if (engine_) engine_->SetFrom(id_);
+    if (TweenEngine* e = engine()) e->SetFrom(id_);
     return *this;
 }
 
 inline Sequence& Sequence::Append(const Tween& t) {
-    if (engine_) engine_->Add(id_, TweenEngine::Placement::Append, 0.0f, t.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Append, 0.0f, t.id());
     return *this;
 }
 inline Sequence& Sequence::Append(const Sequence& s) {
-    if (engine_) engine_->Add(id_, TweenEngine::Placement::Append, 0.0f, s.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Append, 0.0f, s.id());
     return *this;
 }
 inline Sequence& Sequence::Join(const Tween& t) {
-    if (engine_) engine_->Add(id_, TweenEngine::Placement::Join, 0.0f, t.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Join, 0.0f, t.id());
     return *this;
 }
 inline Sequence& Sequence::Join(const Sequence& s) {
-    if (engine_) engine_->Add(id_, TweenEngine::Placement::Join, 0.0f, s.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Join, 0.0f, s.id());
     return *this;
 }
 inline Sequence& Sequence::Insert(float time, const Tween& t) {
-    if (engine_) engine_->Add(id_, TweenEngine::Placement::Insert, time, t.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Insert, time, t.id());
     return *this;
 }
 inline Sequence& Sequence::Insert(float time, const Sequence& s) {
-    if (engine_) engine_->Add(id_, TweenEngine::Placement::Insert, time, s.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Insert, time, s.id());
     return *this;
 }
 inline Sequence& Sequence::AppendInterval(float seconds) {
-    if (engine_) engine_->AddInterval(id_, seconds, false);
+    if (TweenEngine* e = engine()) e->AddInterval(id_, seconds, false);
     return *this;
 }
 inline Sequence& Sequence::PrependInterval(float seconds) {
-    if (engine_) engine_->AddInterval(id_, seconds, true);
+    if (TweenEngine* e = engine()) e->AddInterval(id_, seconds, true);
     return *this;
 }
 inline Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    if (engine_) engine_->AddCallback(id_, TweenEngine::Placement::Append, 0.0f, std::move(callback));
+    if (TweenEngine* e = engine())
+        e->AddCallback(id_, TweenEngine::Placement::Append, 0.0f, std::move(callback));
     return *this;
 }
 inline Sequence& Sequence::InsertCallback(float time, TweenCallback callback) {
-    if (engine_) engine_->AddCallback(id_, TweenEngine::Placement::Insert, time, std::move(callback));
+    if (TweenEngine* e = engine())
+        e->AddCallback(id_, TweenEngine::Placement::Insert, time, std::move(callback));
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -709,7 +710,18 @@ struct TweenEngine::Impl {
 
 // ---- engine ----
 
-TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {}
+TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
+    static std::uint32_t lastSerial = 0;
+    for (std::uint32_t tries = 0; tries < detail::kMaxTweenEngines; ++tries) {
+        if (++lastSerial == 0) ++lastSerial;
+        detail::LiveTweenEngine& entry = detail::g_liveTweenEngines[lastSerial % detail::kMaxTweenEngines];
+        if (entry.engine) continue;
+        entry = {this, lastSerial};
+        serial_ = lastSerial;
+        return;
+    }
+    throw std::length_error("TweenEngine: too many tween engines alive at once");
+}
 
 TweenEngine::TweenEngine(Engine& engine) : TweenEngine() {
     Attach(engine);
@@ -719,6 +731,7 @@ TweenEngine::TweenEngine(Engine& engine) : TweenEngine() {
 TweenEngine::~TweenEngine() {
     Detach();
     if (g_current == this) g_current = nullptr;
+    detail::g_liveTweenEngines[serial_ % detail::kMaxTweenEngines] = {};
 }
 
 void TweenEngine::Attach(Engine& engine) {
@@ -804,7 +817,7 @@ TweenEngine::NewTween TweenEngine::CreateTween(detail::ValueKind kind, const Twe
         s.start = *start;
         s.startSet = true;
     }
-    return {Tween(this, id), &s.getter, &s.setter};
+    return {Tween(serial_, id), &s.getter, &s.setter};
 }
 
 void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
@@ -823,7 +836,7 @@ Tween TweenEngine::DelayedCall(float delay, TweenCallback callback, bool indepen
     s.delay = Sanitize(delay);
     s.independent = independentOfTimeScale;
     s.onComplete = std::move(callback);
-    return Tween(this, id);
+    return Tween(serial_, id);
 }
 
 Sequence TweenEngine::NewSequenceFor(const void* target) {
@@ -833,7 +846,7 @@ Sequence TweenEngine::NewSequenceFor(const void* target) {
         im.S(id.index).target = target;
         im.Link(id.index);
     }
-    return Sequence(this, id);
+    return Sequence(serial_, id);
 }
 
 void TweenEngine::KillTargetKey(const void* target, bool complete) {

@@ -2,6 +2,7 @@
 // of destroyed objects.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,38 @@ TEST_F(Attached, ACallbackMayDestroyItsOwnTarget) {
     EXPECT_FALSE(grow.IsActive());
     EXPECT_FALSE(spin.IsActive());
     EXPECT_EQ(tweens.activeCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class KillsItsTweenOnDestroy : public Component {
+  public:
+    Tween tween;
+    void OnDestroy() override { tween.Kill(); }
+};
+
+// The tween engine dies before the engine, whose teardown then runs OnDestroy callbacks that
+// still hold tween handles.
+TEST(TweenHandles, OutliveTheirTweenEngine) {
+    Engine engine;
+    auto tweens = std::make_unique<TweenEngine>(engine);
+    auto* holder = SceneObject::Create("holder")->AddComponent<KillsItsTweenOnDestroy>();
+    float value = 0.0f;
+    holder->tween = tweens->To([&] { return value; }, [&](float x) { value = x; }, 1.0f, 1.0f);
+    const Tween copy = holder->tween;
+    EXPECT_EQ(copy.engine(), tweens.get());
+    tweens.reset();
+    EXPECT_EQ(copy.engine(), nullptr);
+    EXPECT_FALSE(copy.IsActive());
+    Tween(copy).SetEase(Ease::Linear).OnComplete([] {}).Kill();
+    {
+        TweenEngine replacement(engine);  // a new engine never answers for the old one's handles
+        replacement.To([&] { return value; }, [&](float x) { value = x; }, 1.0f, 1.0f);
+        EXPECT_FALSE(copy.IsActive());
+    }
+    engine.Step(kFrame);
 }
 
 }  // namespace
