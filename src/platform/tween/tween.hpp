@@ -1,11 +1,18 @@
 #pragma once
 // Tweens: values animated over time through a getter and a setter, and sequences of them.
 //
-//     auto& tweens = TweenEngine::Current();
-//     tweens.To([&] { return fill; }, [&](float v) { fill = v; }, 0.5f, 1.0f)
-//         .SetEase(Ease::Linear)
-//         .OnComplete([this] { OnAmmoOut(); });
-//     tweens.NewSequence().AppendInterval(1.0f).Append(ScaleTo(button, 1.2f, 0.1f)).OnKill(reset);
+//     Engine engine;
+//     TweenEngine tweens(engine);  // stepped every frame; TweenEngine::Current() from now on
+//     timer = TweenEngine::Current()
+//                 .Value(1.0f, 0.5f, 8.0f, [this](float v) { bar->SetFillAmount(v); })
+//                 .SetEase(Ease::Linear)
+//                 .OnComplete([this] { OnAmmoOut(); });
+//     TweenEngine::Current().NewSequence(&transform())  // destroying the transform kills it
+//         .Append(MoveYTo(transform(), y + 0.2f, 0.12f))
+//         .Join(ShakeRotation(transform(), 0.5f, Vector3{0, 0, 5}, 7))
+//         .AppendInterval(0.1f)
+//         .AppendCallback([this] { Done(); });
+//     timer.Kill();  // harmless once the tween has ended
 //
 // Rules:
 // - A tween starts on the first step after its delay: it reads its start value then (not at
@@ -22,12 +29,15 @@
 // - A tween inside a sequence is driven by it: its own delay becomes its offset in the sequence,
 //   Complete on it does nothing, Kill detaches it. Only a tween or sequence that has not started
 //   and is not in another sequence can be added; a started sequence takes no more items.
-// - Handles (slot index + generation) stay safe: once a tween has left the engine its handle
-//   reads as not active and every call on it does nothing.
+// - Handles (engine serial, slot index, generation) stay safe: once a tween has left the engine,
+//   or its engine is gone, its handle reads as not active and every call on it does nothing.
 // - A callback, getter or setter that throws is logged as an error; a throwing getter or setter
 //   kills its tween, a throwing callback does not. Other tweens keep stepping either way.
-// - Callbacks may create and kill tweens, their own included. Slots are recycled from a pool and
-//   callables up to SmallFunction's inline capacity are stored without allocating.
+// - Callbacks may create and kill tweens, their own included (not replace their own callback).
+//   Slots are recycled from a pool and callables up to SmallFunction's inline capacity (three
+//   pointers) are built in place without allocating: once the pool has grown to the peak number
+//   of tweens, creating, stepping and ending tweens and sequences allocates nothing.
+// - Tweens step in creation order, so of two tweens writing one value the newer one wins.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -255,6 +255,19 @@ TEST_F(TweenFixture, KillAndCompleteSemantics) {
     }
 }
 
+// Creation order, not slot order: the newer tween reuses the slot of one killed before it.
+TEST_F(TweenFixture, TheNewestTweenOnAValueWinsEachStep) {
+    auto setX = [this](float v) { x = v; };
+    Tween a = tweens.Value(0.0f, 10.0f, 1.0f, setX);
+    tweens.Value(0.0f, 20.0f, 1.0f, setX).SetEase(Ease::Linear);
+    a.Kill();
+    tweens.Value(0.0f, -5.0f, 1.0f, setX).SetEase(Ease::Linear);
+    for (int f = 1; f <= 3; ++f) {
+        Frames(1);
+        EXPECT_NEAR(x, -5.0f * f * kFrame, 1e-4f) << "frame " << f;
+    }
+}
+
 TEST_F(TweenFixture, StaleHandlesDoNothing) {
     Tween none;
     EXPECT_FALSE(none.IsActive());
