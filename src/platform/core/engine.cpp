@@ -192,10 +192,11 @@ struct Engine::Impl {
         switch (p.wait) {
             case WaitKind::EndOfFrame:
                 return endOfFrame;
+            // Waits are authored in float seconds; a small tolerance keeps 0.3f from missing 3 x 0.1.
             case WaitKind::ScaledSeconds:
-                return !endOfFrame && t.time + 1e-9 >= p.until;
+                return !endOfFrame && t.time + 1e-5 >= p.until;
             case WaitKind::RealSeconds:
-                return !endOfFrame && t.realtimeSinceStartup + 1e-9 >= p.until;
+                return !endOfFrame && t.realtimeSinceStartup + 1e-5 >= p.until;
             case WaitKind::NextFrame:
                 return !endOfFrame && p.waitFrame < t.frameCount;
             case WaitKind::Routine:
