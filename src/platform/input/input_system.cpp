@@ -6,9 +6,13 @@ namespace Platform {
 
 namespace {
 InputSystem* g_current = nullptr;
+std::vector<InputSystem*>& Alive() {
+    static std::vector<InputSystem*> alive;
+    return alive;
 }
+}  // namespace
 
-InputSystem::InputSystem(Engine& engine) : engine_(&engine), previous_(g_current) {
+InputSystem::InputSystem(Engine& engine) : engine_(&engine) {
     queue_.reserve(32);
     applying_.reserve(32);
     fingers_.reserve(10);
@@ -17,16 +21,22 @@ InputSystem::InputSystem(Engine& engine) : engine_(&engine), previous_(g_current
     BindButton("Fire2", 1);
     BindButton("Fire3", 2);
     engine_->AddSystem(this);
+    Alive().push_back(this);
     g_current = this;
 }
 
 InputSystem::~InputSystem() {
     engine_->RemoveSystem(this);
-    if (g_current == this) g_current = previous_;
+    std::erase(Alive(), this);
+    if (g_current == this) g_current = Alive().empty() ? nullptr : Alive().back();
 }
 
 InputSystem* InputSystem::Current() {
     return g_current;
+}
+
+void InputSystem::SetCurrent(InputSystem* input) {
+    g_current = input;
 }
 
 // ---------------------------------------------------------------- driver side

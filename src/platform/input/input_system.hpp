@@ -42,8 +42,12 @@ class InputSystem final : public EngineSystem {
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    // The most recently created input system that is still alive, or null.
+    // The input the game reads: the one last made current, else the most recently created one
+    // that is still alive; null when there is none.
     static InputSystem* Current();
+    // Makes `input` (alive, or null for none) the one the game reads. When it dies, the most
+    // recently created live system takes over.
+    static void SetCurrent(InputSystem* input);
 
     // ---- driver side: applied at the start of the next frame, in the order queued
     void TouchDown(int fingerId, Vector2 position, TouchType type = TouchType::Direct);
@@ -160,7 +164,6 @@ class InputSystem final : public EngineSystem {
     void SimulateMouse();
 
     Engine* engine_;
-    InputSystem* previous_ = nullptr;
     InputSource* source_ = nullptr;
     bool touchSupported_ = true;
     bool simulateMouse_ = true;

@@ -1,7 +1,9 @@
 #pragma once
-// Registers the interface components under their content names ("Image", "Button", ...).
+
 namespace Platform {
 
+// Makes the interface components creatable by name: RectTransform, Canvas, CanvasGroup, Image,
+// Text, Button, Toggle, Scrollbar, ScrollRect, RectMask, UIParticle, EventSystem, EventTrigger.
 void RegisterUiTypes();
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -254,4 +255,27 @@ TEST(InputWithoutSystem, ReadsAsUntouchedAndTheCurrentSystemIsTheNewestAlive) {
     EXPECT_TRUE(Input::touchSupported());
     outer.SetTouchSupported(false);
     EXPECT_FALSE(Input::touchSupported());
+}
+
+TEST(InputWithoutSystem, CurrentSurvivesOutOfOrderTeardownAndExplicitChoice) {
+    Engine engine;
+    auto first = std::make_unique<InputSystem>(engine);
+    auto second = std::make_unique<InputSystem>(engine);
+    InputSystem::SetCurrent(first.get());
+    EXPECT_EQ(InputSystem::Current(), first.get());
+    first.reset();  // the chosen one dies: the newest live one takes over
+    EXPECT_EQ(InputSystem::Current(), second.get());
+
+    auto third = std::make_unique<InputSystem>(engine);
+    InputSystem::SetCurrent(second.get());
+    second.reset();
+    EXPECT_EQ(InputSystem::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(InputSystem::Current(), nullptr);
+
+    InputSystem only(engine);
+    InputSystem::SetCurrent(nullptr);
+    EXPECT_EQ(Input::touchCount(), 0) << "no current input reads as untouched";
+    InputSystem::SetCurrent(&only);
+    EXPECT_TRUE(Input::touchSupported());
 }
