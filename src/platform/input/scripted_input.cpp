@@ -47,6 +47,7 @@ void ScriptedInput::Restart() {
     pointers_.clear();
     started_ = false;
     elapsed_ = 0.0;
+    framesFed_ = 0;
 }
 
 Vector2& ScriptedInput::PositionOf(int id) {
@@ -106,7 +107,8 @@ void ScriptedInput::Feed(InputSystem& input, const TimeState& time) {
         started_ = true;
         origin_ = time.realtimeSinceStartup;
     }
-    const double t = time.realtimeSinceStartup - origin_;
+    const double t =
+        clock_ == Clock::Frames ? static_cast<double>(framesFed_++) : time.realtimeSinceStartup - origin_;
     elapsed_ = t;
     for (std::size_t i = 0; i < moves_.size();) {
         if (Step(input, moves_[i], t))

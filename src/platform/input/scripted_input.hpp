@@ -3,9 +3,11 @@
 //     ScriptedInput script;
 //     script.Press(0.0, {100, 100}).MoveTo(0.1, {300, 100}, 0.5).Release(1.0);
 //     input.SetSource(&script);
-// Times are real seconds from the first frame the script is fed (that frame is time 0); an action
-// happens in the first frame at or after its time. A move interpolates linearly from wherever the
-// pointer is when it starts and reaches its target exactly in its last frame.
+// Times are real seconds from the first frame the script is fed (that frame is time 0), or, on a
+// frame clock, frames counted from that frame (durations too); an action happens in the first
+// frame at or after its time. A move interpolates linearly from wherever the pointer is when it
+// starts and reaches its target exactly in its last frame.
+#include <cstdint>
 #include <vector>
 
 #include "platform/input/input_system.hpp"
@@ -17,8 +19,11 @@ class ScriptedInput final : public InputSource {
     // Touch scripts drive fingers (id = finger id); mouse scripts drive one cursor and its buttons
     // (id = mouse button).
     enum class Device { Touch, Mouse };
+    // What the times of a script count: real seconds, or frames whatever their length.
+    enum class Clock { Seconds, Frames };
 
-    explicit ScriptedInput(Device device = Device::Touch) : device_(device) {}
+    explicit ScriptedInput(Device device = Device::Touch, Clock clock = Clock::Seconds)
+        : device_(device), clock_(clock) {}
 
     ScriptedInput& Press(double at, Vector2 position, int id = 0);
     ScriptedInput& MoveTo(double at, Vector2 position, double duration = 0.0, int id = 0);
@@ -31,7 +36,7 @@ class ScriptedInput final : public InputSource {
     ScriptedInput& Drag(double at, Vector2 from, Vector2 to, double duration, int id = 0);
 
     bool finished() const { return next_ >= actions_.size() && moves_.empty(); }
-    // Script time of the last frame fed.
+    // Script time of the last frame fed (seconds, or frames on a frame clock).
     double elapsed() const { return elapsed_; }
     // Plays again from the start at the next frame fed.
     void Restart();
@@ -63,6 +68,8 @@ class ScriptedInput final : public InputSource {
     bool Step(InputSystem& input, const Move& m, double t);
 
     Device device_;
+    Clock clock_;
+    std::uint64_t framesFed_ = 0;
     std::vector<Action> actions_;
     std::vector<Move> moves_;
     std::vector<Pointer> pointers_;

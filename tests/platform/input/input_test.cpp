@@ -236,6 +236,23 @@ TEST_F(InputFixture, MouseScriptDrivesOneCursorAndItsButton) {
     EXPECT_THROW(input.GetTouch(-1), IndexOutOfRangeError);
 }
 
+TEST_F(InputFixture, FrameClockScriptIgnoresFrameLengths) {
+    ScriptedInput script(ScriptedInput::Device::Touch, ScriptedInput::Clock::Frames);
+    script.Press(1, {0, 0}).MoveTo(2, {30, 0}, 3).Release(6);
+    input.SetSource(&script);
+    const double lengths[] = {0.5, 0.01, 0.2, 0.05, 0.3, 0.016, 0.1, 0.1};
+    std::vector<int> phases;
+    std::vector<float> xs;
+    for (double d : lengths) {
+        engine.Step(d);
+        phases.push_back(Input::touchCount() ? static_cast<int>(Input::GetTouch(0).phase) : -1);
+        xs.push_back(Input::touchCount() ? Input::GetTouch(0).position.x : -1);
+    }
+    EXPECT_EQ(phases, (std::vector<int>{-1, 0, 2, 1, 1, 1, 3, -1}));
+    EXPECT_EQ(xs, (std::vector<float>{-1, 0, 0, 10, 20, 30, 30, -1}));
+    EXPECT_EQ(script.elapsed(), 7.0);
+}
+
 TEST(InputWithoutSystem, ReadsAsUntouchedAndTheCurrentSystemIsTheNewestAlive) {
     Engine engine;
     EXPECT_EQ(InputSystem::Current(), nullptr);
