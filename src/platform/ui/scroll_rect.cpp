@@ -108,7 +108,9 @@ void ScrollRect::UpdateBars() {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     dragging_ = false;
     if (eventData.button != PointerButton::Left || !isActiveAndEnabled() || !content_) return;
-    if (!viewport()->ScreenPointToLocal(eventData.position, dragPointer_)) return;
+    // From where the finger went down: the content moves as far as the finger did, the drag
+    // threshold included.
+    if (!viewport()->ScreenPointToLocal(eventData.pressPosition, dragPointer_)) return;
     dragOffset_ = {};
     dragging_ = true;
 }

@@ -68,7 +68,7 @@ class ScrollRect final : public Component,
     Ref<Scrollbar> listening_[2];
     bool dragging_ = false;
     bool updatingBars_ = false;
-    Vector2 dragPointer_{};  // pointer in viewport space when the drag began
+    Vector2 dragPointer_{};  // press position in viewport space
     Vector2 dragOffset_{};   // content offset applied so far in this drag, viewport space
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/scrollbar.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
@@ -273,4 +274,58 @@ TEST_F(ControlsTest, ParticlePlaysForItsDurationAndStopsWhenHidden) {
     EXPECT_FALSE(fx->isPlaying());
     fx->Play();
     EXPECT_FALSE(fx->isPlaying()) << "an inactive effect does not start";
+}
+
+// ---------------------------------------------------------------- scroll views
+
+TEST_F(ControlsTest, ScrollViewDragMovesContentWithinBoundsAndTheBarFollows) {
+    // A 400 x 200 viewport at the screen centre over a strip of content three viewports wide.
+    Image* viewImage = ImageAt("Cards", root(), {0, 0}, {400, 200});
+    SceneObject* view = &viewImage->gameObject();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->SetVertical(false);
+    SceneObject* content = SceneObject::Create("Content", view);
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->SetAnchorMin({0, 0.5f});
+    contentRect->SetAnchorMax({0, 0.5f});
+    contentRect->SetPivot({0, 0.5f});
+    contentRect->SetSizeDelta({1200, 200});
+    contentRect->SetAnchoredPosition({0, 0});
+    scroll->SetContent(contentRect);
+    auto* bar = Element("Bar", root(), {0, -150}, {400, 20})->AddComponent<Scrollbar>();
+    scroll->SetHorizontalScrollbar(bar);
+    std::vector<Vector2> positions;
+    scroll->onValueChanged.Add(this, nullptr, [&](Vector2 p) { positions.push_back(p); });
+    EXPECT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
+
+    script = ScriptedInput();
+    script.Drag(0.0, {500, 300}, {100, 300}, 0.2);  // 400 px to the left: half of the hidden 800
+    Play();
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.5f, 1e-4f);
+    EXPECT_NEAR(bar->value(), 0.5f, 1e-4f);
+    EXPECT_NEAR(bar->size(), 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(contentRect->screenRect().xMin(), -200.0f, 1e-3f);
+    EXPECT_FALSE(positions.empty());
+
+    script = ScriptedInput();
+    script.Drag(0.0, {590, 300}, {10, 300}, 0.1);  // far past the end: held at the last card
+    Play();
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-4f);
+    EXPECT_NEAR(contentRect->screenRect().xMax(), 600.0f, 1e-3f);
+
+    script = ScriptedInput();
+    script.Drag(0.0, {300, 300}, {300, 100}, 0.1);  // vertical drags do not move a horizontal view
+    Play();
+    EXPECT_NEAR(contentRect->screenRect().yMin(), 200.0f, 1e-3f);
+
+    bar->SetValue(0.25f);  // the bar moves the content
+    EXPECT_NEAR(contentRect->screenRect().xMin(), 0.0f, 1e-3f);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.25f, 1e-4f);
+
+    scroll->SetEnabled(false);
+    bar->SetValue(0.0f);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.25f, 1e-4f) << "a disabled view does not listen";
+    scroll->SetEnabled(true);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.0f, 1e-4f)
+        << "enabled, the content follows the bar";
 }
