@@ -268,12 +268,25 @@ TEST_F(DefaultPack, CatalogueHoldsTheNamedWeaponsWithMatchingSkinsSoundsAndModel
     for (const char* required : {"pistol", "sniper", "shotgun", "minigun", "airrifle"})
         EXPECT_EQ(gunNames.count(required), 1u) << required;
 
+    // Arm skins dress renderers of the arms in every level's player rig.
     ASSERT_GE(weapons.armSkins.size(), 3u);
     std::set<std::string> armNames;
     for (const auto& arm : weapons.armSkins) {
         ASSERT_TRUE(arm);
-        EXPECT_TRUE(armNames.insert(arm->skinName).second) << arm->skinName;
-        EXPECT_FALSE(arm->materials.empty()) << arm->skinName;
+        SCOPED_TRACE(arm->skinName);
+        EXPECT_TRUE(armNames.insert(arm->skinName).second);
+        EXPECT_FALSE(arm->skinViewName.empty());
+        ASSERT_FALSE(arm->materials.empty());
+        for (const auto& level : Levels()) {
+            const Platform::SceneObject* arms = level->prefab->FindChild("PlayerRig/Arms");
+            ASSERT_NE(arms, nullptr) << level->levelName;
+            for (const auto& matcher : arm->materials) {
+                const Platform::SceneObject* part = arms->FindChild(matcher.rendererName);
+                ASSERT_NE(part, nullptr)
+                    << level->levelName << " has no arms renderer " << matcher.rendererName;
+                EXPECT_NE(part->GetComponent<Platform::Renderer>(), nullptr);
+            }
+        }
     }
 
     std::set<std::string> attachmentNames;
