@@ -15,6 +15,7 @@
 #include "framework/core/event_brain.hpp"
 #include "framework/core/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/loading/screen_fade_control.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/pool/send_to_pool.hpp"
 #include "framework/settings/global_settings_holder.hpp"
@@ -383,8 +384,11 @@ TEST_F(DefaultPack, LoadingSceneHoldsItsCameraProgressBarAndLoaderObject) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->tag(), "MainCamera");
     EXPECT_NE(camera->GetComponent<Platform::Camera>(), nullptr);
+    const ScreenFadeControl* fade = camera->GetComponent<ScreenFadeControl>();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(fade->fadeMaterial);
+    EXPECT_FLOAT_EQ(fade->fadeMaterial->color.a, 0.0f) << "the overlay starts see-through";
     EXPECT_NE(scene->FindObject("Canvas/LoadingBar/Fill"), nullptr);
     EXPECT_NE(scene->FindObject("SceneLoader"), nullptr);
-    EXPECT_NE(pack().Load<Platform::Material>("Materials/Screen Fade"), nullptr);
     EXPECT_TRUE(pack().PrepareScene("SampleScene"));
 }
