@@ -36,9 +36,8 @@ class Reporter final : public Platform::AnalyticsSink {
     Reporter& operator=(const Reporter&) = delete;
 
     std::ostream& Line() {
-        const auto* engine = Platform::Engine::CurrentOrNull();
-        const double t = engine ? engine->time().unscaledTime : 0.0;
-        out_ << "[" << std::fixed << std::setprecision(2) << std::setw(7) << t << "s] ";
+        if (const auto* engine = Platform::Engine::CurrentOrNull()) time_ = engine->time().unscaledTime;
+        out_ << "[" << std::fixed << std::setprecision(2) << std::setw(7) << time_ << "s] ";
         out_.unsetf(std::ios::floatfield);
         return out_;
     }
@@ -88,6 +87,7 @@ class Reporter final : public Platform::AnalyticsSink {
     }
 
     std::ostream& out_;
+    double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
     std::vector<Vantor::Core::StateHandler*> watched_;
     std::string sceneName_;
     Platform::SceneObject* levelObject_ = nullptr;
