@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/animation/animation_event_receiver.hpp"
 #include "platform/core/engine.hpp"
@@ -17,6 +18,28 @@ constexpr int kMaxWrapsPerAdvance = 64;
 // Receivers on one object; more than this is not a shape the game uses.
 constexpr std::size_t kMaxReceivers = 8;
 
+struct KeptStates {
+    int depth = 0;
+    std::vector<std::unique_ptr<AnimationState>> states;
+};
+
+KeptStates& Kept() {
+    static KeptStates* kept = new KeptStates;  // never freed, like the player registry
+    return *kept;
+}
+
+// Like SafeCall, but names the component in the log only if the callback left it alive.
+template <class F>
+void CallGuarded(const Component& c, ObjectId id, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogCallbackError(Object::IsAlive(id) ? &c : nullptr, callback, e.what());
+    } catch (...) {
+        LogCallbackError(Object::IsAlive(id) ? &c : nullptr, callback, "unknown exception");
+    }
+}
+
 bool InSegment(double t, double from, double to, bool fresh) {
     if (from <= to) {
         const bool afterStart = fresh ? t >= from - kTolerance : t > from + kTolerance;
@@ -29,6 +52,24 @@ bool InSegment(double t, double from, double to, bool fresh) {
 }  // namespace
 
 AnimationState::AnimationState(const AnimationClip& clip) : clip_(&clip), looping_(clip.loop) {}
+
+AnimationState::AdvanceScope::AdvanceScope() {
+    ++Kept().depth;
+}
+
+AnimationState::AdvanceScope::~AdvanceScope() {
+    KeptStates& k = Kept();
+    if (--k.depth > 0 || k.states.empty()) return;
+    // Moved out first: a destroyed callback's captures may release further states.
+    std::vector<std::unique_ptr<AnimationState>> doomed = std::move(k.states);
+    k.states.clear();
+}
+
+void AnimationState::Release(std::unique_ptr<AnimationState> state) {
+    if (!state) return;
+    KeptStates& k = Kept();
+    if (k.depth > 0) k.states.push_back(std::move(state));
+}
 
 float AnimationState::length() const {
     const AnimationClip* c = clip_.get();
@@ -125,7 +166,7 @@ AnimationState::StepResult AnimationState::Deliver(const AnimationEvent& e, Comp
     if (onEvent_ && (!onEventOwned_ || Object::IsAlive(onEventOwner_))) {
         // A copy: the callback may replace itself.
         EventCallback fn = onEvent_;
-        SafeCall(&owner, "an animation event", [&] { fn(e); });
+        CallGuarded(owner, ownerId, "an animation event", [&] { fn(e); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     if (e.functionName.empty()) return StepResult::Continue;
@@ -140,8 +181,8 @@ AnimationState::StepResult AnimationState::Deliver(const AnimationEvent& e, Comp
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = receivers[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        SafeCall(c, "OnAnimationEvent",
-                 [&] { dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(e); });
+        CallGuarded(*c, receivers[i].id(), "OnAnimationEvent",
+                    [&] { dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(e); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     return StepResult::Continue;
@@ -176,9 +217,9 @@ AnimationState::StepResult AnimationState::Segment(double from, double to, bool 
         if (best < 0) return StepResult::Continue;
         lastTime = bestTime;
         lastIndex = best;
-        if (StepResult r = Deliver(events[static_cast<std::size_t>(best)], owner, ownerId, epoch);
-            r != StepResult::Continue)
-            return r;
+        // A copy: a callback may change the clip's events.
+        const AnimationEvent e = events[static_cast<std::size_t>(best)];
+        if (StepResult r = Deliver(e, owner, ownerId, epoch); r != StepResult::Continue) return r;
     }
 }
 
@@ -189,12 +230,13 @@ AnimationState::StepResult AnimationState::ReachEnd(Component& owner, ObjectId o
     }
     if (onEnd_ && (!onEndOwned_ || Object::IsAlive(onEndOwner_))) {
         EndCallback fn = onEnd_;
-        SafeCall(&owner, "an animation end", [&] { fn(); });
+        CallGuarded(owner, ownerId, "an animation end", [&] { fn(); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     const AnimationClip* c = clip_.get();
-    if (c && !c->endEvent.functionName.empty()) return Deliver(c->endEvent, owner, ownerId, epoch);
-    return StepResult::Continue;
+    if (!c || c->endEvent.functionName.empty()) return StepResult::Continue;
+    const AnimationEvent e = c->endEvent;
+    return Deliver(e, owner, ownerId, epoch);
 }
 
 AnimationState::StepResult AnimationState::Advance(double dt, Component& owner) {
