@@ -1,0 +1,100 @@
+#include "platform/physics/physics_world.hpp"
+
+#include "platform/core/errors.hpp"
+#include "platform/core/type_registry.hpp"
+#include "platform/physics/detail/simulation.hpp"
+
+namespace Platform {
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+
+template <class T>
+void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
+    std::vector<T*> found;
+    for (const auto& scene : engine.scenes())
+        for (int i = 0; i < scene->rootCount(); ++i) scene->root(i)->GetComponentsInChildren<T>(found);
+    for (T* c : found)
+        if (c->isActiveAndEnabled() && c->hasAwoken() && !c->inWorld()) sim.Join(*c);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(&engine), previous_(g_current), sim_(std::make_unique<detail::Simulation>(*this)) {
+    g_current = this;
+    engine.AddSystem(this);
+    JoinEnabled<RigidBody>(engine, *sim_);
+    JoinEnabled<Collider>(engine, *sim_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_->RemoveSystem(this);
+    sim_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    if (!g_current) throw InvalidOperationError("no physics world is running");
+    return *g_current;
+}
+
+PhysicsWorld* PhysicsWorld::CurrentOrNull() {
+    return g_current;
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return sim_->gravity();
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    sim_->SetGravity(gravity);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return sim_->Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), &hit, nullptr);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) {
+    return Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
+}
+
+int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                             std::vector<RaycastHit>& hits, QueryTriggerInteraction triggers) {
+    sim_->Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &hits);
+    return static_cast<int>(hits.size());
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                std::vector<Collider*>& colliders, QueryTriggerInteraction triggers) {
+    return sim_->OverlapSphere(center, radius, layerMask, HitsTriggers(triggers), colliders);
+}
+
+void PhysicsWorld::Step(float dt) {
+    sim_->Step(dt);
+}
+
+void PhysicsWorld::OnPhase(EnginePhase phase, const TimeState& time) {
+    if (phase == EnginePhase::FixedStep) Step(static_cast<float>(time.fixedDeltaTime));
+}
+
+int PhysicsWorld::colliderCount() const {
+    return sim_->colliderCount();
+}
+
+int PhysicsWorld::bodyCount() const {
+    return sim_->bodyCount();
+}
+
+void RegisterPhysicsTypes() {
+    TypeRegistry::Register<Collider>("Collider");
+    TypeRegistry::Register<BoxCollider>("BoxCollider");
+    TypeRegistry::Register<SphereCollider>("SphereCollider");
+    TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    TypeRegistry::Register<RigidBody>("RigidBody");
+}
+
+}  // namespace Platform

@@ -1,0 +1,79 @@
+#pragma once
+// The physics world: one per engine, hooked into its fixed step. Each step it re-reads the poses
+// of static colliders and kinematic bodies from their transforms, simulates, writes dynamic bodies
+// back to their transforms, and then calls OnTriggerEnter on the components of both objects of
+// every pair that began to overlap (a trigger and any other collider, at least one of them on a
+// body). Queries see the transforms as they are when the query runs.
+//
+// Create it after the engine and destroy it before; it becomes the process's current world.
+// Colliders and bodies already enabled when it is created join it.
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/physics/layers.hpp"
+#include "platform/physics/raycast_hit.hpp"
+
+namespace Platform {
+
+namespace detail {
+class Simulation;
+}
+
+class PhysicsWorld final : public EngineSystem {
+  public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The most recently created world that is still alive.
+    static PhysicsWorld& Current();
+    static PhysicsWorld* CurrentOrNull();
+
+    Vector3 gravity() const;
+    void SetGravity(Vector3 gravity);
+    // Whether queries with QueryTriggerInteraction::UseGlobal report triggers (default true).
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    // The closest collider on a layer of `layerMask` along the ray, within `maxDistance`
+    // (Mathf::Infinity for no limit). A collider that contains the origin is not hit.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                 int layerMask = Layers::kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider along the ray, nearest first; returns how many.
+    int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                   std::vector<RaycastHit>& hits,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The colliders that touch or lie within the sphere, in the order they joined the world; returns
+    // how many. A surface within 1e-4 · max(1, radius) beyond the radius still counts as touching.
+    int OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& colliders,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // One simulation step of `dt` seconds; the engine runs it on each fixed step.
+    void Step(float dt);
+    void OnPhase(EnginePhase phase, const TimeState& time) override;
+
+    int colliderCount() const;
+    int bodyCount() const;
+    detail::Simulation& simulation() { return *sim_; }
+
+  private:
+    bool HitsTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    }
+
+    Engine* engine_;
+    PhysicsWorld* previous_ = nullptr;
+    std::unique_ptr<detail::Simulation> sim_;
+    bool queriesHitTriggers_ = true;
+};
+
+// Makes the physics components creatable by name from content.
+void RegisterPhysicsTypes();
+
+}  // namespace Platform
