@@ -26,7 +26,10 @@ class Transform final : public Component {
         NotePlacementChanged();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        NotePlacementChanged();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
