@@ -192,10 +192,11 @@ struct Engine::Impl {
         switch (p.wait) {
             case WaitKind::EndOfFrame:
                 return endOfFrame;
+            // Waits are authored in float seconds; a small tolerance keeps 0.3f from missing 3 x 0.1.
             case WaitKind::ScaledSeconds:
-                return !endOfFrame && t.time + 1e-9 >= p.until;
+                return !endOfFrame && t.time + 1e-5 >= p.until;
             case WaitKind::RealSeconds:
-                return !endOfFrame && t.realtimeSinceStartup + 1e-9 >= p.until;
+                return !endOfFrame && t.realtimeSinceStartup + 1e-5 >= p.until;
             case WaitKind::NextFrame:
                 return !endOfFrame && p.waitFrame < t.frameCount;
             case WaitKind::Routine:
@@ -230,7 +231,15 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
 }
 
 Engine::~Engine() {
-    // Tear the scenes down with their callbacks, last scene first.
+    DestroyAllScenes();
+    for (auto& e : impl_->routines)
+        if (e.handle) e.handle.destroy();
+    impl_->routines.clear();
+    if (g_current == this) g_current = impl_->previous;
+}
+
+void Engine::DestroyAllScenes() {
+    // Last scene first, each object with its destruction callbacks.
     while (!scenes_.empty()) {
         Scene* s = scenes_.back().get();
         while (!s->roots_.empty()) {
@@ -240,10 +249,7 @@ Engine::~Engine() {
         }
         scenes_.pop_back();
     }
-    for (auto& e : impl_->routines)
-        if (e.handle) e.handle.destroy();
-    impl_->routines.clear();
-    if (g_current == this) g_current = impl_->previous;
+    activeScene_ = nullptr;
 }
 
 Engine& Engine::Current() {

@@ -74,6 +74,9 @@ class Engine {
     void SetActiveScene(Scene& scene);
     // Unloads at the end of the frame: the scene's objects are destroyed.
     void UnloadScene(Scene& scene);
+    // Destroys every scene now, with the objects' destruction callbacks: lets a program tear the
+    // game down while the services its components use are still alive.
+    void DestroyAllScenes();
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
     // Runs one frame of `realDelta` seconds.

@@ -1,0 +1,163 @@
+#include "framework/level/level_brain.hpp"
+
+#include <string>
+#include <vector>
+
+#include "framework/core/game_brain.hpp"
+#include "framework/pool/pool_brain.hpp"
+#include "framework/settings/global_settings_holder.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "framework/utilities/random_utility.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/navigation/nav_mesh.hpp"
+#include "platform/services/analytics.hpp"
+
+namespace Vantor::Core::Level {
+
+namespace {
+void RestartLevelSound(Sounds::Enum_Sounds) {}
+}  // namespace
+
+Platform::Ref<LevelSettings> LevelBrain::_LevelSettings() const {
+    return GlobalSettingsHolder::LevelSettings();
+}
+
+void LevelBrain::InitializeBrain() {
+    SpawnAwakeLevel(PrefsBrain::LevelIndex());
+}
+
+void LevelBrain::SpawnAwakeLevel(int levelId) {
+    const auto& levels = _LevelSettings()->Levels;
+    if (levels.empty()) {
+        Platform::Log::Warning("[LevelBrain] The level list is empty. No level loaded.");
+        return;
+    }
+    const int count = static_cast<int>(levels.size());
+    int index = levelId;
+    // A saved index that no longer fits the list (a release with fewer levels) plays the nearest
+    // entry; the saved value is kept.
+    if (index >= count || index < 0) {
+        index = index < 0 ? 0 : count - 1;
+        Platform::Log::Warning("[LevelBrain] Saved level index " + std::to_string(levelId) +
+                               " is outside the level list of " + std::to_string(count) +
+                               " levels. Loading level index " + std::to_string(index) + ".");
+    }
+    isLevelStarted = false;
+    currentLevel = levels[static_cast<std::size_t>(index)];
+    DestroyLevel();
+    InitializeLevel();
+}
+
+void LevelBrain::InitializeLevel() {
+    OnLevelBeforeInitialize.Invoke();
+
+    LevelData& level = *currentLevel;
+    currentLevelObject =
+        Platform::Instantiate(*level.prefab, Platform::Vector3::zero(), Platform::Quaternion::identity());
+
+    isLevelStarted = false;
+    headshootCountInLevel = 0;
+    earnedMoneyFromChest = 0;
+    killedRatCountInLevel = 0;
+    explosionCountInLevel = 0;
+
+    if (level.useNavmesh) {
+        Platform::NavMeshData* navmesh = level.levelNavmesh.get();
+        if (!navmesh)
+            throw Platform::NullReferenceError("[LevelBrain] Level Navmesh Data is Null. Level : " +
+                                               level.levelName);
+        Platform::NavMesh::RemoveAllNavMeshData();
+        Platform::NavMesh::AddNavMeshData(navmesh);
+    }
+
+    RestartLevelSound(level.levelSound);
+
+    OnLevelInitialized.Invoke();
+}
+
+void LevelBrain::DestroyLevel() {
+    Platform::SceneObject* levelObject = currentLevelObject.get();
+    if (!levelObject) return;
+    // Pooled objects attached to the level's objects must be taken back before it goes.
+    Pool::PoolBrain::Instance()->DestroyAllObjects();
+    OnLevelBeforeDestroy.Invoke();
+    Platform::DestroyImmediate(currentLevelObject.get());
+    currentLevelObject.Reset();
+    OnLevelDestroyed.Invoke();
+    States::GamePlayState::Instance()->isStateEntered = false;
+}
+
+void LevelBrain::ReportStart() {
+    Platform::Analytics::Current().ProgressionEvent(
+        Platform::ProgressionStatus::Start, "Level_" + std::to_string(PrefsBrain::LevelNumber()), "", -1);
+    GameBrain::Instance()->SetState(States::GamePlayState::Instance());
+    isLevelStarted = true;
+    startTime = Platform::Time::time();
+}
+
+void LevelBrain::StartLevel() {
+    if (isLevelStarted) return;
+    ReportStart();
+}
+
+void LevelBrain::ForceStartLevel(bool nextFrame) {
+    if (nextFrame)
+        StartCoroutine(StartLevelNextFrame());
+    else
+        StartLevel();
+}
+
+Platform::Routine LevelBrain::StartLevelNextFrame() {
+    if (isLevelStarted) co_return;
+    co_await Platform::WaitForEndOfFrame{};
+    ReportStart();
+}
+
+Platform::Ref<LevelData> LevelBrain::SetNextLevel() {
+    const auto& levels = _LevelSettings()->Levels;
+    const int count = static_cast<int>(levels.size());
+    const int i = PrefsBrain::LevelIndex();
+    if (i + 1 < count && i + 1 >= 0) {
+        PrefsBrain::SetLevelIndex(i + 1);
+        return levels[static_cast<std::size_t>(i + 1)];
+    }
+    std::vector<Platform::Ref<LevelData>> candidates;
+    for (const auto& level : levels)
+        if (level->levelType != LevelType::Tutorial) candidates.push_back(level);
+    return Scripts::Utilities::RandomUtility::RandomItem(candidates);
+}
+
+void LevelBrain::LoadNextLevel(bool upgradeLevel) {
+    Platform::Ref<LevelData> level = upgradeLevel ? SetNextLevel() : currentLevel;
+    if (!level) return;
+
+    // With no entry before the saved index (index 0, or an index past the list) the previous
+    // level counts as not a bonus level.
+    const auto& levels = _LevelSettings()->Levels;
+    const int before = PrefsBrain::LevelIndex() - 1;
+    beforeLevelIsBonus = before >= 0 && before < static_cast<int>(levels.size()) &&
+                         levels[static_cast<std::size_t>(before)]->levelType == LevelType::Bonus;
+
+    PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    isLevelStarted = false;
+    currentLevel = level;
+    DestroyLevel();
+    InitializeLevel();
+}
+
+void LevelBrain::LoadSameLevel(bool loadSameLevel, bool start) {
+    (void)start;
+    isLevelStarted = false;
+    if (!loadSameLevel) return;
+    DestroyLevel();
+    InitializeLevel();
+}
+
+void LevelBrain::SetLevel(Platform::Ref<LevelData> targetLevel) {
+    currentLevel = targetLevel;
+    isLevelStarted = false;
+}
+
+}  // namespace Vantor::Core::Level

@@ -1,0 +1,16 @@
+#pragma once
+// The ordered level list; a position in it is a level index.
+#include <vector>
+
+#include "framework/settings/level_data.hpp"
+
+namespace Vantor::Core {
+
+class LevelSettings : public Platform::Asset {
+  public:
+    std::vector<Platform::Ref<Level::LevelData>> Levels;
+
+    void Reflect(Platform::FieldVisitor& v) override { v("Levels", Levels); }
+};
+
+}  // namespace Vantor::Core

@@ -1,0 +1,153 @@
+#include "platform/animation/animation_player.hpp"
+
+#include "platform/animation/animation_system.hpp"
+
+namespace Platform {
+
+namespace {
+
+void AdvancePlayer(Component& c, const TimeState& time) {
+    auto& p = static_cast<AnimationPlayer&>(c);
+    p.Advance(detail::AnimationDelta(time, p.unscaledTime));
+}
+
+}  // namespace
+
+AnimationPlayer::AnimationPlayer() = default;
+
+AnimationPlayer::~AnimationPlayer() {
+    detail::UnregisterAnimated(slot_);
+}
+
+void AnimationPlayer::OnEnable() {
+    detail::RegisterAnimated(*this, &AdvancePlayer, slot_);
+}
+
+void AnimationPlayer::OnDisable() {
+    detail::UnregisterAnimated(slot_);
+}
+
+void AnimationPlayer::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
+    v("unscaledTime", unscaledTime);
+}
+
+AnimationState* AnimationPlayer::GetState(const AnimationClip& clip) const {
+    for (const auto& s : states_)
+        if (s && s->clip() == &clip) return s.get();
+    return nullptr;
+}
+
+AnimationState& AnimationPlayer::GetOrCreateState(const AnimationClip& clip) {
+    if (AnimationState* s = GetState(clip)) return *s;
+    states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(clip)));
+    return *states_.back();
+}
+
+AnimationState* AnimationPlayer::currentState() const {
+    return current_.get();
+}
+
+int AnimationPlayer::stateCount() const {
+    int n = 0;
+    for (const auto& s : states_) n += s ? 1 : 0;
+    return n;
+}
+
+AnimationState& AnimationPlayer::Play(const AnimationClip& clip, const PlayOptions& options) {
+    AnimationState& state = GetOrCreateState(clip);
+    for (const auto& s : states_) {
+        if (!s || s.get() == &state) continue;
+        if (options.fadeDuration > 0.0f && s->isPlaying())
+            s->FadeTo(0.0f, options.fadeDuration);
+        else if (s->isPlaying() || s->weight() > 0.0f)
+            s->StopAndRewind();
+    }
+    if (options.speed) state.SetSpeed(*options.speed);
+    if (options.time)
+        state.Jump(*options.time);
+    else if (options.normalizedTime)
+        state.Jump(static_cast<double>(*options.normalizedTime) * state.length());
+    state.Start();
+    state.FadeTo(1.0f, options.fadeDuration);
+    current_ = &state;
+    return state;
+}
+
+AnimationState* AnimationPlayer::Play(const ClipTransition& transition) {
+    const AnimationClip* clip = transition.clip.get();
+    if (!clip) return nullptr;
+    PlayOptions options;
+    options.fadeDuration = transition.fadeDuration;
+    options.speed = transition.speed;
+    if (transition.normalizedStartTime >= 0.0f) options.normalizedTime = transition.normalizedStartTime;
+    return &Play(*clip, options);
+}
+
+bool AnimationPlayer::IsPlaying() const {
+    for (const auto& s : states_)
+        if (s && s->isPlaying()) return true;
+    return false;
+}
+
+bool AnimationPlayer::IsPlaying(const AnimationClip& clip) const {
+    const AnimationState* s = GetState(clip);
+    return s && s->isPlaying();
+}
+
+void AnimationPlayer::Stop() {
+    for (const auto& s : states_)
+        if (s) s->StopAndRewind();
+}
+
+void AnimationPlayer::Stop(const AnimationClip& clip) {
+    if (AnimationState* s = GetState(clip)) s->StopAndRewind();
+}
+
+void AnimationPlayer::Discard(std::size_t index) {
+    std::unique_ptr<AnimationState>& s = states_[index];
+    if (!s) return;
+    if (current_ == s.get()) current_ = nullptr;
+    s->MarkDiscarded();
+    if (advancing_ > 0) {
+        // The advance may be inside this state's callback: free it when the advance is over.
+        discarded_.push_back(std::move(s));
+    } else {
+        s.reset();
+    }
+}
+
+void AnimationPlayer::DestroyState(const AnimationClip& clip) {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i] && states_[i]->clip() == &clip) {
+            Discard(i);
+            break;
+        }
+    }
+    if (advancing_ == 0) std::erase(states_, nullptr);
+}
+
+void AnimationPlayer::DestroyStates() {
+    for (std::size_t i = 0; i < states_.size(); ++i) Discard(i);
+    if (advancing_ == 0) states_.clear();
+}
+
+void AnimationPlayer::Advance(double dt) {
+    const ObjectId self = id();
+    ++advancing_;
+    const std::size_t n = states_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        AnimationState* s = states_[i].get();
+        if (!s) continue;
+        if (s->Advance(dt, *this) == AnimationState::StepResult::OwnerGone) return;
+        s = states_[i].get();
+        if (s && s->StepFade(dt)) s->StopAndRewind();
+    }
+    if (!Object::IsAlive(self)) return;
+    if (--advancing_ == 0) {
+        std::erase(states_, nullptr);
+        discarded_.clear();
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,135 @@
+#include "shooting/weapons/weapons_brain.hpp"
+
+#include <string>
+
+#include "framework/level/level_brain.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/prefs/preferences.hpp"
+
+using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelType;
+
+namespace {
+
+Platform::PreferenceStore& Prefs() {
+    return Platform::PreferenceStore::Current();
+}
+
+template <class T>
+T* FirstOrThrow(const std::vector<Platform::Ref<T>>& list, const char* what) {
+    if (list.empty() || !list.front())
+        throw Platform::ArgumentOutOfRangeError(std::string("[WeaponsBrain] ") + what + " is empty");
+    return list.front().get();
+}
+
+}  // namespace
+
+void WeaponsBrain::Awake() {
+    SubscribeLevelEvents();
+}
+
+void WeaponsBrain::OnDestroy() {
+    if (LevelBrain* level = _levelEvents.get()) {
+        level->OnLevelBeforeInitialize.Remove<&WeaponsBrain::OnLevelBeforeInitialized>(this);
+        level->OnLevelBeforeDestroy.Remove<&WeaponsBrain::OnLevelBeforeDestroy>(this);
+    }
+    _levelEvents.Reset();
+}
+
+// The level manager may be created after this component; start-up subscribes again, before the
+// first level is spawned.
+void WeaponsBrain::SubscribeLevelEvents() {
+    LevelBrain* level = LevelBrain::Instance().get();
+    if (!level || _levelEvents.get() == level) return;
+    OnDestroy();
+    level->OnLevelBeforeInitialize.Add<&WeaponsBrain::OnLevelBeforeInitialized>(this);
+    level->OnLevelBeforeDestroy.Add<&WeaponsBrain::OnLevelBeforeDestroy>(this);
+    _levelEvents = level;
+}
+
+void WeaponsBrain::InitializeBrain() {
+    SubscribeLevelEvents();
+
+    UnlockWeapon(FirstOrThrow(allGuns, "allGuns")->gunName);
+
+    const std::string savedGun = Prefs().GetString(currentGunKey, "");
+    GunData* gun = GetGunData(savedGun);
+    currentGun = gun ? gun : allGuns.front().get();
+
+    const std::string savedArm = Prefs().GetString(currentArmSkinKey, "");
+    ArmSkinData* arm = nullptr;
+    for (const auto& skin : armSkins)
+        if (skin && skin->skinName == savedArm) {
+            arm = skin.get();
+            break;
+        }
+    currentArmSkin = arm ? arm : FirstOrThrow(armSkins, "armSkins");
+}
+
+void WeaponsBrain::UnlockWeapon(std::string_view weaponName) {
+    GunData* gun = GetGunData(weaponName);
+    if (!gun)
+        throw Platform::MissingMemberError("[StoreBrain] Target Weapon Doesn't Exist : " +
+                                           std::string(weaponName));
+    Prefs().SetInt(gun->buyedKey(), 1);
+}
+
+void WeaponsBrain::UnlockSkin(std::string_view gunname, std::string_view skinName) {
+    Prefs().SetInt(std::string(gunname) + "_" + std::string(skinName) + "_isBuyed", 1);
+}
+
+void WeaponsBrain::UnlockArmSkin(std::string_view skinName) {
+    Prefs().SetInt(std::string(skinName) + "_isBuyed", 1);
+}
+
+void WeaponsBrain::UnlockAttachment(std::string_view attachmentName) {
+    Prefs().SetInt(std::string(attachmentName) + "_isBuyed", 1);
+}
+
+void WeaponsBrain::SetCurrentWeapon(std::string_view gunName) {
+    GunData* gun = GetGunData(gunName);
+    if (!gun) return;
+    currentGun = gun;
+    Prefs().SetString(currentGunKey, gun->gunName);
+}
+
+void WeaponsBrain::SetCurrentWeaponSkin(std::string_view gunName, std::string_view skinName) {
+    if (GunData* gun = GetGunData(gunName)) gun->SetCurrentSkinName(skinName);
+}
+
+void WeaponsBrain::SetCurrentArmSkin(std::string_view skinName) {
+    SetCurrentArmSkinName(skinName);
+    currentArmSkin = nullptr;
+    for (const auto& skin : armSkins)
+        if (skin && skin->skinName == skinName) {
+            currentArmSkin = skin;
+            break;
+        }
+}
+
+GunData* WeaponsBrain::GetGunData(std::string_view gunName) const {
+    for (const auto& gun : allGuns)
+        if (gun && gun->gunName == gunName) return gun.get();
+    return nullptr;
+}
+
+std::string WeaponsBrain::CurrentArmSkinName() const {
+    return Prefs().GetString(currentArmSkinKey, "null");
+}
+
+void WeaponsBrain::SetCurrentArmSkinName(std::string_view skinName) {
+    Prefs().SetString(currentArmSkinKey, skinName);
+}
+
+void WeaponsBrain::OnLevelBeforeInitialized() {
+    const auto& level = LevelBrain::Instance()->currentLevel;
+    if (level->levelType != LevelType::Bonus) return;
+    _lastGunData = currentGun;
+    currentGun = GetGunData(level->bonusWeaponName);
+}
+
+void WeaponsBrain::OnLevelBeforeDestroy() {
+    if (!_lastGunData) return;
+    currentGun = _lastGunData;
+    _lastGunData = nullptr;
+}

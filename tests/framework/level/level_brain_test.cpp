@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/level_fixture.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "platform/navigation/nav_mesh.hpp"
+
+using Vantor::Core::PrefsBrain;
+using Vantor::Core::States::GamePlayState;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class LevelLifecycle : public FrameworkTest::LevelFixture {
+  protected:
+    // Records the level events, and whether the level object existed when each was raised.
+    void TraceLevelEvents() {
+        auto hook = [this](Vantor::Core::LevelHandler& ev, const char* name) {
+            ev.Add(this, name, [this, name] {
+                trace.Add(std::string(name) + (LevelObject() ? " (level object alive)" : ""));
+            });
+        };
+        hook(levelBrain->OnLevelBeforeInitialize, "OnLevelBeforeInitialize");
+        hook(levelBrain->OnLevelInitialized, "OnLevelInitialized");
+        hook(levelBrain->OnLevelBeforeDestroy, "OnLevelBeforeDestroy");
+        hook(levelBrain->OnLevelDestroyed, "OnLevelDestroyed");
+    }
+
+    // The map's part of a win: choose the next level and store it, then load it.
+    void WinAndLoadNext() {
+        levelBrain->currentLevel = levelBrain->SetNextLevel();
+        levelBrain->LoadNextLevel(false);
+        Frame();
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelLifecycle, SetUpAndTearDownRaiseTheirEventsInOrder) {
+    AddLevel("first");
+    AddLevel("second");
+    CreateManagers(false);
+    TraceLevelEvents();
+
+    GamePlayState::Instance()->isStateEntered = true;
+    levelBrain->InitializeBrain();
+    EXPECT_EQ(trace.lines, (Lines{"OnLevelBeforeInitialize", "level created: first",
+                                  "OnLevelInitialized (level object alive)"}))
+        << "no teardown events without a level object";
+    EXPECT_TRUE(GamePlayState::Instance()->isStateEntered) << "nothing torn down, flag untouched";
+
+    levelBrain->killedRatCountInLevel = 4;
+    levelBrain->explosionCountInLevel = 3;
+    levelBrain->headshootCountInLevel = 2;
+    levelBrain->earnedMoneyFromChest = 50;
+    Platform::Ref<Platform::SceneObject> old = levelBrain->currentLevelObject;
+    trace.lines.clear();
+    levelBrain->LoadNextLevel(true);
+    EXPECT_EQ(trace.lines, (Lines{"OnLevelBeforeDestroy (level object alive)", "level destroyed: first",
+                                  "OnLevelDestroyed", "OnLevelBeforeInitialize", "level created: second",
+                                  "OnLevelInitialized (level object alive)"}))
+        << "the old level goes at once, not at the end of the frame";
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(GamePlayState::Instance()->isStateEntered);
+    EXPECT_EQ(levelBrain->killedRatCountInLevel, 0);
+    EXPECT_EQ(levelBrain->explosionCountInLevel, 0);
+    EXPECT_EQ(levelBrain->headshootCountInLevel, 0);
+    EXPECT_EQ(levelBrain->earnedMoneyFromChest, 0);
+    EXPECT_EQ(LevelObject()->transform().position(), Platform::Vector3::zero());
+    EXPECT_EQ(LevelObject()->parent(), nullptr);
+}
+
+TEST_F(LevelLifecycle, ListWalkedInOrderThenAtRandomWithTheBonusFlagOfTheEntryBeforeTheIndex) {
+    AddLevel("normal A");
+    AddLevel("bonus", LevelType::Bonus);
+    AddLevel("normal B");
+    CreateManagers(true);
+    Frame();
+    ASSERT_EQ(LevelName(), "normal A");
+
+    WinAndLoadNext();
+    EXPECT_EQ(LevelName(), "bonus");
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_FALSE(Starter()->sawBeforeLevelIsBonus) << "the flag is set before the level's objects exist";
+
+    WinAndLoadNext();
+    EXPECT_EQ(LevelName(), "normal B");
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 2);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 3);
+    EXPECT_TRUE(Starter()->sawBeforeLevelIsBonus);
+
+    std::set<std::string> picked;
+    for (int win = 0; win < 30; ++win) {
+        WinAndLoadNext();
+        picked.insert(LevelName());
+        EXPECT_EQ(PrefsBrain::LevelIndex(), 2) << "the index stays on the last entry";
+        EXPECT_EQ(PrefsBrain::LevelNumber(), 4 + win) << "the number grows even when a level repeats";
+        EXPECT_TRUE(Starter()->sawBeforeLevelIsBonus)
+            << "entry 1 is the bonus level, for every further level";
+    }
+    EXPECT_EQ(picked, (std::set<std::string>{"normal A", "bonus", "normal B"}));
+}
+
+TEST_F(LevelLifecycle, TutorialLevelsArePlayedOnceInOrderAndNeverPickedAtRandom) {
+    AddLevel("tutorial", LevelType::Tutorial);
+    AddLevel("normal");
+    AddLevel("bonus", LevelType::Bonus);
+    CreateManagers(false);
+    levelBrain->InitializeBrain();
+    EXPECT_EQ(LevelName(), "tutorial");
+    PrefsBrain::SetLevelIndex(2);
+    std::map<std::string, int> counts;
+    for (int i = 0; i < 300; ++i) ++counts[levelBrain->SetNextLevel()->levelName];
+    EXPECT_EQ(counts.count("tutorial"), 0u);
+    EXPECT_GT(counts["normal"], 100);
+    EXPECT_GT(counts["bonus"], 100);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 2);
+}
+
+TEST_F(LevelLifecycle, OnlyTutorialsLeftAfterTheListFailsAndLoadsNothing) {
+    AddLevel("tutorial 1", LevelType::Tutorial);
+    AddLevel("tutorial 2", LevelType::Tutorial);
+    CreateManagers(false);
+    PrefsBrain::SetLevelIndex(1);
+    PrefsBrain::SetLevelNumber(2);
+    levelBrain->InitializeBrain();
+    Platform::Ref<Platform::SceneObject> level = levelBrain->currentLevelObject;
+    try {
+        levelBrain->LoadNextLevel(true);
+        FAIL() << "expected an error";
+    } catch (const Platform::IndexOutOfRangeError& e) {
+        EXPECT_STREQ(e.what(), "Cannot select a random item from an empty list");
+    }
+    EXPECT_TRUE(level) << "the current level stays";
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+}
+
+TEST_F(LevelLifecycle, ReloadKeepsTheNumberAndLevelDestructionMakesGameplayEnterAgain) {
+    AddLevel("only");
+    CreateManagers(true);
+    int gameplayEntered = 0;
+    GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &gameplayEntered, [&] { ++gameplayEntered; });
+    Frame();
+    Frame();
+    EXPECT_EQ(gameplayEntered, 1);
+
+    levelBrain->LoadSameLevel(true, false);
+    EXPECT_FALSE(levelBrain->isLevelStarted);
+    Frame();
+    Frame();
+    EXPECT_EQ(gameplayEntered, 2) << "the teardown cleared the gameplay state's entered flag";
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 0);
+
+    levelBrain->LoadSameLevel(false, true);
+    EXPECT_FALSE(levelBrain->isLevelStarted) << "only the flag is cleared";
+    EXPECT_EQ(LevelName(), "only");
+}
+
+TEST_F(LevelLifecycle, StartingTwiceSendsOneStartButAScheduledEndOfFrameStartStillRuns) {
+    AddLevel("manual", LevelType::Normal, false);
+    CreateManagers(true);
+    PrefsBrain::SetLevelNumber(7);
+    Frame();
+    EXPECT_TRUE(Progressions().empty());
+
+    levelBrain->StartLevel();
+    levelBrain->StartLevel();
+    levelBrain->ForceStartLevel(false);
+    EXPECT_EQ(Progressions(), (Lines{"start Level_7 -1"}));
+    EXPECT_EQ(gameBrain->CurrentState(), GamePlayState::Instance());
+    levelBrain->ForceStartLevel(true);
+    Frame();
+    EXPECT_EQ(Progressions().size(), 1u) << "already started when scheduled: the routine ends at once";
+
+    events.Clear();
+    levelBrain->LoadSameLevel(true, false);
+    levelBrain->ForceStartLevel(true);
+    levelBrain->StartLevel();
+    EXPECT_EQ(Progressions().size(), 1u);
+    Frame();
+    EXPECT_EQ(Progressions(), (Lines{"start Level_7 -1", "start Level_7 -1"}));
+}
+
+TEST_F(LevelLifecycle, EndOfFrameStartRecordsTheTimeAndEntersGameplay) {
+    AddLevel("timed");
+    CreateManagers(true);
+    Frame(0.25);
+    EXPECT_TRUE(levelBrain->isLevelStarted);
+    EXPECT_FLOAT_EQ(levelBrain->startTime, Platform::Time::time());
+    EXPECT_GT(levelBrain->startTime, 0.0f);
+    EXPECT_EQ(Progressions(), (Lines{"start Level_1 -1"}));
+    EXPECT_EQ(gameBrain->CurrentState(), GamePlayState::Instance());
+}
+
+TEST_F(LevelLifecycle, NavigationDataIsReplacedByLevelsThatBringTheirOwnAndKeptOtherwise) {
+    Platform::NavMeshData earlier, firstData;
+    auto* first = AddLevel("with data", LevelType::Normal, false);
+    first->useNavmesh = true;
+    first->levelNavmesh = &firstData;
+    AddLevel("without data", LevelType::Normal, false);
+    CreateManagers(false);
+    Platform::NavMesh::AddNavMeshData(&earlier);
+
+    levelBrain->InitializeBrain();
+    EXPECT_EQ(Platform::NavMesh::LoadedData(), (std::vector<Platform::NavMeshData*>{&firstData}));
+    levelBrain->LoadNextLevel(true);
+    EXPECT_EQ(LevelName(), "without data");
+    EXPECT_EQ(Platform::NavMesh::LoadedData(), (std::vector<Platform::NavMeshData*>{&firstData}));
+}
+
+TEST_F(LevelLifecycle, MissingNavigationDataStopsSetUpAfterTheLevelExists) {
+    auto* broken = AddLevel("Sewer 3", LevelType::Normal, false);
+    broken->useNavmesh = true;
+    CreateManagers(false);
+    TraceLevelEvents();
+    levelBrain->killedRatCountInLevel = 9;
+    try {
+        levelBrain->InitializeBrain();
+        FAIL() << "expected an error";
+    } catch (const Platform::NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "[LevelBrain] Level Navmesh Data is Null. Level : Sewer 3");
+    }
+    EXPECT_EQ(LevelName(), "Sewer 3");
+    EXPECT_EQ(levelBrain->killedRatCountInLevel, 0);
+    EXPECT_EQ(trace.lines, (Lines{"OnLevelBeforeInitialize"}));
+}
+
+TEST_F(LevelLifecycle, SavedIndexPastTheListLoadsTheLastEntryAndKeepsTheSavedValue) {
+    AddLevel("one");
+    AddLevel("two");
+    PrefsBrain::SetLevelIndex(9);
+    CreateManagers(false);
+    levelBrain->InitializeBrain();
+    EXPECT_EQ(LevelName(), "two");
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 9);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+
+    levelBrain->LoadNextLevel(true);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 9) << "past the end, the next level is a random one";
+    EXPECT_FALSE(levelBrain->beforeLevelIsBonus);
+}
+
+TEST_F(LevelLifecycle, NextLevelFromIndexZeroCountsNoEntryBeforeAsNotBonus) {
+    AddLevel("bonus first", LevelType::Bonus);
+    AddLevel("second");
+    CreateManagers(false);
+    levelBrain->InitializeBrain();
+    levelBrain->beforeLevelIsBonus = true;
+    levelBrain->LoadNextLevel(false);  // the map has not chosen: the current level again, index 0
+    EXPECT_FALSE(levelBrain->beforeLevelIsBonus);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+}
+
+TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDestroyed) {
+    AddLevel("decorated", LevelType::Normal, false);
+    CreateManagers(false);
+    auto decal = Platform::SceneObject::CreateTemplate("decal");
+    Vantor::Core::Pool::PoolObjectData decals;
+    decals.poolName = "BulletDecalProjector";
+    decals.prefab = decal.get();
+    auto* pools = Vantor::Core::Pool::PoolBrain::Instance().get();
+    pools->InitializeBrain({Platform::Ref<Vantor::Core::Pool::PoolObjectData>(&decals)});
+    levelBrain->InitializeBrain();
+
+    Platform::Ref<Platform::SceneObject> onLevel = pools->SpawnObject(
+        Vantor::Core::Pool::Enum_PoolObject::BulletDecalProjector, &LevelObject()->transform());
+    bool backBeforeTheEvent = false;
+    levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
+        backBeforeTheEvent = onLevel && !onLevel->activeSelf() && onLevel->parent() == &pools->gameObject();
+    });
+    levelBrain->LoadSameLevel(true, false);
+    EXPECT_TRUE(backBeforeTheEvent);
+    EXPECT_TRUE(onLevel) << "survives the level";
+    EXPECT_EQ(pools->pools[0].passiveObjects.size(), 1u);
+}

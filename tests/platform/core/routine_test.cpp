@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+
+using namespace Platform;
+
+namespace {
+
+class Waiter : public Component {
+  public:
+    std::vector<std::string> log;
+    Routine Scaled(float s) {
+        co_await WaitForSeconds(s);
+        log.push_back("scaled@" + std::to_string(Time::frameCount()));
+    }
+    Routine Real(float s) {
+        co_await WaitForSecondsRealtime(s);
+        log.push_back("real@" + std::to_string(Time::frameCount()));
+    }
+    Routine Frames() {
+        log.push_back("begin");
+        co_await NextFrame{};
+        log.push_back("next@" + std::to_string(Time::frameCount()));
+        co_await WaitForEndOfFrame{};
+        log.push_back("eof@" + std::to_string(Time::frameCount()));
+    }
+    Routine Forever() {
+        while (true) {
+            co_await NextFrame{};
+            ticks++;
+        }
+    }
+    Routine Failing() {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    }
+    Routine Outer(RoutineHandle inner) {
+        co_await WaitForRoutine{inner};
+        log.push_back("outer@" + std::to_string(Time::frameCount()));
+    }
+    int ticks = 0;
+};
+
+struct RoutineFixture : ::testing::Test {
+    Engine engine;
+    MemorySink log;
+    ScopedLogSink sink{log};
+    Waiter* w = SceneObject::Create("w")->AddComponent<Waiter>();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(0.1);
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineFixture, RunsAtOnceUntilItsFirstWait) {
+    w->StartCoroutine(w->Frames());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
+    Frames(1);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "next@1", "eof@1"}));
+}
+
+TEST_F(RoutineFixture, ScaledWaitsStandStillAtTimeScaleZeroButRealWaitsGoOn) {
+    w->StartCoroutine(w->Scaled(0.25f));
+    w->StartCoroutine(w->Real(0.25f));
+    Time::SetTimeScale(0.0f);
+    Frames(5);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real@3"}));
+    Time::SetTimeScale(1.0f);
+    Frames(3);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real@3", "scaled@8"}));
+}
+
+TEST_F(RoutineFixture, StoppedByHandleByDestructionAndByDeactivation) {
+    RoutineHandle h = w->StartCoroutine(w->Forever());
+    Frames(2);
+    EXPECT_EQ(w->ticks, 2);
+    w->StopCoroutine(h);
+    EXPECT_FALSE(engine.IsRoutineRunning(h));
+    Frames(2);
+    EXPECT_EQ(w->ticks, 2);
+    w->StopCoroutine(h);  // a stale handle is harmless
+
+    w->StartCoroutine(w->Forever());
+    w->gameObject().SetActive(false);
+    Frames(2);
+    EXPECT_EQ(w->ticks, 2);
+    EXPECT_EQ(engine.routineCount(), 0);
+    w->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(w->ticks, 2) << "deactivation ends routines for good";
+
+    w->StartCoroutine(w->Forever());
+    EXPECT_EQ(engine.routineCount(), 1);
+    DestroyImmediate(&w->gameObject());
+    EXPECT_EQ(engine.routineCount(), 0);
+    Frames(1);
+}
+
+TEST_F(RoutineFixture, StartingOnAnInactiveObjectIsRefused) {
+    w->gameObject().SetActive(false);
+    EXPECT_FALSE(w->StartCoroutine(w->Forever()).IsValid());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(RoutineFixture, AnEscapedExceptionIsLoggedWithTheComponent) {
+    w->StartCoroutine(w->Failing());
+    Frames(2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "exception in a routine of 'w' (Waiter): routine failed"));
+    EXPECT_EQ(engine.routineCount(), 0);
+}
+
+TEST_F(RoutineFixture, WaitsForAnotherRoutine) {
+    RoutineHandle inner = w->StartCoroutine(w->Scaled(0.3f));
+    w->StartCoroutine(w->Outer(inner));
+    Frames(5);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"scaled@3", "outer@3"}));
+}
+
+TEST(FrameLoop, FixedStepsFollowScaledTime) {
+    struct Fixed : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    Engine engine;
+    auto* f = SceneObject::Create("f")->AddComponent<Fixed>();
+    engine.time().fixedDeltaTime = 0.02;
+    engine.Step(0.1);
+    EXPECT_EQ(f->steps, 5);
+    Time::SetTimeScale(0.5f);
+    engine.Step(0.1);
+    EXPECT_EQ(f->steps, 5 + 2) << "0.05 s of game time holds two whole steps";
+    Time::SetTimeScale(0.0f);
+    engine.Step(0.1);
+    EXPECT_EQ(f->steps, 7);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.3, 1e-6);
+    EXPECT_NEAR(Time::time(), 0.15, 1e-6);
+}
