@@ -34,7 +34,7 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::CurrentOrNull()) w->simulation().Join(*this);
+    if (PhysicsWorld* w = PhysicsWorld::For(gameObject())) w->simulation().Join(*this);
 }
 
 void Collider::OnDisable() {

@@ -16,10 +16,21 @@ constexpr std::array<std::pair<int, std::string_view>, 5> kBuiltIn{{
     {5, "UI"},
 }};
 
+// The game's own layers. Content and code find them by name; Define may add or rename others.
+constexpr std::array<std::pair<int, std::string_view>, 1> kProject{{
+    {8, "Rat"},
+}};
+
+void FillDefaults(std::array<std::string, Layers::kCount>& names) {
+    for (auto& n : names) n.clear();
+    for (const auto& [slot, name] : kBuiltIn) names[static_cast<std::size_t>(slot)] = name;
+    for (const auto& [slot, name] : kProject) names[static_cast<std::size_t>(slot)] = name;
+}
+
 std::array<std::string, Layers::kCount>& Names() {
     static auto* names = [] {
         auto* n = new std::array<std::string, Layers::kCount>;
-        for (const auto& [slot, name] : kBuiltIn) (*n)[static_cast<std::size_t>(slot)] = name;
+        FillDefaults(*n);
         return n;
     }();
     return *names;
@@ -83,9 +94,7 @@ int Layers::GetMask(const std::vector<std::string>& names) {
 }
 
 void Layers::Reset() {
-    auto& names = Names();
-    for (auto& n : names) n.clear();
-    for (const auto& [slot, name] : kBuiltIn) names[static_cast<std::size_t>(slot)] = name;
+    FillDefaults(Names());
 }
 
 }  // namespace Platform

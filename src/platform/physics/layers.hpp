@@ -1,6 +1,7 @@
 #pragma once
-// Named physics layers: 32 slots, named by content. A scene object's layer() is a slot index; ray
-// casts and overlap queries take a mask with one bit per slot.
+// Named physics layers: 32 slots. A scene object's layer() is a slot index; ray casts and overlap
+// queries take a mask with one bit per slot. The table starts with the built-in layers and the
+// game's own ("Rat" on slot 8); content names layers through it (see RegisterPhysicsTypes).
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ class Layers {
     // The mask of the named layers; names that no slot carries add nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
     static int GetMask(const std::vector<std::string>& names);
-    // Keeps the built-in names only (tests, reloading content).
+    // Back to the starting table: the built-in layers and the game's own (tests, reloading content).
     static void Reset();
 
     static constexpr bool InMask(int layer, int mask) {

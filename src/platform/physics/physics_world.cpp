@@ -1,14 +1,18 @@
 #include "platform/physics/physics_world.hpp"
 
 #include "platform/core/errors.hpp"
-#include "platform/core/type_registry.hpp"
 #include "platform/physics/detail/simulation.hpp"
 
 namespace Platform {
 
 namespace {
 
-PhysicsWorld* g_current = nullptr;
+// Attached worlds in attaching order, and the one SetCurrent chose.
+std::vector<PhysicsWorld*>& Attached() {
+    static auto* worlds = new std::vector<PhysicsWorld*>;
+    return *worlds;
+}
+PhysicsWorld* g_chosen = nullptr;
 
 template <class T>
 void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
@@ -22,8 +26,8 @@ void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(&engine), previous_(g_current), sim_(std::make_unique<detail::Simulation>(*this)) {
-    g_current = this;
+    : engine_(&engine), sim_(std::make_unique<detail::Simulation>(*this)) {
+    Attached().push_back(this);
     engine.AddSystem(this);
     JoinEnabled<RigidBody>(engine, *sim_);
     JoinEnabled<Collider>(engine, *sim_);
@@ -32,16 +36,41 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     engine_->RemoveSystem(this);
     sim_.reset();
-    if (g_current == this) g_current = previous_;
+    std::erase(Attached(), this);
+    if (g_chosen == this) g_chosen = nullptr;
+}
+
+std::unique_ptr<PhysicsWorld> PhysicsWorld::Attach(Engine& engine) {
+    return std::make_unique<PhysicsWorld>(engine);
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-    if (!g_current) throw InvalidOperationError("no physics world is running");
-    return *g_current;
+    PhysicsWorld* w = CurrentOrNull();
+    if (!w) throw InvalidOperationError("no physics world is running");
+    return *w;
 }
 
 PhysicsWorld* PhysicsWorld::CurrentOrNull() {
-    return g_current;
+    if (g_chosen) return g_chosen;
+    const auto& worlds = Attached();
+    return worlds.empty() ? nullptr : worlds.back();
+}
+
+void PhysicsWorld::SetCurrent(PhysicsWorld* world) {
+    g_chosen = world;
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
+    const auto& worlds = Attached();
+    for (auto it = worlds.rbegin(); it != worlds.rend(); ++it)
+        if ((*it)->engine_ == &engine) return *it;
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::For(const SceneObject& object) {
+    const Scene* scene = object.scene();
+    if (!scene) return nullptr;
+    return scene->engine() ? Of(*scene->engine()) : CurrentOrNull();
 }
 
 Vector3 PhysicsWorld::gravity() const {
@@ -87,14 +116,6 @@ int PhysicsWorld::colliderCount() const {
 
 int PhysicsWorld::bodyCount() const {
     return sim_->bodyCount();
-}
-
-void RegisterPhysicsTypes() {
-    TypeRegistry::Register<Collider>("Collider");
-    TypeRegistry::Register<BoxCollider>("BoxCollider");
-    TypeRegistry::Register<SphereCollider>("SphereCollider");
-    TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
-    TypeRegistry::Register<RigidBody>("RigidBody");
 }
 
 }  // namespace Platform

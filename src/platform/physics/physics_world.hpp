@@ -5,13 +5,18 @@
 // every pair that began to overlap (a trigger and any other collider, at least one of them on a
 // body). Queries see the transforms as they are when the query runs.
 //
-// Create it after the engine and destroy it before; it becomes the process's current world.
-// Colliders and bodies already enabled when it is created join it.
+// Attach one to an engine for as long as the engine runs, and destroy it before the engine:
+//     Engine engine;
+//     auto physics = PhysicsWorld::Attach(engine);   // or: PhysicsWorld physics(engine);
+// Colliders and bodies join the world of their scene's engine when they are enabled; those already
+// enabled when the world is attached join it at once. The most recently attached world is the
+// current one (the one game code queries) unless SetCurrent says otherwise.
 #include <memory>
 #include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/physics/layers.hpp"
+#include "platform/physics/physics_types.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
 namespace Platform {
@@ -27,9 +32,22 @@ class PhysicsWorld final : public EngineSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The most recently created world that is still alive.
+    // A new world hooked into `engine`'s fixed step.
+    static std::unique_ptr<PhysicsWorld> Attach(Engine& engine);
+
+    // The world set by SetCurrent, else the most recently attached one that is still alive.
+    // Current() throws InvalidOperationError when there is none.
     static PhysicsWorld& Current();
     static PhysicsWorld* CurrentOrNull();
+    // Null goes back to the most recently attached world.
+    static void SetCurrent(PhysicsWorld* world);
+    // The world attached to `engine`, or null.
+    static PhysicsWorld* Of(const Engine& engine);
+    // The world a component of `object` belongs to: its scene's engine's world (the current one for
+    // a scene without an engine); null for templates.
+    static PhysicsWorld* For(const SceneObject& object);
+
+    Engine& engine() const { return *engine_; }
 
     Vector3 gravity() const;
     void SetGravity(Vector3 gravity);
@@ -68,12 +86,8 @@ class PhysicsWorld final : public EngineSystem {
     }
 
     Engine* engine_;
-    PhysicsWorld* previous_ = nullptr;
     std::unique_ptr<detail::Simulation> sim_;
     bool queriesHitTriggers_ = true;
 };
-
-// Makes the physics components creatable by name from content.
-void RegisterPhysicsTypes();
 
 }  // namespace Platform

@@ -174,7 +174,7 @@ bool RigidBody::IsSleeping() const {
 }
 
 void RigidBody::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::CurrentOrNull()) w->simulation().Join(*this);
+    if (PhysicsWorld* w = PhysicsWorld::For(gameObject())) w->simulation().Join(*this);
 }
 
 void RigidBody::OnDisable() {

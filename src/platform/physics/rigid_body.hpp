@@ -83,4 +83,7 @@ class RigidBody final : public Component {
     detail::Simulation* sim_ = nullptr;
 };
 
+// The name content uses for the component.
+using Rigidbody = RigidBody;
+
 }  // namespace Platform

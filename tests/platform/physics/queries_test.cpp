@@ -43,7 +43,6 @@ TEST_F(QueryTest, RaycastReportsTheClosestHitWhateverTheOrderOfCreation) {
 }
 
 TEST_F(QueryTest, RaycastHonoursLayerMasks) {
-    Layers::Define(8, "Rat");
     Box("wall", {0, 0, 5});
     Box("rat", {0, 0, 10})->gameObject().SetLayer(Layers::NameToLayer("Rat"));
     Box("hidden", {0, 0, 2})->gameObject().SetLayer(Layers::kIgnoreRaycast);
@@ -76,7 +75,8 @@ TEST_F(QueryTest, TriggersAreHitByDefaultAndCanBeExcluded) {
     Box("solid", {0, 0, 6});
     auto first = [&](QueryTriggerInteraction q) {
         RaycastHit hit;
-        if (!world.Raycast({0, 0, 0}, {0, 0, 1}, Mathf::Infinity, Layers::kEverything, hit, q)) return std::string();
+        if (!world.Raycast({0, 0, 0}, {0, 0, 1}, Mathf::Infinity, Layers::kEverything, hit, q))
+            return std::string();
         return hit.collider->name();
     };
     EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "trigger");
@@ -88,8 +88,9 @@ TEST_F(QueryTest, TriggersAreHitByDefaultAndCanBeExcluded) {
     std::vector<Collider*> found;
     world.SetQueriesHitTriggers(true);
     EXPECT_EQ(world.OverlapSphere({0, 0, 4.5f}, 1.0f, Layers::kEverything, found), 2);
-    EXPECT_EQ(world.OverlapSphere({0, 0, 4.5f}, 1.0f, Layers::kEverything, found, QueryTriggerInteraction::Ignore),
-              1);
+    EXPECT_EQ(
+        world.OverlapSphere({0, 0, 4.5f}, 1.0f, Layers::kEverything, found, QueryTriggerInteraction::Ignore),
+        1);
     EXPECT_EQ(found[0]->name(), "solid");
 }
 
@@ -120,29 +121,87 @@ TEST_F(QueryTest, RaycastAgainstEachShape) {
         Vector3 normal;
     };
     const Case cases[] = {
-        {"sphere", [] { Ball("s", {0, 0, 5}); }, {0, 0, 0}, {0, 0, 1}, 4.5f, {0, 0, -1}},
-        {"sphere, direction not unit", [] { Ball("s", {0, 0, 5}); }, {0, 0, 0}, {0, 0, 10}, 4.5f, {0, 0, -1}},
-        {"sphere takes the largest scale axis",
-         [] { Ball("s", {0, 0, 5})->transform().SetLocalScale({1, 2, 1}); }, {0, 0, 0}, {0, 0, 1}, 4.0f,
+        {"sphere",
+         [] {
+             Ball("s", {0, 0, 5});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4.5f,
          {0, 0, -1}},
-        {"sphere off centre", [] { Ball("s", {0, 0, 5}); }, {0, 0.3f, 0}, {0, 0, 1}, 4.6f, {0, 0.6f, -0.8f}},
+        {"sphere, direction not unit",
+         [] {
+             Ball("s", {0, 0, 5});
+         },
+         {0, 0, 0},
+         {0, 0, 10},
+         4.5f,
+         {0, 0, -1}},
+        {"sphere takes the largest scale axis",
+         [] {
+             Ball("s", {0, 0, 5})->transform().SetLocalScale({1, 2, 1});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4.0f,
+         {0, 0, -1}},
+        {"sphere off centre",
+         [] {
+             Ball("s", {0, 0, 5});
+         },
+         {0, 0.3f, 0},
+         {0, 0, 1},
+         4.6f,
+         {0, 0.6f, -0.8f}},
         {"sphere centre offset",
-         [] { Ball("s", {0, 0, 5})->SetCenter({0, 0, 1}); }, {0, 0, 0}, {0, 0, 1}, 5.5f, {0, 0, -1}},
-        {"box from above", [] { Box("b", {0, 0, 0}); }, {0, 10, 0}, {0, -1, 0}, 9.5f, {0, 1, 0}},
+         [] {
+             Ball("s", {0, 0, 5})->SetCenter({0, 0, 1});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         5.5f,
+         {0, 0, -1}},
+        {"box from above",
+         [] {
+             Box("b", {0, 0, 0});
+         },
+         {0, 10, 0},
+         {0, -1, 0},
+         9.5f,
+         {0, 1, 0}},
         {"rotated box",
-         [] { Box("b", {0, 0, 5}, {1, 1, 4})->transform().SetRotation(Quaternion::Euler(0, 90, 0)); }, {0, 0, 0},
-         {0, 0, 1}, 4.5f, {0, 0, -1}},
+         [] {
+             Box("b", {0, 0, 5}, {1, 1, 4})->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
         {"box scaled through its parent",
          [] {
              SceneObject* parent = Place("parent", {0, 0, 5});
              parent->transform().SetLocalScale({1, 1, 2});
              Box("b", {0, 0, 5}, {1, 1, 1}, false, parent);
          },
-         {0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},
+         {0, 0, 0},
+         {0, 0, 1},
+         4.0f,
+         {0, 0, -1}},
         {"capsule side",
-         [] { Place("c", {0, 0, 5})->AddComponent<CapsuleCollider>(); }, {0, 0, 0}, {0, 0, 1}, 4.5f, {0, 0, -1}},
+         [] {
+             Place("c", {0, 0, 5})->AddComponent<CapsuleCollider>();
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
         {"capsule end cap",
-         [] { Place("c", {0, 0, 5})->AddComponent<CapsuleCollider>(); }, {0, 0.8f, 0}, {0, 0, 1}, 4.6f,
+         [] {
+             Place("c", {0, 0, 5})->AddComponent<CapsuleCollider>();
+         },
+         {0, 0.8f, 0},
+         {0, 0, 1},
+         4.6f,
          {0, 0.6f, -0.8f}},
         {"capsule along z, hit end on",
          [] {
@@ -150,20 +209,29 @@ TEST_F(QueryTest, RaycastAgainstEachShape) {
              c->SetDirection(2);
              c->SetHeight(3);
          },
-         {0, 0, 0}, {0, 0, 1}, 3.5f, {0, 0, -1}},
+         {0, 0, 0},
+         {0, 0, 1},
+         3.5f,
+         {0, 0, -1}},
         {"capsule along x, hit on its side from above",
          [] {
              auto* c = Place("c", {0, 0, 0})->AddComponent<CapsuleCollider>();
              c->SetDirection(0);
              c->SetHeight(4);
          },
-         {1.2f, 5, 0}, {0, -1, 0}, 4.5f, {0, 1, 0}},
+         {1.2f, 5, 0},
+         {0, -1, 0},
+         4.5f,
+         {0, 1, 0}},
         {"capsule shorter than its diameter is a sphere",
          [] {
              auto* c = Place("c", {0, 0, 5})->AddComponent<CapsuleCollider>();
              c->SetHeight(0.2f);
          },
-         {0, 0.4f, 0}, {0, 0, 1}, 4.7f, {0, 0.8f, -0.6f}},
+         {0, 0.4f, 0},
+         {0, 0, 1},
+         4.7f,
+         {0, 0.8f, -0.6f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,25 +281,81 @@ TEST_F(QueryTest, OverlapSphereBoundary) {
         bool found;
     };
     const Case cases[] = {
-        {"sphere surface exactly at the radius", [] { Ball("x", {1.5f, 0, 0}); }, 1.0f, true},
-        {"sphere surface within the tolerance", [] { Ball("x", {1.50005f, 0, 0}); }, 1.0f, true},
-        {"sphere surface just beyond", [] { Ball("x", {1.501f, 0, 0}); }, 1.0f, false},
-        {"query centre inside the collider", [] { Ball("x", {0.2f, 0, 0}, 2.0f); }, 0.1f, true},
-        {"zero radius on a surface", [] { Box("x", {0.5f, 0, 0}); }, 0.0f, true},
-        {"box face at the radius", [] { Box("x", {1.5f, 0, 0}); }, 1.0f, true},
-        {"box face just beyond", [] { Box("x", {1.501f, 0, 0}); }, 1.0f, false},
-        {"box corner in reach", [] { Box("x", {1, 1, 0}); }, 0.7072f, true},
-        {"box corner out of reach", [] { Box("x", {1, 1, 0}); }, 0.7f, false},
-        {"rotated box", [] { Box("x", {2, 0, 0}, {3, 1, 1})->transform().SetEulerAngles({0, 90, 0}); }, 1.4f,
-         false},
-        {"capsule side at the radius", [] { Place("x", {1.5f, 0, 0})->AddComponent<CapsuleCollider>(); }, 1.0f,
-         true},
+        {"sphere surface exactly at the radius",
+         [] {
+             Ball("x", {1.5f, 0, 0});
+         },
+         1.0f, true},
+        {"sphere surface within the tolerance",
+         [] {
+             Ball("x", {1.50005f, 0, 0});
+         },
+         1.0f, true},
+        {"sphere surface just beyond",
+         [] {
+             Ball("x", {1.501f, 0, 0});
+         },
+         1.0f, false},
+        {"query centre inside the collider",
+         [] {
+             Ball("x", {0.2f, 0, 0}, 2.0f);
+         },
+         0.1f, true},
+        {"zero radius on a surface",
+         [] {
+             Box("x", {0.5f, 0, 0});
+         },
+         0.0f, true},
+        {"box face at the radius",
+         [] {
+             Box("x", {1.5f, 0, 0});
+         },
+         1.0f, true},
+        {"box face just beyond",
+         [] {
+             Box("x", {1.501f, 0, 0});
+         },
+         1.0f, false},
+        {"box corner in reach",
+         [] {
+             Box("x", {1, 1, 0});
+         },
+         0.7072f, true},
+        {"box corner out of reach",
+         [] {
+             Box("x", {1, 1, 0});
+         },
+         0.7f, false},
+        {"rotated box",
+         [] {
+             Box("x", {2, 0, 0}, {3, 1, 1})->transform().SetEulerAngles({0, 90, 0});
+         },
+         1.4f, false},
+        {"capsule side at the radius",
+         [] {
+             Place("x", {1.5f, 0, 0})->AddComponent<CapsuleCollider>();
+         },
+         1.0f, true},
         {"capsule end at the radius",
-         [] { Place("x", {0, 2, 0})->AddComponent<CapsuleCollider>(); }, 1.0f, true},
+         [] {
+             Place("x", {0, 2, 0})->AddComponent<CapsuleCollider>();
+         },
+         1.0f, true},
         {"capsule end just beyond",
-         [] { Place("x", {0, 2.01f, 0})->AddComponent<CapsuleCollider>(); }, 1.0f, false},
-        {"large radius: tolerance grows with it", [] { Ball("x", {100.505f, 0, 0}); }, 100.0f, true},
-        {"large radius: beyond the tolerance", [] { Ball("x", {100.52f, 0, 0}); }, 100.0f, false},
+         [] {
+             Place("x", {0, 2.01f, 0})->AddComponent<CapsuleCollider>();
+         },
+         1.0f, false},
+        {"large radius: tolerance grows with it",
+         [] {
+             Ball("x", {100.505f, 0, 0});
+         },
+         100.0f, true},
+        {"large radius: beyond the tolerance",
+         [] {
+             Ball("x", {100.52f, 0, 0});
+         },
+         100.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,7 +367,6 @@ TEST_F(QueryTest, OverlapSphereBoundary) {
 }
 
 TEST_F(QueryTest, OverlapSphereListsInJoiningOrderAndFiltersLayers) {
-    Layers::Define(8, "Rat");
     const int rat = Layers::NameToLayer("Rat");
     Ball("c", {-2, 0, 0})->gameObject().SetLayer(rat);
     Ball("a", {3, 0, 0})->gameObject().SetLayer(rat);
@@ -275,8 +398,8 @@ TEST_F(QueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_FLOAT_EQ(hit.distance, 0.5f);
 
     // Moving a parent moves the colliders below it.
-    parent->transform().SetPosition({-10, 0, 3});
-    ASSERT_TRUE(world.Raycast({0, 5, 3}, {0, -1, 0}, hit));
+    parent->transform().SetPosition({-10, 0, -3});
+    ASSERT_TRUE(world.Raycast({0, 5, -3}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider->name(), "child");
 }
 
@@ -335,7 +458,7 @@ TEST_F(QueryTest, AWorldCreatedLaterAdoptsEnabledColliders) {
 
 TEST_F(QueryTest, RegisteredTypesLoadAndCloneWithTheirFields) {
     RegisterPhysicsTypes();
-    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "RigidBody"}) {
+    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody"}) {
         SCOPED_TRACE(name);
         const TypeInfo* type = TypeRegistry::Find(name);
         ASSERT_NE(type, nullptr);

@@ -189,9 +189,10 @@ TEST_F(TriggerTest, StepCannotRunInsideItsCallbacks) {
     Gate(true)->gameObject().AddComponent<Reenter>();
     Bullet(false, true);
     FixedStep(10);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "exception in OnTriggerEnter of 'gate' (Reenter): a physics step cannot run inside a "
-                             "physics step or its callbacks"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "exception in OnTriggerEnter of 'gate' (Reenter): a physics step cannot run inside a "
+                     "physics step or its callbacks"));
 }
 
 }  // namespace

@@ -780,7 +780,11 @@ bool Simulation::Raycast(Vector3 origin, Vector3 direction, float maxDistance, i
             for (const ColliderProxy* c : info->body->children) test(c);
         }
     });
-    broadphase_->rayTest(o, o + dir * limit, visitor);
+    // The broadphase culls bounds that start exactly at its end; reach a little past the limit so
+    // that a surface lying exactly at the limit is tested (the exact test below applies the limit).
+    const btScalar slack = limit * btScalar(1e-5) + btScalar(1e-4);
+    visitor.m_lambda_max = limit + slack;
+    broadphase_->rayTest(o, o + dir * (limit + slack), visitor);
 
     if (all) {
         std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
