@@ -79,6 +79,30 @@ TEST_F(TriggerTest, FastKinematicBodyEntersAThinTriggerExactlyOnce) {
     }
 }
 
+// Being placed is not a move: a new body starts its sweep where it is when the first step begins,
+// and a body that turns kinematic starts from where the simulation left it.
+TEST_F(TriggerTest, PlacingABodyIsNotAMoveThroughWhatLiesBetween) {
+    Gate(true);
+    SphereCollider* c = Ball("probe", {0, 0, 0}, 0.05f);
+    RigidBody* rb = Body(c, true);
+    rb->transform().SetPosition({0, 0, 10});
+    FixedStep();
+    EXPECT_TRUE(entries.empty());
+
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(false);
+    FixedStep();
+    rb->transform().SetPosition({0, 0, 0});
+    FixedStep();
+    rb->SetIsKinematic(true);
+    FixedStep(2);
+    EXPECT_TRUE(entries.empty());
+    // From there on, moves sweep.
+    rb->transform().SetPosition({0, 0, 10});
+    FixedStep();
+    EXPECT_EQ(entries, (Strings{"gate<-probe"}));
+}
+
 TEST_F(TriggerTest, SolidPairsAndStaticPairsReportNothing) {
     Gate(false);
     Bullet(false, true);

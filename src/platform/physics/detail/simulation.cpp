@@ -273,8 +273,6 @@ void Simulation::Join(RigidBody& rb) {
         b->body->setLinearVelocity(ToBt(rb.velocity_));
         b->body->setAngularVelocity(ToBt(rb.angularVelocity_));
     }
-    const Transform& t = rb.transform();
-    b->sweepFrom = btTransform(ToBt(t.rotation()), ToBt(t.position()));
     rb.proxy_ = b.get();
     rb.sim_ = this;
     bodies_.push_back(std::move(b));
@@ -591,13 +589,20 @@ void Simulation::Step(float dt) {
     if (!(dt > 0.0f)) return;
     stepping_ = true;
     StepGuard guard{stepping_};
+    for (auto& b : bodies_) {
+        if (b->sweepReady) continue;
+        const Transform& t = b->owner->transform();
+        b->sweepFrom = btTransform(ToBt(t.rotation()), ToBt(t.position()));
+        b->sweepReady = true;
+    }
     Flush(true);
     current_.clear();
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     for (auto& b : bodies_) {
-        if (!b->placed || !b->kinematic) continue;
-        Sweep(*b);
+        if (!b->placed) continue;
+        if (b->kinematic) Sweep(*b);
+        // Dynamic bodies keep it too, for the step at which one turns kinematic.
         b->sweepFrom = b->body->getWorldTransform();
     }
     syncedVersion_ = Transform::placementVersion();

@@ -73,7 +73,10 @@ struct BodyProxy {
     bool kinematic = false;
     Pose pose;               // transform pose the body was last placed at or wrote back
     Vector3 scale{1, 1, 1};  // lossy scale of the body's object
-    btTransform sweepFrom;   // pose at the end of the last step
+    // Where the kinematic sweep of the next step starts: the pose at the end of the last step, or,
+    // for a body that joined since, its pose when the step begins (being placed is not a move).
+    btTransform sweepFrom;
+    bool sweepReady = false;
     bool hasPendingPosition = false, hasPendingRotation = false;
     Vector3 pendingPosition{};
     Quaternion pendingRotation{};
