@@ -3,7 +3,9 @@
 // of static colliders and kinematic bodies from their transforms, simulates, writes dynamic bodies
 // back to their transforms, and then calls OnTriggerEnter on the components of both objects of
 // every pair that began to overlap (a trigger and any other collider, at least one of them on a
-// body). Queries see the transforms as they are when the query runs.
+// body). Entries are found along the whole move of a kinematic body, moved by MovePosition or by
+// its transform, so a fast one cannot pass through a thin trigger unseen. Queries see the
+// transforms as they are when the query runs.
 //
 // Attach one to an engine for as long as the engine runs, and destroy it before the engine:
 //     Engine engine;
@@ -88,6 +90,36 @@ class PhysicsWorld final : public EngineSystem {
     Engine* engine_;
     std::unique_ptr<detail::Simulation> sim_;
     bool queriesHitTriggers_ = true;
+};
+
+// The current world's queries, for code that does not hold a world. Each throws
+// InvalidOperationError when no world is running.
+class Physics {
+  public:
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = Layers::kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
+    }
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                        int layerMask = Layers::kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        RaycastHit hit;
+        return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    }
+    static int OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& colliders,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, colliders, triggers);
+    }
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 center, float radius, int layerMask = Layers::kEverything,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        std::vector<Collider*> found;
+        OverlapSphere(center, radius, layerMask, found, triggers);
+        return found;
+    }
+    static Vector3 gravity() { return PhysicsWorld::Current().gravity(); }
+    static void SetGravity(Vector3 g) { PhysicsWorld::Current().SetGravity(g); }
 };
 
 }  // namespace Platform

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/errors.hpp"
+
 #include "platform/physics/physics_fixture.hpp"
 
 using namespace Platform;
@@ -139,10 +141,36 @@ TEST_F(BodyTest, CurrentWorldFollowsAttachingAndSetCurrent) {
         EXPECT_EQ(c->gameObject().scene()->engine(), &second);
         EXPECT_EQ(other->colliderCount(), 1);
         EXPECT_EQ(world.colliderCount(), 0);
+        // The static queries ask the current world.
+        EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.0f).empty());
         PhysicsWorld::SetCurrent(nullptr);
         EXPECT_EQ(&PhysicsWorld::Current(), other.get());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider.get(), c);
+        EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f), std::vector<Collider*>{c});
     }
     EXPECT_EQ(&PhysicsWorld::Current(), &world);
+}
+
+TEST(PhysicsWithoutWorld, QueriesSayNoWorldIsRunning) {
+    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
+    EXPECT_THROW(Physics::Raycast({0, 0, 0}, {0, 0, 1}), InvalidOperationError);
+    // Components work without a world; they join none.
+    Engine engine;
+    auto* c = SceneObject::Create("loose")->AddComponent<BoxCollider>();
+    EXPECT_FALSE(c->inWorld());
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    RigidBody* rb = c->gameObject().AddComponent<RigidBody>();
+    rb->MovePosition({1, 2, 3});
+    ExpectNear(rb->transform().position(), {1, 2, 3});
+    {
+        PhysicsWorld late(engine);
+        EXPECT_TRUE(c->inWorld());
+        EXPECT_EQ(c->attachedRigidbody(), rb);
+    }
+    EXPECT_FALSE(c->inWorld());
 }
 
 }  // namespace
