@@ -1,6 +1,7 @@
 #include "game_types.hpp"
 
 #include "framework/register_core.hpp"
+#include "framework/register_loading.hpp"
 #include "framework/register_pool_sound_weapon.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     Platform::RegisterRenderTypes();
     RegisterFrameworkCoreTypes();
     RegisterPoolSoundWeaponTypes();
+    RegisterLoadingTypes();
 }
 
 }  // namespace ratshot

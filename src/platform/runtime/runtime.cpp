@@ -5,6 +5,7 @@
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/scene/scene_loading.hpp"
 #include "platform/services/analytics.hpp"
@@ -53,6 +54,7 @@ struct Runtime::Impl {
     std::unique_ptr<SceneLoading> sceneLoading;
     std::unique_ptr<AudioMixer> mixer;
     std::unique_ptr<AnimationSystem> animation;
+    std::unique_ptr<InputSystem> input;
     std::unique_ptr<ServicePump> pump;
 };
 
@@ -77,6 +79,7 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
     m.sceneLoading = std::make_unique<SceneLoading>(*m.engine, m.resources);
     m.mixer = std::make_unique<AudioMixer>(*m.engine);
     m.animation = std::make_unique<AnimationSystem>(*m.engine);
+    m.input = std::make_unique<InputSystem>(*m.engine);
     m.pump = std::make_unique<ServicePump>(*m.engine, *m.prefs, m.ads);
 }
 
@@ -84,6 +87,7 @@ Runtime::~Runtime() {
     Impl& m = *impl_;
     m.engine->DestroyAllScenes();
     m.pump.reset();
+    m.input.reset();
     m.animation.reset();
     m.mixer.reset();
     m.sceneLoading.reset();
@@ -97,21 +101,44 @@ Runtime::~Runtime() {
     m.prefs->Flush(true);
 }
 
-Engine& Runtime::engine() { return *impl_->engine; }
-Resources& Runtime::resources() { return impl_->resources; }
-PreferenceStore& Runtime::prefs() { return *impl_->prefs; }
-Analytics& Runtime::analytics() { return impl_->analytics; }
-RewardedAds& Runtime::ads() { return impl_->ads; }
-RemoteConfig& Runtime::remoteConfig() { return impl_->remoteConfig; }
-SceneLoading& Runtime::sceneLoading() { return *impl_->sceneLoading; }
-AudioMixer& Runtime::mixer() { return *impl_->mixer; }
+Engine& Runtime::engine() {
+    return *impl_->engine;
+}
+Resources& Runtime::resources() {
+    return impl_->resources;
+}
+PreferenceStore& Runtime::prefs() {
+    return *impl_->prefs;
+}
+Analytics& Runtime::analytics() {
+    return impl_->analytics;
+}
+RewardedAds& Runtime::ads() {
+    return impl_->ads;
+}
+RemoteConfig& Runtime::remoteConfig() {
+    return impl_->remoteConfig;
+}
+SceneLoading& Runtime::sceneLoading() {
+    return *impl_->sceneLoading;
+}
+AudioMixer& Runtime::mixer() {
+    return *impl_->mixer;
+}
+InputSystem& Runtime::input() {
+    return *impl_->input;
+}
 
 Scene* Runtime::LoadScene(std::string_view name) {
     return impl_->resources.LoadScene(name, *impl_->engine);
 }
 
-void Runtime::Step(double realDelta) { impl_->engine->Step(realDelta); }
+void Runtime::Step(double realDelta) {
+    impl_->engine->Step(realDelta);
+}
 
-void Runtime::Run(double seconds, double frameDelta) { impl_->engine->Run(seconds, frameDelta); }
+void Runtime::Run(double seconds, double frameDelta) {
+    impl_->engine->Run(seconds, frameDelta);
+}
 
 }  // namespace Platform

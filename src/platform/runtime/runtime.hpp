@@ -25,6 +25,7 @@ class Haptics;
 class SceneLoading;
 class AudioMixer;
 class AnimationSystem;
+class InputSystem;
 class Scene;
 
 struct RuntimeOptions {
@@ -54,6 +55,7 @@ class Runtime {
     RemoteConfig& remoteConfig();
     SceneLoading& sceneLoading();
     AudioMixer& mixer();
+    InputSystem& input();
 
     // Instantiates a scene of the pack as the active scene; null when the pack has no such scene.
     Scene* LoadScene(std::string_view name);
