@@ -3,6 +3,7 @@
 
 #include "framework/core/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/loading/scene_loader.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
@@ -10,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/ui/image.hpp"
 
 namespace {
 
@@ -67,11 +69,21 @@ TEST_F(GameBoot, SavedProgressPicksTheSavedLevel) {
 
 TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
     ASSERT_NE(runtime.LoadScene("LoadingScene"), nullptr);
+    auto* loader = Platform::FindObjectOfType<SceneLoader>();
+    ASSERT_NE(loader, nullptr);
+    Platform::Ref<Platform::Image> fill = loader->targetFillImage;
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->fillAmount(), 0.0f);
     int frames = 0;
+    float lastFill = 0.0f;
     while (runtime.engine().activeScene().name() != "SampleScene" && frames < 600) {
         runtime.Step(1.0 / 60.0);
         ++frames;
+        if (!fill) break;
+        EXPECT_GE(fill->fillAmount(), lastFill);
+        lastFill = fill->fillAmount();
     }
+    EXPECT_EQ(lastFill, 1.0f) << "the bar is full before the game scene takes over";
     ASSERT_EQ(runtime.engine().activeScene().name(), "SampleScene");
     EXPECT_GE(frames, 54);  // 0.9 s at 60 frames per second
     Frames(2);

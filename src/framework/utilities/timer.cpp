@@ -2,16 +2,9 @@
 
 #include "framework/states/states.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/text.hpp"
 
 namespace Vantor::Scripts::Utilities {
-
-namespace {
-Timer::TextSetter g_textSetter = nullptr;
-}  // namespace
-
-void Timer::SetTextSetter(TextSetter setter) {
-    g_textSetter = setter;
-}
 
 void Timer::Awake() {
     Core::States::GamePlayState* gameplay = Core::States::GamePlayState::Instance();
@@ -32,7 +25,7 @@ Platform::Routine Timer::Count() {
         co_await Platform::WaitForSecondsRealtime(1.0f);
         ++time;
         _text = "Time: " + std::to_string(time);
-        if (g_textSetter) g_textSetter(gameObject(), _text);
+        if (auto* shown = gameObject().GetComponent<Platform::Text>()) shown->SetText(_text);
     }
 }
 

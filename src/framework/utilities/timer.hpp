@@ -25,11 +25,6 @@ class Timer : public Platform::Component {
     // The text last written, empty before the first tick.
     const std::string& text() const { return _text; }
 
-    // Writes `text` into the text-rendering component of `object`. The interface layer installs
-    // it; without one the timer only keeps its text.
-    using TextSetter = void (*)(Platform::SceneObject& object, std::string_view text);
-    static void SetTextSetter(TextSetter setter);
-
     void Awake() override;
     void OnDestroy() override;
     void Reflect(Platform::FieldVisitor& v) override {

@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/scene/scene_loading.hpp"
 #include "platform/services/analytics.hpp"
@@ -55,6 +56,7 @@ struct Runtime::Impl {
     std::unique_ptr<AudioMixer> mixer;
     std::unique_ptr<AnimationSystem> animation;
     std::unique_ptr<InputSystem> input;
+    std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<ServicePump> pump;
 };
 
@@ -80,6 +82,7 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
     m.mixer = std::make_unique<AudioMixer>(*m.engine);
     m.animation = std::make_unique<AnimationSystem>(*m.engine);
     m.input = std::make_unique<InputSystem>(*m.engine);
+    m.physics = std::make_unique<PhysicsWorld>(*m.engine);
     m.pump = std::make_unique<ServicePump>(*m.engine, *m.prefs, m.ads);
 }
 
@@ -87,6 +90,7 @@ Runtime::~Runtime() {
     Impl& m = *impl_;
     m.engine->DestroyAllScenes();
     m.pump.reset();
+    m.physics.reset();
     m.input.reset();
     m.animation.reset();
     m.mixer.reset();

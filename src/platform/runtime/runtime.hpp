@@ -26,6 +26,7 @@ class SceneLoading;
 class AudioMixer;
 class AnimationSystem;
 class InputSystem;
+class PhysicsWorld;
 class Scene;
 
 struct RuntimeOptions {
@@ -56,6 +57,7 @@ class Runtime {
     SceneLoading& sceneLoading();
     AudioMixer& mixer();
     InputSystem& input();
+    PhysicsWorld& physics();
 
     // Instantiates a scene of the pack as the active scene; null when the pack has no such scene.
     Scene* LoadScene(std::string_view name);

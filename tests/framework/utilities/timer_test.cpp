@@ -9,6 +9,7 @@
 #include "framework/states/state_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/text.hpp"
 
 using Vantor::Core::States::CutSceneState;
 using Vantor::Core::States::GamePlayState;
@@ -18,30 +19,14 @@ using Vantor::Scripts::Utilities::Timer;
 
 namespace {
 
-struct Written {
-    Platform::SceneObject* object;
-    std::string text;
-};
-std::vector<Written>* g_written = nullptr;
-
 class LevelTimer : public FrameworkTest::Fixture {
   protected:
-    std::vector<Written> written;
     StateBrain states;
     Platform::SceneObject* object = Platform::SceneObject::Create("Timer Text");
+    Platform::Text* shown = object->AddComponent<Platform::Text>();
     Timer* timer = nullptr;
 
-    LevelTimer() {
-        g_written = &written;
-        Timer::SetTextSetter([](Platform::SceneObject& o, std::string_view text) {
-            if (g_written) g_written->push_back({&o, std::string(text)});
-        });
-        timer = object->AddComponent<Timer>();
-    }
-    ~LevelTimer() override {
-        Timer::SetTextSetter(nullptr);
-        g_written = nullptr;
-    }
+    LevelTimer() { timer = object->AddComponent<Timer>(); }
     // Real seconds in steps of a quarter, exact in binary.
     void Seconds(double s) {
         for (double t = 0; t < s; t += 0.25) Frame(0.25);
@@ -53,11 +38,9 @@ class LevelTimer : public FrameworkTest::Fixture {
 TEST_F(LevelTimer, ShowsTheFirstSecondOneRealSecondAfterCreationAndCountsThroughAPause) {
     Seconds(0.75);
     EXPECT_EQ(timer->time, 0);
-    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(shown->text(), "");
     Seconds(0.25);
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].object, object);
-    EXPECT_EQ(written[0].text, "Time: 1");
+    EXPECT_EQ(shown->text(), "Time: 1");
     EXPECT_EQ(timer->text(), "Time: 1");
 
     states.SetState(PauseState::Instance());
@@ -89,7 +72,7 @@ TEST_F(LevelTimer, StopsWhenDeactivatedAndLeavesTheEventWhenDestroyed) {
     object->SetActive(false);
     Seconds(3);
     EXPECT_EQ(timer->time, 2);
-    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(shown->text(), "Time: 2");
 
     EXPECT_EQ(GamePlayState::Instance()->Gameplay_OnEntered.Count(), 1);
     Platform::DestroyImmediate(object);
