@@ -28,18 +28,6 @@ KeptStates& Kept() {
     return *kept;
 }
 
-// Like SafeCall, but names the component in the log only if the callback left it alive.
-template <class F>
-void CallGuarded(const Component& c, ObjectId id, const char* callback, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogCallbackError(Object::IsAlive(id) ? &c : nullptr, callback, e.what());
-    } catch (...) {
-        LogCallbackError(Object::IsAlive(id) ? &c : nullptr, callback, "unknown exception");
-    }
-}
-
 bool InSegment(double t, double from, double to, bool fresh) {
     if (from <= to) {
         const bool afterStart = fresh ? t >= from - kTolerance : t > from + kTolerance;
@@ -166,7 +154,7 @@ AnimationState::StepResult AnimationState::Deliver(const AnimationEvent& e, Comp
     if (onEvent_ && (!onEventOwned_ || Object::IsAlive(onEventOwner_))) {
         // A copy: the callback may replace itself.
         EventCallback fn = onEvent_;
-        CallGuarded(owner, ownerId, "an animation event", [&] { fn(e); });
+        SafeCall(&owner, "an animation event", [&] { fn(e); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     if (e.functionName.empty()) return StepResult::Continue;
@@ -181,8 +169,8 @@ AnimationState::StepResult AnimationState::Deliver(const AnimationEvent& e, Comp
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = receivers[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        CallGuarded(*c, receivers[i].id(), "OnAnimationEvent",
-                    [&] { dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(e); });
+        SafeCall(c, "OnAnimationEvent",
+                 [&] { dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(e); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     return StepResult::Continue;
@@ -230,7 +218,7 @@ AnimationState::StepResult AnimationState::ReachEnd(Component& owner, ObjectId o
     }
     if (onEnd_ && (!onEndOwned_ || Object::IsAlive(onEndOwner_))) {
         EndCallback fn = onEnd_;
-        CallGuarded(owner, ownerId, "an animation end", [&] { fn(); });
+        SafeCall(&owner, "an animation end", [&] { fn(); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     const AnimationClip* c = clip_.get();

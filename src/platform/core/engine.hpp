@@ -150,16 +150,18 @@ T* FindObjectOfType() {
     return nullptr;
 }
 
-// Calls `f`, logging an exception that escapes with the component's type and object name.
+// Calls `f`, logging an exception that escapes with the component's type and object name (left
+// out when the callback destroyed its own component before throwing).
 void LogCallbackError(const Component* c, const char* callback, const char* message);
 template <class F>
 void SafeCall(const Component* c, const char* callback, F&& f) {
+    const ObjectId id = c ? c->id() : ObjectId{};
     try {
         f();
     } catch (const std::exception& e) {
-        LogCallbackError(c, callback, e.what());
+        LogCallbackError(Object::IsAlive(id) ? c : nullptr, callback, e.what());
     } catch (...) {
-        LogCallbackError(c, callback, "unknown exception");
+        LogCallbackError(Object::IsAlive(id) ? c : nullptr, callback, "unknown exception");
     }
 }
 
