@@ -15,10 +15,9 @@
 #include "platform/content/resources.hpp"
 #include "platform/core/type_registry.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/temp_pack.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<std::string>* g_seen = nullptr;
 
@@ -39,7 +38,7 @@ class StartUpProbe : public Platform::Component {
 
 class StartUpOrder : public FrameworkTest::LevelFixture {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("ratshot_start_up_" + std::to_string(::getpid()));
+    TestSupport::TempPack files;
     Platform::Resources pack;
     std::vector<std::string> seen;
 
@@ -47,7 +46,6 @@ class StartUpOrder : public FrameworkTest::LevelFixture {
         ratshot::RegisterGameTypes();
         Platform::TypeRegistry::Register<StartUpProbe>("StartUpProbe");
         g_seen = &seen;
-        fs::remove_all(dir);
         Write("Sounds/SoundDatas/Ambience.json",
               R"({"$type": "SoundData", "audioName": "Environment", "audioClip": {"$asset": "Clips/wind"}})");
         Write("Clips/wind.json", R"({"$type": "AudioClip", "length": 4})");
@@ -56,19 +54,14 @@ class StartUpOrder : public FrameworkTest::LevelFixture {
                   "spawnCount": 1})");
         Write("Prefabs/Impact.json", R"({"$template": {"name": "Impact", "components": [
                   {"$type": "StartUpProbe", "what": "pool object"}]}})");
-        pack.Mount(dir);
+        pack.Mount(files.dir());
         Platform::Resources::SetCurrent(&pack);
     }
     ~StartUpOrder() override {
         g_seen = nullptr;
         Platform::Resources::SetCurrent(nullptr);
-        fs::remove_all(dir);
     }
-    void Write(const std::string& name, const std::string& json) {
-        const fs::path p = dir / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << json;
-    }
+    void Write(const std::string& name, const std::string& json) { files.Write(name, json); }
 };
 
 }  // namespace
