@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "autoplay.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
@@ -16,11 +17,16 @@ int main(int argc, char** argv) {
     demoCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")->check(CLI::PositiveNumber);
     demoCmd->add_option("--seed", demo.seed, "Random seed");
 
-    // Until the game boots, the main job runs the engine demo.
+    ratshot::AutoplayOptions play;
+    play.contentDir = RATSHOT_DEFAULT_CONTENT;
     auto* autoplayCmd = app.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
-    autoplayCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")
-        ->check(CLI::PositiveNumber);
-    autoplayCmd->add_option("--seed", demo.seed, "Random seed");
+    autoplayCmd->add_option("--seconds", play.seconds, "Simulated seconds to run (0: until interrupted)")
+        ->check(CLI::NonNegativeNumber);
+    autoplayCmd->add_option("--seed", play.seed, "Random seed");
+    autoplayCmd->add_option("--save", play.savePath, "Save file")->capture_default_str();
+    autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, removing the old one");
+    autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
+    autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
 
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
@@ -31,6 +37,7 @@ int main(int argc, char** argv) {
         ratshot::RegisterGameTypes();
         return Platform::RunValidate(packDir, std::cout);
     }
-    if (*demoCmd || *autoplayCmd) return ratshot::RunEngineDemo(demo, std::cout);
+    if (*autoplayCmd) return ratshot::RunAutoplay(play, std::cout);
+    if (*demoCmd) return ratshot::RunEngineDemo(demo, std::cout);
     return 0;
 }

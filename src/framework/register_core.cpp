@@ -9,6 +9,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/settings/ui_settings.hpp"
+#include "framework/utilities/timer.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/navigation/nav_mesh.hpp"
 
@@ -24,4 +25,5 @@ void RegisterFrameworkCoreTypes() {
     TypeRegistry::Register<Vantor::Core::GlobalSettings>("GlobalSettings");
     TypeRegistry::Register<Vantor::Core::UISettings>("UISettings");
     TypeRegistry::Register<Platform::NavMeshData>("NavMeshData");
+    TypeRegistry::Register<Vantor::Scripts::Utilities::Timer>("Timer");
 }

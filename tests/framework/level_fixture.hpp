@@ -10,6 +10,7 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/level_settings.hpp"
+#include "framework/sounds/sound_brain.hpp"
 #include "platform/core/scene_object.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 
@@ -88,6 +89,7 @@ class LevelFixture : public Fixture {
     GunData starterGun;
     ArmSkinData starterArms;
     void AddServiceManagers(Platform::SceneObject& under) {
+        Platform::SceneObject::Create("SoundBrain", &under)->AddComponent<Vantor::Core::Sounds::SoundBrain>();
         Platform::SceneObject::Create("PoolBrain", &under)->AddComponent<Vantor::Core::Pool::PoolBrain>();
         auto* weapons = Platform::SceneObject::Create("WeaponsBrain", &under)->AddComponent<WeaponsBrain>();
         starterGun.gunName = "Pistol";

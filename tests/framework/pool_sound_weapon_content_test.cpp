@@ -21,6 +21,7 @@
 #include "platform/render/render_types.hpp"
 #include "shooting/weapons/gun_data.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/temp_pack.hpp"
 
 using namespace Platform;
 using Vantor::Core::Pool::Enum_PoolObject;
@@ -30,25 +31,6 @@ using Vantor::Core::Sounds::Enum_Sounds;
 using Vantor::Core::Sounds::SoundBrain;
 
 namespace {
-
-class PackDir {
-  public:
-    explicit PackDir(const std::map<std::string, std::string>& files)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("ratshot_fwpool_pack_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir_);
-        for (const auto& [path, text] : files) {
-            const auto p = dir_ / path;
-            std::filesystem::create_directories(p.parent_path());
-            std::ofstream(p) << text;
-        }
-    }
-    ~PackDir() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& path() const { return dir_; }
-
-  private:
-    std::filesystem::path dir_;
-};
 
 const std::map<std::string, std::string> kPack = {
     {"PoolObject/Datas/B Impacts.json",
@@ -80,7 +62,7 @@ const std::map<std::string, std::string> kPack = {
 };
 
 struct ContentFixture : ::testing::Test {
-    PackDir pack{kPack};
+    TestSupport::TempPack pack{kPack};
     Engine engine;
     AudioMixer mixer{engine};
     MemorySink log;
@@ -92,7 +74,7 @@ struct ContentFixture : ::testing::Test {
         RegisterAudioTypes();
         RegisterRenderTypes();
         RegisterPoolSoundWeaponTypes();
-        store.LoadPack(pack.path());
+        store.LoadPack(pack.dir());
         Resources::SetCurrent(&store);
     }
     ~ContentFixture() override { Resources::SetCurrent(nullptr); }

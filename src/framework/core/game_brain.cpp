@@ -5,6 +5,7 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
+#include "framework/sounds/sound_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/analytics.hpp"
@@ -18,6 +19,9 @@ void GameBrain::Awake() {
     Platform::Application::SetTargetFrameRate(60);
     Platform::Engine::Current().settings().multiTouchEnabled = false;
 
+    // Pool objects may play sounds when created, and the first level reads the pools and the
+    // equipped weapon while its content is created.
+    Sounds::SoundBrain::Instance()->InitializeBrain();
     Pool::PoolBrain::Instance()->InitializeBrain();
     WeaponsBrain::Instance()->InitializeBrain();
     Level::LevelBrain::Instance()->InitializeBrain();

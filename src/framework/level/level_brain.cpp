@@ -7,6 +7,7 @@
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
+#include "framework/sounds/sound_brain.hpp"
 #include "framework/states/states.hpp"
 #include "framework/utilities/random_utility.hpp"
 #include "platform/core/engine.hpp"
@@ -15,10 +16,6 @@
 #include "platform/services/analytics.hpp"
 
 namespace Vantor::Core::Level {
-
-namespace {
-void RestartLevelSound(Sounds::Enum_Sounds) {}
-}  // namespace
 
 Platform::Ref<LevelSettings> LevelBrain::_LevelSettings() const {
     return GlobalSettingsHolder::LevelSettings();
@@ -72,7 +69,10 @@ void LevelBrain::InitializeLevel() {
         Platform::NavMesh::AddNavMeshData(navmesh);
     }
 
-    RestartLevelSound(level.levelSound);
+    // The previous level's ambience loops: silence everything before the new level's sound.
+    Platform::Ref<Sounds::SoundBrain> sounds = Sounds::SoundBrain::Instance();
+    sounds->StopAllSound();
+    sounds->PlaySound(level.levelSound);
 
     OnLevelInitialized.Invoke();
 }

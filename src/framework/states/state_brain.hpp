@@ -10,11 +10,15 @@
 namespace Vantor::Core::States {
 
 class StateBrain {
+  private:
+    std::shared_ptr<State> _previousState;  // current before the last change; none if there was none
+    std::shared_ptr<State> _currentState;   // none until the first SetState
+
   public:
+    StateHandler OnStateChanged;  // raised after every change
+
     // Creates the six states: main menu, gameplay, pause, cut-scene, level success, level failed.
     StateBrain();
-
-    StateHandler OnStateChanged;
 
     // Exits the current state (if any) and makes `newState` current; none leaves no current state.
     void SetState(State* newState);
@@ -29,8 +33,6 @@ class StateBrain {
     State* PreviousState() const { return _previousState.get(); }
 
   private:
-    std::shared_ptr<State> _previousState;
-    std::shared_ptr<State> _currentState;
     std::vector<std::shared_ptr<State>> _states;
 };
 

@@ -1,12 +1,14 @@
 #include "framework/utilities/utilities.hpp"
 
 #include <charconv>
+#include <vector>
+
+#include "platform/input/input.hpp"
+#include "platform/ui/event_system.hpp"
 
 namespace Vantor::Scripts::Utilities {
 
 namespace {
-Utilities::PointerQuery g_pointerQuery = nullptr;
-
 std::string Fixed(float value, int decimals) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
@@ -16,11 +18,15 @@ std::string Fixed(float value, int decimals) {
 }  // namespace
 
 bool Utilities::IsPointerOverUIObject() {
-    return g_pointerQuery ? g_pointerQuery() : false;
-}
-
-void Utilities::SetPointerOverUIQuery(PointerQuery query) {
-    g_pointerQuery = query;
+    const Platform::Vector3 mouse = Platform::Input::mousePosition();
+    const Platform::Vector2 position = Platform::Input::touchCount() > 0
+                                           ? Platform::Input::GetTouch(0).position
+                                           : Platform::Vector2{mouse.x, mouse.y};
+    // Kept between calls: the aiming code asks every frame.
+    static std::vector<Platform::RaycastResult> hits;
+    hits.clear();
+    Platform::EventSystem::RaycastAll(position, hits);
+    return !hits.empty();
 }
 
 std::string Utilities::FormatScore(int score) {

@@ -22,8 +22,6 @@ struct Utilities {
     // True when the pointer (mouse or first touch) is over an interface element.
     static bool IsPointerOverUIObject();
     // Replaces the interface query (the engine's event-system ray cast).
-    using PointerQuery = bool (*)();
-    static void SetPointerOverUIQuery(PointerQuery query);
 
     // Below 1,000 plain digits; then thousands with three decimals ("1.500"), millions with two
     // and " M", billions with two and " B". The decimal separator is always ".".

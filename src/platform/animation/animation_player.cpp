@@ -17,6 +17,8 @@ AnimationPlayer::AnimationPlayer() = default;
 
 AnimationPlayer::~AnimationPlayer() {
     detail::UnregisterAnimated(slot_);
+    // One of them may be running the callback that destroys this player.
+    for (auto& s : states_) AnimationState::Release(std::move(s));
 }
 
 void AnimationPlayer::OnEnable() {
@@ -109,12 +111,8 @@ void AnimationPlayer::Discard(std::size_t index) {
     if (!s) return;
     if (current_ == s.get()) current_ = nullptr;
     s->MarkDiscarded();
-    if (advancing_ > 0) {
-        // The advance may be inside this state's callback: free it when the advance is over.
-        discarded_.push_back(std::move(s));
-    } else {
-        s.reset();
-    }
+    // The slot stays (as null) until this player's advance is over: it walks them by index.
+    AnimationState::Release(std::move(s));
 }
 
 void AnimationPlayer::DestroyState(const AnimationClip& clip) {
@@ -133,21 +131,19 @@ void AnimationPlayer::DestroyStates() {
 }
 
 void AnimationPlayer::Advance(double dt) {
-    const ObjectId self = id();
+    const AnimationState::AdvanceScope scope;
     ++advancing_;
+    // States played during the walk start moving next time.
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n; ++i) {
         AnimationState* s = states_[i].get();
         if (!s) continue;
+        // On OwnerGone this player is freed: the scope keeps its states until the walk is over.
         if (s->Advance(dt, *this) == AnimationState::StepResult::OwnerGone) return;
         s = states_[i].get();
         if (s && s->StepFade(dt)) s->StopAndRewind();
     }
-    if (!Object::IsAlive(self)) return;
-    if (--advancing_ == 0) {
-        std::erase(states_, nullptr);
-        discarded_.clear();
-    }
+    if (--advancing_ == 0) std::erase(states_, nullptr);
 }
 
 }  // namespace Platform

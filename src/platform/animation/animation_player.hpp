@@ -66,8 +66,7 @@ class AnimationPlayer final : public Component {
   private:
     void Discard(std::size_t index);
 
-    std::vector<std::unique_ptr<AnimationState>> states_;
-    std::vector<std::unique_ptr<AnimationState>> discarded_;  // freed when the advance ends
+    std::vector<std::unique_ptr<AnimationState>> states_;  // null where discarded mid-advance
     Ref<AnimationState> current_;
     int advancing_ = 0;
     std::int32_t slot_ = -1;

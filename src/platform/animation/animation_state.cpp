@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/animation/animation_event_receiver.hpp"
 #include "platform/core/engine.hpp"
@@ -17,6 +18,16 @@ constexpr int kMaxWrapsPerAdvance = 64;
 // Receivers on one object; more than this is not a shape the game uses.
 constexpr std::size_t kMaxReceivers = 8;
 
+struct KeptStates {
+    int depth = 0;
+    std::vector<std::unique_ptr<AnimationState>> states;
+};
+
+KeptStates& Kept() {
+    static KeptStates* kept = new KeptStates;  // never freed, like the player registry
+    return *kept;
+}
+
 bool InSegment(double t, double from, double to, bool fresh) {
     if (from <= to) {
         const bool afterStart = fresh ? t >= from - kTolerance : t > from + kTolerance;
@@ -29,6 +40,24 @@ bool InSegment(double t, double from, double to, bool fresh) {
 }  // namespace
 
 AnimationState::AnimationState(const AnimationClip& clip) : clip_(&clip), looping_(clip.loop) {}
+
+AnimationState::AdvanceScope::AdvanceScope() {
+    ++Kept().depth;
+}
+
+AnimationState::AdvanceScope::~AdvanceScope() {
+    KeptStates& k = Kept();
+    if (--k.depth > 0 || k.states.empty()) return;
+    // Moved out first: a destroyed callback's captures may release further states.
+    std::vector<std::unique_ptr<AnimationState>> doomed = std::move(k.states);
+    k.states.clear();
+}
+
+void AnimationState::Release(std::unique_ptr<AnimationState> state) {
+    if (!state) return;
+    KeptStates& k = Kept();
+    if (k.depth > 0) k.states.push_back(std::move(state));
+}
 
 float AnimationState::length() const {
     const AnimationClip* c = clip_.get();
@@ -176,9 +205,9 @@ AnimationState::StepResult AnimationState::Segment(double from, double to, bool 
         if (best < 0) return StepResult::Continue;
         lastTime = bestTime;
         lastIndex = best;
-        if (StepResult r = Deliver(events[static_cast<std::size_t>(best)], owner, ownerId, epoch);
-            r != StepResult::Continue)
-            return r;
+        // A copy: a callback may change the clip's events.
+        const AnimationEvent e = events[static_cast<std::size_t>(best)];
+        if (StepResult r = Deliver(e, owner, ownerId, epoch); r != StepResult::Continue) return r;
     }
 }
 
@@ -193,8 +222,9 @@ AnimationState::StepResult AnimationState::ReachEnd(Component& owner, ObjectId o
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     const AnimationClip* c = clip_.get();
-    if (c && !c->endEvent.functionName.empty()) return Deliver(c->endEvent, owner, ownerId, epoch);
-    return StepResult::Continue;
+    if (!c || c->endEvent.functionName.empty()) return StepResult::Continue;
+    const AnimationEvent e = c->endEvent;
+    return Deliver(e, owner, ownerId, epoch);
 }
 
 AnimationState::StepResult AnimationState::Advance(double dt, Component& owner) {

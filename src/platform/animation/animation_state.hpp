@@ -10,6 +10,7 @@
 // Times carry a tolerance of 1e-5 s so that float-authored times are not missed by a frame.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/animation/animation_clip.hpp"
 
@@ -54,10 +55,23 @@ class AnimationState final : public Object {
 
     explicit AnimationState(const AnimationClip& clip);
 
+    // A callback may destroy the player whose advance is running it, or discard the state it
+    // belongs to. So while any advance is running, states let go of are kept here, and freed
+    // when the outermost advance is over.
+    class AdvanceScope {
+      public:
+        AdvanceScope();
+        ~AdvanceScope();
+        AdvanceScope(const AdvanceScope&) = delete;
+        AdvanceScope& operator=(const AdvanceScope&) = delete;
+    };
+    // Frees the state now, or once the running advances are over.
+    static void Release(std::unique_ptr<AnimationState> state);
+
     enum class StepResult { Continue, StateChanged, OwnerGone };
     // Moves time by `dt` seconds of the owner's clock times the speed, firing what it passes.
     // Callbacks may stop, replay or discard the state or destroy its owner: the result says so,
-    // and after OwnerGone neither the state nor the owner may be touched.
+    // and after OwnerGone the owner may not be touched. Run it inside an AdvanceScope.
     StepResult Advance(double dt, Component& owner);
     void Jump(double seconds);
     void StopAndRewind();

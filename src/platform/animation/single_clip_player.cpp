@@ -17,6 +17,8 @@ SingleClipPlayer::SingleClipPlayer() = default;
 
 SingleClipPlayer::~SingleClipPlayer() {
     detail::UnregisterAnimated(slot_);
+    // Its state may be running the callback that destroys this player.
+    AnimationState::Release(std::move(state_));
 }
 
 void SingleClipPlayer::Reflect(FieldVisitor& v) {
@@ -41,8 +43,7 @@ AnimationState* SingleClipPlayer::EnsureState() {
     if (state_ && state_->clip() == c && c) return state_.get();
     if (state_) {
         state_->MarkDiscarded();
-        if (advancing_ > 0) discarded_.push_back(std::move(state_));
-        state_.reset();
+        AnimationState::Release(std::move(state_));
     }
     if (!c) return nullptr;
     state_.reset(new AnimationState(*c));
@@ -103,11 +104,8 @@ float SingleClipPlayer::normalizedTime() const {
 void SingleClipPlayer::Advance(double dt) {
     AnimationState* s = EnsureState();
     if (!s) return;
-    const ObjectId self = id();
-    ++advancing_;
-    if (s->Advance(dt, *this) == AnimationState::StepResult::OwnerGone) return;
-    if (!Object::IsAlive(self)) return;
-    if (--advancing_ == 0) discarded_.clear();
+    const AnimationState::AdvanceScope scope;
+    s->Advance(dt, *this);
 }
 
 }  // namespace Platform

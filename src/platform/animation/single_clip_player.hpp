@@ -5,7 +5,6 @@
 // callbacks the same way.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/animation/animation_state.hpp"
 #include "platform/core/component.hpp"
@@ -51,8 +50,6 @@ class SingleClipPlayer final : public Component {
     Ref<AnimationClip> clip_;
     float speed_ = 1.0f;
     std::unique_ptr<AnimationState> state_;
-    std::vector<std::unique_ptr<AnimationState>> discarded_;
-    int advancing_ = 0;
     std::int32_t slot_ = -1;
 };
 

@@ -231,7 +231,15 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
 }
 
 Engine::~Engine() {
-    // Tear the scenes down with their callbacks, last scene first.
+    DestroyAllScenes();
+    for (auto& e : impl_->routines)
+        if (e.handle) e.handle.destroy();
+    impl_->routines.clear();
+    if (g_current == this) g_current = impl_->previous;
+}
+
+void Engine::DestroyAllScenes() {
+    // Last scene first, each object with its destruction callbacks.
     while (!scenes_.empty()) {
         Scene* s = scenes_.back().get();
         while (!s->roots_.empty()) {
@@ -241,10 +249,7 @@ Engine::~Engine() {
         }
         scenes_.pop_back();
     }
-    for (auto& e : impl_->routines)
-        if (e.handle) e.handle.destroy();
-    impl_->routines.clear();
-    if (g_current == this) g_current = impl_->previous;
+    activeScene_ = nullptr;
 }
 
 Engine& Engine::Current() {

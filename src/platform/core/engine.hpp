@@ -74,6 +74,9 @@ class Engine {
     void SetActiveScene(Scene& scene);
     // Unloads at the end of the frame: the scene's objects are destroyed.
     void UnloadScene(Scene& scene);
+    // Destroys every scene now, with the objects' destruction callbacks: lets a program tear the
+    // game down while the services its components use are still alive.
+    void DestroyAllScenes();
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
     // Runs one frame of `realDelta` seconds.
@@ -147,16 +150,18 @@ T* FindObjectOfType() {
     return nullptr;
 }
 
-// Calls `f`, logging an exception that escapes with the component's type and object name.
+// Calls `f`, logging an exception that escapes with the component's type and object name (left
+// out when the callback destroyed its own component before throwing).
 void LogCallbackError(const Component* c, const char* callback, const char* message);
 template <class F>
 void SafeCall(const Component* c, const char* callback, F&& f) {
+    const ObjectId id = c ? c->id() : ObjectId{};
     try {
         f();
     } catch (const std::exception& e) {
-        LogCallbackError(c, callback, e.what());
+        LogCallbackError(Object::IsAlive(id) ? c : nullptr, callback, e.what());
     } catch (...) {
-        LogCallbackError(c, callback, "unknown exception");
+        LogCallbackError(Object::IsAlive(id) ? c : nullptr, callback, "unknown exception");
     }
 }
 

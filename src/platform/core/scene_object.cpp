@@ -105,6 +105,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 p) {
     const Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    NotePlacementChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -115,6 +116,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     const Transform* par = parent();
     localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).normalized();
+    NotePlacementChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -131,7 +133,7 @@ void Transform::Rotate(Vector3 euler, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * rotation());
     else
-        localRotation_ = (localRotation_ * r).normalized();
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -312,6 +314,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         transform_->SetLocalScale(
             {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
+
+    Transform::NotePlacementChanged();
 
     const bool should = Lifecycle::ShouldBeActive(*this);
     if (should != activeInHierarchy_) {

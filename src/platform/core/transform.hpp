@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale, with world getters and setters
 // computed through the parent chain.
+#include <cstdint>
+
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 
@@ -9,13 +11,25 @@ namespace Platform {
 class Transform final : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        NotePlacementChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        NotePlacementChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        NotePlacementChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        NotePlacementChanged();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -59,7 +73,13 @@ class Transform final : public Component {
 
     void Reflect(FieldVisitor& v) override;
 
+    // Grows with every placement write to any transform (and every re-parenting), so that caches
+    // of world poses can tell cheaply that nothing has moved since they were filled.
+    static std::uint64_t placementVersion() { return placementVersion_; }
+    static void NotePlacementChanged() { ++placementVersion_; }
+
   private:
+    inline static std::uint64_t placementVersion_ = 0;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

@@ -65,7 +65,10 @@ void SceneLoading::Advance(SceneLoadOperation& op) {
             }
         }
         ++op.framesDone_;
-        op.progress_ = 0.9f * static_cast<float>(op.framesDone_) / static_cast<float>(loadFrames_);
+        // Exactly 0.9 once loaded: loading bars wait for progress to reach that value.
+        op.progress_ = op.framesDone_ == loadFrames_
+                           ? 0.9f
+                           : 0.9f * static_cast<float>(op.framesDone_) / static_cast<float>(loadFrames_);
     }
     if (op.framesDone_ >= loadFrames_ && op.allowActivation_) Activate(op);
 }

@@ -20,14 +20,13 @@ class LevelBrain;
 
 class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
   public:
-    static inline const std::string currentGunKey = "currentGun";
-    static inline const std::string currentArmSkinKey = "currentArmSkin";
-
     std::vector<Platform::Ref<GunData>> allGuns;       // the first entry is the starter weapon
     std::vector<Platform::Ref<ArmSkinData>> armSkins;  // the first entry is the default
     std::vector<Platform::Ref<AttachmentData>> attachments;
     Platform::Ref<GunData> currentGun;  // during a bonus level: the bonus weapon
     Platform::Ref<ArmSkinData> currentArmSkin;
+    static inline const std::string currentGunKey = "currentGun";
+    static inline const std::string currentArmSkinKey = "currentArmSkin";
 
     // Start-up: owns the starter weapon and equips the saved weapon and arm skin.
     void InitializeBrain();

@@ -280,3 +280,46 @@ TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDest
     EXPECT_TRUE(onLevel) << "survives the level";
     EXPECT_EQ(pools->pools[0].passiveObjects.size(), 1u);
 }
+
+TEST_F(LevelLifecycle, EachLevelSilencesTheOldSoundsBeforeStartingItsOwn) {
+    using Vantor::Core::Sounds::Enum_Sounds;
+    using Vantor::Core::Sounds::SoundBrain;
+    using Vantor::Core::Sounds::SoundData;
+    AddLevel("cellar", LevelType::Normal, false)->levelSound = Enum_Sounds::Environment;
+    AddLevel("furnace", LevelType::Normal, false)->levelSound = Enum_Sounds::ObjectFire;
+    LevelData* broken = AddLevel("flooded", LevelType::Normal, false);
+    broken->levelSound = Enum_Sounds::Chest;
+    broken->useNavmesh = true;
+    CreateManagers(false);
+
+    std::vector<std::unique_ptr<Platform::Asset>> assets;
+    std::vector<Platform::Ref<SoundData>> datas;
+    for (const char* name : {"Environment", "ObjectFire", "Chest", "Win_Gold"}) {
+        auto clip = std::make_unique<Platform::AudioClip>();
+        clip->length = 5.0f;
+        auto data = std::make_unique<SoundData>();
+        data->audioName = name;
+        data->audioClip = clip.get();
+        data->isLoop = true;
+        datas.emplace_back(data.get());
+        assets.push_back(std::move(clip));
+        assets.push_back(std::move(data));
+    }
+    SoundBrain* sounds = SoundBrain::Instance().get();
+    sounds->InitializeBrain(datas);
+    auto playing = [&] {
+        std::vector<std::string> out;
+        for (const auto& holder : sounds->soundClasses)
+            if (holder.audioSource->isPlaying()) out.push_back(holder.data->audioName);
+        return out;
+    };
+
+    levelBrain->InitializeBrain();
+    EXPECT_EQ(playing(), (Lines{"Environment"}));
+    sounds->PlaySound(Enum_Sounds::Win_Gold);
+    levelBrain->LoadNextLevel(true);
+    EXPECT_EQ(playing(), (Lines{"ObjectFire"})) << "the old ambience and every other sound stop";
+
+    EXPECT_THROW(levelBrain->LoadNextLevel(true), Platform::NullReferenceError);
+    EXPECT_EQ(playing(), (Lines{"ObjectFire"})) << "set-up stopped before the sounds were touched";
+}

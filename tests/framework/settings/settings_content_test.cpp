@@ -12,19 +12,17 @@
 #include "framework/settings/global_settings_holder.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/navigation/nav_mesh.hpp"
+#include "support/temp_pack.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SettingsFromContent : public FrameworkTest::LevelFixture {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("ratshot_settings_" + std::to_string(::getpid()));
+    TestSupport::TempPack files;
     Platform::Resources pack;
 
     SettingsFromContent() {
         RegisterFrameworkCoreTypes();
-        fs::remove_all(dir);
         Write("Global Settings.json", R"({"$type": "GlobalSettings", "cameraMoveCoeff": 0.02,
                                           "minMaxSensitivity": [0.5, 2]})");
         Write("UI Settings.json", R"({"$type": "UISettings", "TutorialType": "Swerve"})");
@@ -38,19 +36,12 @@ class SettingsFromContent : public FrameworkTest::LevelFixture {
                                             "levelNavmesh": {"$asset": "Levels/Cellar Navigation"}})");
         Write("Levels/Cellar.json", R"({"$template": {"name": "Cellar"}})");
         Write("Levels/Cellar Navigation.json", R"({"$type": "NavMeshData", "source": "cellar"})");
-        pack.Mount(dir);
+        pack.Mount(files.dir());
         Platform::Resources::SetCurrent(&pack);
         GlobalSettingsHolder::SetResourceLookup(nullptr);
     }
-    ~SettingsFromContent() override {
-        Platform::Resources::SetCurrent(nullptr);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& name, const std::string& json) {
-        const fs::path p = dir / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << json;
-    }
+    ~SettingsFromContent() override { Platform::Resources::SetCurrent(nullptr); }
+    void Write(const std::string& name, const std::string& json) { files.Write(name, json); }
 };
 
 }  // namespace

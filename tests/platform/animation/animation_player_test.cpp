@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,98 @@ TEST_F(AnimationFixture, EnabledReceiversOnTheObjectHearNamedEventsAndTheEndEven
     Frames(10);
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"a:0", "b:2", "c:0", "Done:0"}));
     EXPECT_TRUE(deaf->heard.empty());
+}
+
+// A receiver that runs a hook for every event it hears.
+class Hook final : public Component, public AnimationEventReceiver {
+  public:
+    std::function<void(const AnimationEvent&)> onEvent;
+    void OnAnimationEvent(const AnimationEvent& e) override {
+        if (onEvent) onEvent(e);
+    }
+};
+
+TEST_F(AnimationFixture, EveryCallbackPathThatDestroysThePlayerEndsTheAdvanceSafely) {
+    // The advance is inside a callback of the state that the destroyed player owned.
+    AnimationClip looping;
+    MakeClip(looping, 0.05f, true, {At(0.02f, "tick")});
+    enum class Path { EndCallback, ReceiverEvent, ReceiverEndEvent, WrapOfALoop, FadingOutState, Throws };
+    const struct {
+        const char* name;
+        Path path;
+    } cases[] = {
+        {"end callback", Path::EndCallback},
+        {"receiver on a timed event", Path::ReceiverEvent},
+        {"receiver on the end event", Path::ReceiverEndEvent},
+        {"end callback of a loop passed several times in one frame", Path::WrapOfALoop},
+        {"event of a state fading out", Path::FadingOutState},
+        {"event callback that destroys the player and throws", Path::Throws},
+    };
+    clip.endEvent.functionName = "Done";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        SceneObject* o = SceneObject::Create("doomed");
+        auto* p = o->AddComponent<AnimationPlayer>();
+        auto* hook = o->AddComponent<Hook>();
+        int calls = 0;
+        auto destroy = [&, o] {
+            ++calls;
+            DestroyImmediate(o);
+        };
+        switch (c.path) {
+            case Path::EndCallback:
+                p->Play(clip, {.speed = 10.0f}).SetOnEnd(destroy);
+                break;
+            case Path::ReceiverEvent:
+                hook->onEvent = [&](const AnimationEvent& e) {
+                    if (e.functionName == "a") destroy();
+                };
+                p->Play(clip, {.speed = 10.0f});
+                break;
+            case Path::ReceiverEndEvent:
+                hook->onEvent = [&](const AnimationEvent& e) {
+                    if (e.functionName == "Done") destroy();
+                };
+                p->Play(clip, {.speed = 10.0f});
+                break;
+            case Path::WrapOfALoop:
+                p->Play(looping).SetOnEnd(destroy);
+                break;
+            case Path::FadingOutState:
+                p->Play(looping).SetOnEvent([&](const AnimationEvent&) { destroy(); });
+                p->Play(clip, {.fadeDuration = 1.0f});
+                break;
+            case Path::Throws:
+                p->Play(clip, {.speed = 10.0f}).SetOnEvent([&](const AnimationEvent&) {
+                    ++calls;
+                    DestroyImmediate(p);
+                    throw std::runtime_error("boom");
+                });
+                break;
+        }
+        Frames(2);
+        EXPECT_EQ(calls, 1);
+        if (c.path == Path::Throws) {
+            EXPECT_TRUE(o->GetComponent<AnimationPlayer>() == nullptr);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "exception in an animation event: boom"));
+            DestroyImmediate(o);
+        }
+    }
+}
+
+TEST_F(AnimationFixture, ACallbackThatAddsEventsToItsClipDoesNotLoseTheEventBeingDelivered) {
+    auto* hook = object->AddComponent<Hook>();
+    std::vector<std::string> heard;
+    hook->onEvent = [&](const AnimationEvent& e) { heard.push_back(e.functionName); };
+    AnimationState& s = player->Play(clip);
+    s.SetOnEvent([&](const AnimationEvent& e) {
+        if (e.functionName != "a") return;
+        // Enough to make the list grow and move.
+        for (int i = 0; i < 64; ++i) clip.events.push_back(At(2.0f, "never"));
+    });
+    Frames(10);
+    EXPECT_EQ(heard, (Names{"a", "b", "c"}));
 }
 
 TEST_F(AnimationFixture, PauseFreezesScaledPlayersOnly) {

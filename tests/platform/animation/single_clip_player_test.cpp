@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "platform/animation/animation_event_receiver.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/single_clip_player.hpp"
 #include "platform/core/engine.hpp"
@@ -77,6 +80,63 @@ TEST_F(SingleClipFixture, RewindPlayAndStop) {
     EXPECT_EQ(p->time(), 0.0f);
     Frames(2);
     EXPECT_EQ(p->time(), 0.0f);
+}
+
+class Hook final : public Component, public AnimationEventReceiver {
+  public:
+    std::function<void()> onEvent;
+    void OnAnimationEvent(const AnimationEvent&) override {
+        if (onEvent) onEvent();
+    }
+};
+
+TEST_F(SingleClipFixture, CallbacksThatDestroyThePlayerEndTheAdvanceSafely) {
+    AnimationEvent mark;
+    mark.time = 0.25f;
+    mark.functionName = "mark";
+    clip.events = {mark};
+    // Each destroys the object from inside the state's own advance, on a different path.
+    const char* paths[] = {"event callback", "end callback", "receiver"};
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        auto t = Template(10.0f, true);
+        SceneObject* o = Instantiate(*t);
+        auto* p = o->GetComponent<SingleClipPlayer>();
+        int calls = 0;
+        auto destroy = [&calls, o] {
+            ++calls;
+            DestroyImmediate(o);
+        };
+        if (std::string_view(path) == "event callback")
+            p->state()->SetOnEvent([&](const AnimationEvent&) { destroy(); });
+        else if (std::string_view(path) == "end callback")
+            p->state()->SetOnEnd(destroy);
+        else
+            o->AddComponent<Hook>()->onEvent = destroy;
+        Frames(2);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST_F(SingleClipFixture, ACallbackMaySwapTheClipOfItsOwnPlayer) {
+    AnimationClip next;
+    next.length = 1.0f;
+    auto t = Template(10.0f, true);
+    auto* p = Instantiate(*t)->GetComponent<SingleClipPlayer>();
+    int ends = 0;
+    p->state()->SetOnEnd([&] {
+        ++ends;
+        p->SetClip(&next);
+        p->Play();
+    });
+    Frames(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(p->clip(), &next);
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(p->time(), 0.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(p->normalizedTime(), 1.0f);
+    EXPECT_EQ(ends, 1) << "the new clip's state has no callbacks";
 }
 
 TEST_F(SingleClipFixture, WithoutAClipNothingPlays) {

@@ -11,6 +11,7 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/type_registry.hpp"
+#include "support/temp_pack.hpp"
 
 namespace packtest {
 
@@ -127,33 +128,6 @@ inline std::filesystem::path FixturePack(const std::string& name) {
     return std::filesystem::path(RATSHOT_SOURCE_DIR) / "tests/data/packs" / name;
 }
 
-// A pack written into a fresh temporary folder, removed with the object.
-class TempPack {
-  public:
-    using Files = std::map<std::string, std::string>;
-    explicit TempPack(const Files& files) {
-        static int counter = 0;
-        base_ = std::filesystem::temp_directory_path() /
-                ("ratshot_pack_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(base_);
-        std::filesystem::create_directories(dir());
-        for (const auto& [path, text] : files) Write(path, text);
-    }
-    ~TempPack() { std::filesystem::remove_all(base_); }
-    TempPack(const TempPack&) = delete;
-    TempPack& operator=(const TempPack&) = delete;
-
-    // The pack itself; its parent folder holds files outside the pack.
-    std::filesystem::path dir() const { return base_ / "pack"; }
-    std::filesystem::path outside() const { return base_; }
-    void Write(const std::string& path, const std::string& text) const {
-        const std::filesystem::path p = dir() / path;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-
-  private:
-    std::filesystem::path base_;
-};
+using TestSupport::TempPack;
 
 }  // namespace packtest

@@ -47,6 +47,15 @@ class Thrower : public Component {
     void Update() override { throw std::runtime_error("boom"); }
 };
 
+// Destroys its own object at once, then throws: the log must not read the freed component.
+class VanishingThrower : public Component {
+  public:
+    void Update() override {
+        DestroyImmediate(&gameObject());
+        throw std::runtime_error("gone");
+    }
+};
+
 class Counter : public Component {
   public:
     int updates = 0;
@@ -156,6 +165,16 @@ TEST_F(EngineFixture, OneComponentsExceptionDoesNotStopTheOthers) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     ASSERT_FALSE(log.Entries().empty());
     EXPECT_EQ(log.Entries()[0].message, "exception in Update of 'bad' (Thrower): boom");
+}
+
+TEST_F(EngineFixture, AnExceptionFromAComponentThatDestroyedItselfIsLoggedWithoutItsName) {
+    SceneObject::Create("vanishing")->AddComponent<VanishingThrower>();
+    auto* c = SceneObject::Create("good")->AddComponent<Counter>();
+    Frame();
+    Frame();
+    EXPECT_EQ(c->updates, 2);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Entries()[0].message, "exception in Update: gone");
 }
 
 TEST_F(EngineFixture, IdleComponentsAreNotVisited) {

@@ -54,7 +54,8 @@ TEST_F(SceneLoadingTest, HeldActivationKeepsProgressAtNinetyPercentUntilAllowed)
     }
     EXPECT_FLOAT_EQ(progress[0], 0.3f);
     EXPECT_FLOAT_EQ(progress[1], 0.6f);
-    for (std::size_t i = 2; i < progress.size(); ++i) EXPECT_FLOAT_EQ(progress[i], 0.9f);
+    // Exactly 0.9: loading bars compare against it.
+    for (std::size_t i = 2; i < progress.size(); ++i) EXPECT_EQ(progress[i], 0.9f);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(engine.activeScene().name(), "Loading");
     EXPECT_EQ(engine.scenes().size(), 1u);

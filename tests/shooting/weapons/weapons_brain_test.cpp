@@ -8,6 +8,7 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/level_data.hpp"
+#include "framework/sounds/sound_brain.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
@@ -274,6 +275,7 @@ struct BonusFixture : WeaponsFixture {
         g_builtWith = &builtWith;
         // Level set-up reaches the pool and sound managers too.
         SceneObject::Create("Pools")->AddComponent<Vantor::Core::Pool::PoolBrain>();
+        SceneObject::Create("Sounds")->AddComponent<Vantor::Core::Sounds::SoundBrain>();
     }
     ~BonusFixture() override { g_builtWith = nullptr; }
 

@@ -1,0 +1,160 @@
+#include "autoplay.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "framework/level/level_brain.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "game_types.hpp"
+#include "platform/content/content_error.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/services/analytics.hpp"
+
+namespace ratshot {
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+// Prints what the game does, each line stamped with the simulated time.
+class Reporter final : public Platform::AnalyticsSink {
+  public:
+    explicit Reporter(std::ostream& out) : out_(out) {}
+    ~Reporter() override { UnwatchStates(); }
+    Reporter(const Reporter&) = delete;
+    Reporter& operator=(const Reporter&) = delete;
+
+    std::ostream& Line() {
+        if (const auto* engine = Platform::Engine::CurrentOrNull()) time_ = engine->time().unscaledTime;
+        out_ << "[" << std::fixed << std::setprecision(2) << std::setw(7) << time_ << "s] ";
+        out_.unsetf(std::ios::floatfield);
+        return out_;
+    }
+
+    void Write(const Platform::AnalyticsEvent& e) override {
+        Line() << "analytics " << ToJsonLine(e) << '\n';
+    }
+
+    // Subscribes to the entry of every game state.
+    void WatchStates() {
+        using namespace Vantor::Core::States;
+        Watch(MainMenuState::Instance()->MainMenu_OnEntered, "MainMenu");
+        Watch(GamePlayState::Instance()->Gameplay_OnEntered, "Gameplay");
+        Watch(PauseState::Instance()->Pause_OnEntered, "Pause");
+        Watch(CutSceneState::Instance()->CutScene_OnEntered, "CutScene");
+        Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "LevelSuccess");
+        Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "LevelFailed");
+    }
+    void UnwatchStates() {
+        for (auto* e : watched_) e->RemoveAll(this);
+        watched_.clear();
+    }
+
+    // Called after every frame: reports scene and level changes.
+    void Poll(Platform::Engine& engine) {
+        const std::string& scene = engine.activeScene().name();
+        if (scene != sceneName_) {
+            sceneName_ = scene;
+            Line() << "scene " << scene << '\n';
+        }
+        auto brain = Vantor::Core::Level::LevelBrain::Instance();
+        Platform::SceneObject* level = brain ? brain->currentLevelObject.get() : nullptr;
+        if (level == levelObject_) return;
+        levelObject_ = level;
+        if (!level || !brain->currentLevel) return;
+        const auto& data = *brain->currentLevel;
+        Line() << "level loaded: number " << Vantor::Core::PrefsBrain::LevelNumber() << ", index "
+               << Vantor::Core::PrefsBrain::LevelIndex() << ", name " << data.levelName << ", type "
+               << Platform::EnumNames<Vantor::Core::Level::LevelType>::names[static_cast<int>(data.levelType)]
+               << '\n';
+    }
+
+  private:
+    void Watch(Vantor::Core::StateHandler& event, const char* state) {
+        event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; });
+        watched_.push_back(&event);
+    }
+
+    std::ostream& out_;
+    double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
+    std::vector<Vantor::Core::StateHandler*> watched_;
+    std::string sceneName_;
+    Platform::SceneObject* levelObject_ = nullptr;
+};
+
+// Log lines go to the report, stamped like the rest.
+class ReportLogSink final : public Platform::LogSink {
+  public:
+    explicit ReportLogSink(Reporter& reporter) : reporter_(reporter) {}
+    void Write(Platform::LogLevel level, std::string_view message) override {
+        static constexpr const char* kLevels[] = {"info", "warning", "error"};
+        reporter_.Line() << kLevels[static_cast<int>(level)] << ": " << message << '\n';
+    }
+
+  private:
+    Reporter& reporter_;
+};
+
+void RemoveSave(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+}
+
+}  // namespace
+
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
+    RegisterGameTypes();
+    Reporter reporter(out);
+    ReportLogSink logSink(reporter);
+    Platform::ScopedLogSink logScope(logSink);
+
+    if (options.fresh) RemoveSave(options.savePath);
+    const bool existing = std::filesystem::exists(options.savePath);
+    reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save " << options.savePath
+                    << (existing ? " (continued)" : " (new)") << ", seed " << options.seed << '\n';
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    try {
+        Platform::Runtime runtime({.contentDir = options.contentDir,
+                                   .savePath = options.savePath,
+                                   .seed = options.seed,
+                                   .loadWholePack = true});
+        runtime.analytics().AddSink(&reporter);
+        Vantor::Core::States::ResetStateInstances();
+        reporter.WatchStates();
+
+        if (!runtime.LoadScene(options.scene)) {
+            reporter.Line() << "error: the pack has no scene \"" << options.scene << "\"\n";
+            return 1;
+        }
+        reporter.Line() << "boot " << options.scene << '\n';
+        const double frame = 1.0 / options.frameRate;
+        const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
+        long long run = 0;
+        for (; !g_stop && (options.seconds <= 0.0 || run < frames); ++run) {
+            runtime.Step(frame);
+            reporter.Poll(runtime.engine());
+        }
+        reporter.Line() << (g_stop ? "stopped" : "done") << " after " << run << " frames\n";
+        runtime.analytics().RemoveSink(&reporter);
+    } catch (const Platform::Error& e) {
+        reporter.Line() << "error: " << e.what() << '\n';
+        return 1;
+    }
+    reporter.Line() << "save written to " << options.savePath << '\n';
+    return 0;
+}
+
+}  // namespace ratshot

@@ -1,0 +1,22 @@
+#pragma once
+// The main job: the game booted headless from a content pack with a durable save file, its frame
+// loop run at a fixed rate of simulated time, and what happens printed in plain lines.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace ratshot {
+
+struct AutoplayOptions {
+    std::string contentDir;
+    std::string savePath = "ratshot-save.db";
+    bool fresh = false;  // start a new save, removing the old one
+    std::string scene = "LoadingScene";
+    double seconds = 60.0;  // 0: until interrupted
+    double frameRate = 60.0;
+    std::uint32_t seed = 1;
+};
+
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out);
+
+}  // namespace ratshot

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the loading-screen and screen-overlay components creatable by name from content.
+void RegisterLoadingTypes();

@@ -1,0 +1,121 @@
+#include "platform/physics/physics_world.hpp"
+
+#include "platform/core/errors.hpp"
+#include "platform/physics/detail/simulation.hpp"
+
+namespace Platform {
+
+namespace {
+
+// Attached worlds in attaching order, and the one SetCurrent chose.
+std::vector<PhysicsWorld*>& Attached() {
+    static auto* worlds = new std::vector<PhysicsWorld*>;
+    return *worlds;
+}
+PhysicsWorld* g_chosen = nullptr;
+
+template <class T>
+void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
+    std::vector<T*> found;
+    for (const auto& scene : engine.scenes())
+        for (int i = 0; i < scene->rootCount(); ++i) scene->root(i)->GetComponentsInChildren<T>(found);
+    for (T* c : found)
+        if (c->isActiveAndEnabled() && c->hasAwoken() && !c->inWorld()) sim.Join(*c);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(&engine), sim_(std::make_unique<detail::Simulation>(*this)) {
+    Attached().push_back(this);
+    engine.AddSystem(this);
+    JoinEnabled<RigidBody>(engine, *sim_);
+    JoinEnabled<Collider>(engine, *sim_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_->RemoveSystem(this);
+    sim_.reset();
+    std::erase(Attached(), this);
+    if (g_chosen == this) g_chosen = nullptr;
+}
+
+std::unique_ptr<PhysicsWorld> PhysicsWorld::Attach(Engine& engine) {
+    return std::make_unique<PhysicsWorld>(engine);
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    PhysicsWorld* w = CurrentOrNull();
+    if (!w) throw InvalidOperationError("no physics world is running");
+    return *w;
+}
+
+PhysicsWorld* PhysicsWorld::CurrentOrNull() {
+    if (g_chosen) return g_chosen;
+    const auto& worlds = Attached();
+    return worlds.empty() ? nullptr : worlds.back();
+}
+
+void PhysicsWorld::SetCurrent(PhysicsWorld* world) {
+    g_chosen = world;
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
+    const auto& worlds = Attached();
+    for (auto it = worlds.rbegin(); it != worlds.rend(); ++it)
+        if ((*it)->engine_ == &engine) return *it;
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::For(const SceneObject& object) {
+    const Scene* scene = object.scene();
+    if (!scene) return nullptr;
+    return scene->engine() ? Of(*scene->engine()) : CurrentOrNull();
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return sim_->gravity();
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    sim_->SetGravity(gravity);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return sim_->Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), &hit, nullptr);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) {
+    return Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
+}
+
+int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                             std::vector<RaycastHit>& hits, QueryTriggerInteraction triggers) {
+    sim_->Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &hits);
+    return static_cast<int>(hits.size());
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                std::vector<Collider*>& colliders, QueryTriggerInteraction triggers) {
+    return sim_->OverlapSphere(center, radius, layerMask, HitsTriggers(triggers), colliders);
+}
+
+void PhysicsWorld::Step(float dt) {
+    sim_->Step(dt);
+}
+
+void PhysicsWorld::OnPhase(EnginePhase phase, const TimeState& time) {
+    if (phase == EnginePhase::FixedStep) Step(static_cast<float>(time.fixedDeltaTime));
+}
+
+int PhysicsWorld::colliderCount() const {
+    return sim_->colliderCount();
+}
+
+int PhysicsWorld::bodyCount() const {
+    return sim_->bodyCount();
+}
+
+}  // namespace Platform

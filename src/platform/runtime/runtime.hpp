@@ -1,0 +1,72 @@
+#pragma once
+// Everything a program needs to run the game headless, made and torn down in the right order:
+// the engine, the resource store over a content pack, the preference store (a durable file or
+// memory), the publisher services and the systems hooked into the frame loop. Each service is
+// made current while the runtime lives.
+//
+//     Runtime rt({.contentDir = "content/default", .savePath = "save.db", .seed = 7});
+//     rt.LoadScene("SampleScene");
+//     rt.Run(10.0);
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class Engine;
+class Resources;
+class PreferenceStore;
+class Analytics;
+class RewardedAds;
+class RemoteConfig;
+class Haptics;
+class SceneLoading;
+class AudioMixer;
+class AnimationSystem;
+class InputSystem;
+class PhysicsWorld;
+class Scene;
+
+struct RuntimeOptions {
+    std::filesystem::path contentDir;
+    // Empty: a memory-only preference store.
+    std::string savePath;
+    std::uint32_t seed = 1;
+    // Loads every file of the pack up front, so that a broken pack fails at once.
+    bool loadWholePack = true;
+};
+
+class Runtime {
+  public:
+    // Throws ContentError for a broken pack and StorageError for a save file that cannot be used.
+    explicit Runtime(const RuntimeOptions& options);
+    // Tears the scenes down first, while every service their components use is still alive, then
+    // flushes the preference store and waits for its writer.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Engine& engine();
+    Resources& resources();
+    PreferenceStore& prefs();
+    Analytics& analytics();
+    RewardedAds& ads();
+    RemoteConfig& remoteConfig();
+    SceneLoading& sceneLoading();
+    AudioMixer& mixer();
+    InputSystem& input();
+    PhysicsWorld& physics();
+
+    // Instantiates a scene of the pack as the active scene; null when the pack has no such scene.
+    Scene* LoadScene(std::string_view name);
+    void Step(double realDelta);
+    void Run(double seconds, double frameDelta = 1.0 / 60.0);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,26 @@
+#include "platform/ui/graphic.hpp"
+
+#include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace Platform {
+
+RectTransform& Graphic::rectTransform() const {
+    return RequireRectTransform(gameObject());
+}
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+    return rectTransform().ContainsScreenPoint(screenPoint);
+}
+
+void Graphic::Awake() {
+    RequireRectTransform(gameObject());
+}
+
+void Graphic::Reflect(FieldVisitor& v) {
+    v("color", color_);
+    v("raycastTarget", raycastTarget_);
+}
+
+}  // namespace Platform

@@ -1,0 +1,92 @@
+// The game booted from the default content pack, as the main job runs it.
+#include <gtest/gtest.h>
+
+#include "framework/core/game_brain.hpp"
+#include "framework/level/level_brain.hpp"
+#include "framework/loading/scene_loader.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "game_types.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/ui/image.hpp"
+
+namespace {
+
+using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelType;
+
+// Types are registered before the runtime loads the pack.
+struct Registered {
+    Registered() { ratshot::RegisterGameTypes(); }
+};
+
+struct GameBoot : ::testing::Test {
+    Registered registered;
+    Platform::MemorySink log;
+    Platform::ScopedLogSink logScope{log};
+    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 3}};
+
+    GameBoot() { Vantor::Core::States::ResetStateInstances(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
+    }
+    static bool InMainMenu() {
+        auto game = Vantor::Core::GameBrain::Instance();
+        return game && game->CurrentState() == Vantor::Core::States::MainMenuState::Instance();
+    }
+};
+
+}  // namespace
+
+TEST_F(GameBoot, FreshSaveStartsOnTheFirstLevelInTheMainMenu) {
+    ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
+    Frames(5);
+    auto brain = LevelBrain::Instance();
+    ASSERT_TRUE(brain);
+    ASSERT_TRUE(brain->currentLevel);
+    EXPECT_EQ(Vantor::Core::PrefsBrain::LevelIndex(), 0);
+    EXPECT_EQ(Vantor::Core::PrefsBrain::LevelNumber(), 1);
+    EXPECT_EQ(brain->currentLevel->levelType, LevelType::Tutorial);
+    EXPECT_TRUE(brain->currentLevelObject);
+    EXPECT_TRUE(InMainMenu());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(GameBoot, SavedProgressPicksTheSavedLevel) {
+    runtime.prefs().SetInt("levelindex", 3);
+    runtime.prefs().SetInt("levelnum", 4);
+    ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
+    Frames(3);
+    auto brain = LevelBrain::Instance();
+    ASSERT_TRUE(brain && brain->currentLevel);
+    EXPECT_EQ(brain->currentLevelObject->name().rfind(brain->currentLevel->prefab->name(), 0), 0u);
+    EXPECT_EQ(Vantor::Core::PrefsBrain::LevelNumber(), 4);
+    EXPECT_NE(brain->currentLevel->levelType, LevelType::Tutorial);
+}
+
+TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
+    ASSERT_NE(runtime.LoadScene("LoadingScene"), nullptr);
+    auto* loader = Platform::FindObjectOfType<SceneLoader>();
+    ASSERT_NE(loader, nullptr);
+    Platform::Ref<Platform::Image> fill = loader->targetFillImage;
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->fillAmount(), 0.0f);
+    int frames = 0;
+    float lastFill = 0.0f;
+    while (runtime.engine().activeScene().name() != "SampleScene" && frames < 600) {
+        runtime.Step(1.0 / 60.0);
+        ++frames;
+        if (!fill) break;
+        EXPECT_GE(fill->fillAmount(), lastFill);
+        lastFill = fill->fillAmount();
+    }
+    EXPECT_EQ(lastFill, 1.0f) << "the bar is full before the game scene takes over";
+    ASSERT_EQ(runtime.engine().activeScene().name(), "SampleScene");
+    EXPECT_GE(frames, 54);  // 0.9 s at 60 frames per second
+    Frames(2);
+    EXPECT_TRUE(LevelBrain::Instance());
+    EXPECT_TRUE(InMainMenu());
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/errors.hpp"
+
+#include "platform/physics/physics_fixture.hpp"
+
+using namespace Platform;
+using namespace physics_test;
+
+namespace {
+
+using BodyTest = PhysicsFixture;
+
+TEST_F(BodyTest, GravityAndVelocityMoveDynamicBodiesOnly) {
+    RigidBody* falling = Body(Ball("falling", {0, 10, 0}));
+    RigidBody* floating = Body(Ball("floating", {5, 10, 0}), false, false);
+    RigidBody* pinned = Body(Ball("pinned", {10, 10, 0}), true);
+    floating->SetVelocity({1, 0, 0});
+    pinned->SetVelocity({1, 0, 0});  // ignored: a kinematic body follows its transform
+    FixedStep(50);                   // one second
+    // Semi-implicit integration: a little more than g/2 after 50 steps of 0.02 s.
+    EXPECT_NEAR(falling->transform().position().y, 10.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_NEAR(falling->velocity().y, -9.81f, 1e-3f);
+    ExpectNear(floating->transform().position(), {6, 10, 0}, 1e-3f);
+    ExpectNear(pinned->transform().position(), {10, 10, 0});
+
+    world.SetGravity({0, 0, 0});
+    const Vector3 before = falling->transform().position();
+    falling->SetVelocity({});
+    FixedStep(10);
+    ExpectNear(falling->transform().position(), before);
+}
+
+TEST_F(BodyTest, ForceModes) {
+    struct Case {
+        const char* what;
+        ForceMode mode;
+        float expectedSpeed;  // after one step of 0.02 s, 2 kg body, 10 units along x
+    };
+    const Case cases[] = {
+        {"force: F/m over the step", ForceMode::Force, 10.0f / 2.0f * 0.02f},
+        {"acceleration: whatever the mass", ForceMode::Acceleration, 10.0f * 0.02f},
+        {"impulse: F/m at once", ForceMode::Impulse, 10.0f / 2.0f},
+        {"velocity change", ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (engine.activeScene().rootCount()) DestroyImmediate(engine.activeScene().root(0));
+        RigidBody* rb = Body(Ball("ball", {0, 0, 0}), false, false);
+        rb->SetMass(2.0f);
+        rb->AddForce({10, 0, 0}, c.mode);
+        FixedStep();
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-4f);
+        // A force lasts one step.
+        FixedStep();
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-4f);
+    }
+    // The default mode is a force, and kinematic bodies ignore forces.
+    RigidBody* rb = Body(Ball("default", {0, 5, 0}), false, false);
+    rb->AddForce({0, 0, 50});
+    RigidBody* kinematic = Body(Ball("kinematic", {0, 10, 0}), true);
+    kinematic->AddForce({0, 0, 50});
+    FixedStep();
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+    ExpectNear(kinematic->transform().position(), {0, 10, 0});
+}
+
+TEST_F(BodyTest, ExplosionPushesBodiesAwayAndUpWithDistanceFalloff) {
+    world.SetGravity({0, 0, 0});
+    RigidBody* east = Body(Ball("east", {2, 0, 0}));
+    RigidBody* west = Body(Ball("west", {-3.5f, 0, 0}));
+    RigidBody* far = Body(Ball("far", {8, 0, 0}));
+    RigidBody* pinned = Body(Ball("pinned", {0, 0, 2}), true);
+    for (RigidBody* rb : {east, west, far, pinned})
+        rb->AddExplosionForce(10.0f, {0, 0, 0}, 5.0f, 1.0f, ForceMode::Impulse);
+    FixedStep();
+
+    // Strength falls off linearly with the distance to the body's surface (1.5 and 3 of 5), and the
+    // push points away from a centre lowered by the upward modifier.
+    const Vector3 e = east->velocity(), w = west->velocity();
+    EXPECT_NEAR(e.magnitude(), 10.0f * (1.0f - 1.5f / 5.0f), 1e-3f);
+    EXPECT_NEAR(w.magnitude(), 10.0f * (1.0f - 3.0f / 5.0f), 1e-3f);
+    ExpectNear(e.normalized(), Vector3{2, 1, 0}.normalized(), 1e-4f);
+    ExpectNear(w.normalized(), Vector3{-3.5f, 1, 0}.normalized(), 1e-4f);
+    ExpectNear(far->velocity(), {0, 0, 0});
+    ExpectNear(pinned->transform().position(), {0, 0, 2});
+
+    // The game's ragdoll blast: a small strength, a huge radius and upward modifier, default mode.
+    RigidBody* corpse = Body(Ball("corpse", {20, 0, 1}));
+    corpse->AddExplosionForce(2.0f, {21, 0, 0}, 500.0f, 300.0f);
+    FixedStep();
+    EXPECT_GT(corpse->velocity().y, 0.0f);
+    EXPECT_LT(corpse->velocity().x, 0.0f);
+    EXPECT_GT(corpse->velocity().z, 0.0f);
+    EXPECT_GT(corpse->velocity().y, 100.0f * std::fabs(corpse->velocity().x));
+}
+
+TEST_F(BodyTest, KinematicMovesReportTheirSpeedAndPushDynamicBodies) {
+    world.SetGravity({0, 0, 0});
+    BoxCollider* paddle = Box("paddle", {0, 0, 0}, {1, 1, 1});
+    RigidBody* rb = Body(paddle, true);
+    RigidBody* ball = Body(Ball("ball", {0, 0, 2}, 0.5f));
+    for (int i = 1; i <= 20; ++i) {
+        rb->MovePosition({0, 0, 0.1f * static_cast<float>(i)});
+        FixedStep();
+    }
+    ExpectNear(rb->transform().position(), {0, 0, 2.0f});
+    EXPECT_NEAR(rb->velocity().z, 0.1f / 0.02f, 1e-3f);
+    EXPECT_GT(ball->transform().position().z, 2.5f) << "the ball was pushed ahead";
+    EXPECT_GT(ball->velocity().z, 0.0f);
+}
+
+TEST_F(BodyTest, ReactivatedBodyComesBackAtRestWhereItsTransformIs) {
+    RigidBody* rb = Body(Ball("ball", {0, 0, 0}), false, false);
+    rb->SetVelocity({0, 0, 5});
+    FixedStep();
+    rb->gameObject().SetActive(false);
+    EXPECT_EQ(world.bodyCount(), 0);
+    rb->transform().SetPosition({3, 0, 0});
+    rb->gameObject().SetActive(true);
+    EXPECT_EQ(world.bodyCount(), 1);
+    FixedStep(5);
+    ExpectNear(rb->transform().position(), {3, 0, 0});
+    ExpectNear(rb->velocity(), {0, 0, 0});
+}
+
+TEST_F(BodyTest, CurrentWorldFollowsAttachingAndSetCurrent) {
+    EXPECT_EQ(&PhysicsWorld::Current(), &world);
+    EXPECT_EQ(PhysicsWorld::Of(engine), &world);
+    Engine second;
+    {
+        auto other = PhysicsWorld::Attach(second);
+        EXPECT_EQ(&PhysicsWorld::Current(), other.get());
+        PhysicsWorld::SetCurrent(&world);
+        EXPECT_EQ(&PhysicsWorld::Current(), &world);
+        EXPECT_EQ(PhysicsWorld::Of(second), other.get());
+        // A collider joins the world of its own engine, whichever is current.
+        SphereCollider* c = Ball("second", {0, 0, 0});
+        EXPECT_EQ(c->gameObject().scene()->engine(), &second);
+        EXPECT_EQ(other->colliderCount(), 1);
+        EXPECT_EQ(world.colliderCount(), 0);
+        // The static queries ask the current world.
+        EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.0f).empty());
+        PhysicsWorld::SetCurrent(nullptr);
+        EXPECT_EQ(&PhysicsWorld::Current(), other.get());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider.get(), c);
+        EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f), std::vector<Collider*>{c});
+    }
+    EXPECT_EQ(&PhysicsWorld::Current(), &world);
+}
+
+TEST(PhysicsWithoutWorld, QueriesSayNoWorldIsRunning) {
+    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
+    EXPECT_THROW(Physics::Raycast({0, 0, 0}, {0, 0, 1}), InvalidOperationError);
+    // Components work without a world; they join none.
+    Engine engine;
+    auto* c = SceneObject::Create("loose")->AddComponent<BoxCollider>();
+    EXPECT_FALSE(c->inWorld());
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    RigidBody* rb = c->gameObject().AddComponent<RigidBody>();
+    rb->MovePosition({1, 2, 3});
+    ExpectNear(rb->transform().position(), {1, 2, 3});
+    {
+        PhysicsWorld late(engine);
+        EXPECT_TRUE(c->inWorld());
+        EXPECT_EQ(c->attachedRigidbody(), rb);
+    }
+    EXPECT_FALSE(c->inWorld());
+}
+
+}  // namespace

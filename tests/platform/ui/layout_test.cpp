@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui_fixture.hpp"
+
+using namespace ui_test;
+
+namespace {
+
+struct LayoutTest : UiFixture {
+    Canvas* canvas = nullptr;
+    void SetUp() override { canvas = MakeCanvas(); }
+    SceneObject* root() { return &canvas->gameObject(); }
+    RectTransform* Rt(std::string_view name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                      Vector2 pivot, Vector2 anchored, Vector2 sizeDelta) {
+        auto* rt = SceneObject::Create(name, parent)->AddComponent<RectTransform>();
+        rt->SetAnchorMin(anchorMin);
+        rt->SetAnchorMax(anchorMax);
+        rt->SetPivot(pivot);
+        rt->SetSizeDelta(sizeDelta);
+        rt->SetAnchoredPosition(anchored);
+        return rt;
+    }
+};
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.width, w, 1e-3f);
+    EXPECT_NEAR(r.height, h, 1e-3f);
+}
+
+}  // namespace
+
+TEST_F(LayoutTest, RootCanvasCoversTheScreenAndElementsFollowItsEdges) {
+    ExpectRect(canvas->rectTransform().screenRect(), 0, 0, 800, 600);
+    // Pinned 10 px inside the top-right corner; a bar stretched along the bottom edge.
+    RectTransform* corner = Rt("Pause", root(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+    RectTransform* bar = Rt("Bar", root(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 30});
+    ExpectRect(corner->screenRect(), 690, 540, 100, 50);
+    ExpectRect(bar->screenRect(), 20, 20, 760, 30);
+
+    Screen::SetResolution(1000, 500);
+    ExpectRect(canvas->rectTransform().screenRect(), 0, 0, 1000, 500);
+    ExpectRect(corner->screenRect(), 890, 440, 100, 50);
+    ExpectRect(bar->screenRect(), 20, 20, 960, 30);
+    EXPECT_EQ(corner->anchoredPosition(), (Vector2{-10, -10}));
+    EXPECT_EQ(Screen::width(), 1000);
+    EXPECT_EQ(Screen::height(), 500);
+}
+
+TEST_F(LayoutTest, ReferenceResolutionScalesTheCanvas) {
+    RectTransform* box = Rt("Box", root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    canvas->SetReferenceResolution({1600, 1200});
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    ExpectRect(canvas->rectTransform().rect(), -800, -600, 1600, 1200);
+    ExpectRect(box->screenRect(), 375, 275, 50, 50);
+
+    // Blending the width ratio (2) and the height ratio (1) half and half.
+    canvas->SetReferenceResolution({400, 600}, 0.5f);
+    EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(2.0f), 1e-5f);
+    ExpectRect(canvas->rectTransform().screenRect(), 0, 0, 800, 600);
+}
+
+TEST_F(LayoutTest, SizeWithAnchorsPivotAndLocalPoints) {
+    RectTransform* panel = Rt("Panel", root(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, -200});
+    ExpectRect(panel->rect(), -300, -200, 600, 400);
+    panel->SetSizeWithCurrentAnchors(0, 100);
+    ExpectRect(panel->screenRect(), 350, 100, 100, 400);
+
+    RectTransform* child = Rt("Child", &panel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20});
+    ExpectRect(child->screenRect(), 360, 110, 20, 20);
+    Vector2 local;
+    ASSERT_TRUE(child->ScreenPointToLocal({365, 115}, local));
+    EXPECT_NEAR(local.x, 5, 1e-4f);
+    EXPECT_NEAR(local.y, 5, 1e-4f);
+
+    // Moving the pivot keeps the anchored position: the rectangle moves around the pivot point.
+    child->SetPivot({1, 1});
+    ExpectRect(child->screenRect(), 340, 90, 20, 20);
+
+    child->transform().SetLocalScale({0, 1, 1});
+    EXPECT_FALSE(child->ContainsScreenPoint({340, 100})) << "scaled to nothing";
+}
