@@ -16,7 +16,9 @@ namespace Platform {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::uint32_t kChunkBits = 8;
+// Slots live in chunks that never move. Large ones (1.5 MB): a step over thousands of tweens
+// walks large contiguous runs of slots far faster than many small blocks.
+constexpr std::uint32_t kChunkBits = 12;
 constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 // A position this close to an end counts as on it, so that float frame times adding up to a
 // duration complete on that frame and not one frame later.
