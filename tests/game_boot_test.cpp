@@ -11,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/scene/scene_loading.hpp"
 #include "platform/ui/image.hpp"
 
 namespace {
@@ -68,6 +69,7 @@ TEST_F(GameBoot, SavedProgressPicksTheSavedLevel) {
 }
 
 TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
+    runtime.sceneLoading().SetLoadFrames(1);  // the scene is ready at once
     ASSERT_NE(runtime.LoadScene("LoadingScene"), nullptr);
     auto* loader = Platform::FindObjectOfType<SceneLoader>();
     ASSERT_NE(loader, nullptr);
