@@ -7,11 +7,14 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/scene/scene_loading.hpp"
 #include "platform/ui/image.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -68,6 +71,7 @@ TEST_F(GameBoot, SavedProgressPicksTheSavedLevel) {
 }
 
 TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
+    runtime.sceneLoading().SetLoadFrames(1);  // the scene is ready at once
     ASSERT_NE(runtime.LoadScene("LoadingScene"), nullptr);
     auto* loader = Platform::FindObjectOfType<SceneLoader>();
     ASSERT_NE(loader, nullptr);
@@ -89,4 +93,26 @@ TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
     Frames(2);
     EXPECT_TRUE(LevelBrain::Instance());
     EXPECT_TRUE(InMainMenu());
+}
+
+TEST(GameBootSave, SavedProgressSurvivesARestart) {
+    Registered registered;
+    TestSupport::TempDir dir;
+    const std::string save = dir.File("save.db");
+    {
+        Platform::Runtime first({.contentDir = RATSHOT_DEFAULT_CONTENT, .savePath = save});
+        first.prefs().SetInt("levelindex", 2);
+        first.prefs().SetInt("levelnum", 3);
+        first.Step(1.0 / 60.0);
+    }
+    Platform::Runtime second({.contentDir = RATSHOT_DEFAULT_CONTENT, .savePath = save});
+    Vantor::Core::States::ResetStateInstances();
+    ASSERT_NE(second.LoadScene("SampleScene"), nullptr);
+    second.Step(1.0 / 60.0);
+    EXPECT_EQ(Vantor::Core::PrefsBrain::LevelIndex(), 2);
+    EXPECT_EQ(Vantor::Core::PrefsBrain::LevelNumber(), 3);
+    auto brain = LevelBrain::Instance();
+    ASSERT_TRUE(brain && brain->currentLevel);
+    EXPECT_EQ(brain->currentLevel.get(),
+              second.resources().Load<Vantor::Core::Level::LevelData>("Levels/Data/Level 03"));
 }

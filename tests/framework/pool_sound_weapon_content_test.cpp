@@ -1,10 +1,7 @@
 // The pool, sound and weapon types read from a content pack by their registered names, and the
 // managers built from the pack's resource folders.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 

@@ -1,10 +1,7 @@
 // Start-up builds the sound library, then the pools, then the weapon catalogue, then the first
 // level, with the pools and sounds read from a content pack.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 

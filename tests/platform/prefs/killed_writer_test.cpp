@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/prefs/preferences.hpp"
-#include "platform/prefs/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 using Platform::PreferenceStore;
 

@@ -16,7 +16,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
-#include "platform/prefs/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 using Platform::LogLevel;
 using Platform::PreferenceStore;

@@ -14,7 +14,7 @@ class TempDir {
   public:
     TempDir() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/prefs-test-XXXXXX";
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/ratshot-test-XXXXXX";
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {
