@@ -1,6 +1,10 @@
 // Tween engine cost: stepping many tweens and sequences, creating and killing, killing by
-// target, and heap allocations after warm-up. The float workload also runs on tweeny, side by
-// side in the same process, as a reference.
+// target, and heap allocations after warm-up. The float workload and tween creation also run on
+// tweeny, side by side in the same process, as a reference.
+//
+// Counters: ratio = our time / tweeny's for the same work (targets: at most 0.5 for stepping,
+// under 0.1 for creating); per_tween_step, per_sequence_step and kill_ns are costs per item;
+// allocs_* count calls of operator new inside the measured calls (target 0).
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
@@ -306,9 +310,11 @@ BENCHMARK(BM_SequenceCreateKill);
 
 // ---- kill by target ----
 
-// Three tweens on one object are made and killed by target among range(0) live tweens on other
-// objects: the cost must not grow with the live count.
+// Among range(0) live tweens on other objects, 64 objects get three tweens each, then each
+// object's tweens are killed by target. kill_ns: the time of one KillTarget call (three tweens
+// with kill callbacks), which must not grow with the live count.
 void BM_KillTarget(benchmark::State& state) {
+    constexpr int kVictims = 64;
     const auto live = static_cast<std::size_t>(state.range(0));
     TweenEngine engine;
     std::vector<float> objects(live);
@@ -316,22 +322,29 @@ void BM_KillTarget(benchmark::State& state) {
         float* p = &o;
         engine.To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, 1.0f).SetTarget(p);
     }
-    float victim = 0.0f;
-    float* p = &victim;
+    std::vector<float> victims(kVictims);
     int kills = 0;
+    Clock::duration killTime{};
     auto round = [&] {
-        for (int k = 0; k < 3; ++k)
-            engine.To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, 1.0f).SetTarget(p).OnKill([&kills] {
-                ++kills;
-            });
-        engine.KillTarget(p);
+        for (float& victim : victims) {
+            float* p = &victim;
+            for (int k = 0; k < 3; ++k)
+                engine.To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, 1.0f)
+                    .SetTarget(p)
+                    .OnKill([&kills] { ++kills; });
+        }
+        const auto t0 = Clock::now();
+        for (float& victim : victims) engine.KillTarget(&victim);
+        killTime += Clock::now() - t0;
     };
-    for (int i = 0; i < 100; ++i) round();
+    for (int i = 0; i < 10; ++i) round();
+    killTime = {};
     Bench::AllocationTally allocations;
     for (auto _ : state) allocations.Measure(round);
+    const double rounds = static_cast<double>(state.iterations());
     state.counters["live_tweens"] = engine.activeCount();
-    state.counters["allocs_per_round"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["kill_ns"] = Seconds(killTime) * 1e9 / (rounds * kVictims);
+    state.counters["allocs_per_round"] = static_cast<double>(allocations.Count()) / rounds;
     benchmark::DoNotOptimize(kills);
 }
 BENCHMARK(BM_KillTarget)->Arg(1000)->Arg(10000)->Arg(100000);
