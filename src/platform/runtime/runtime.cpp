@@ -13,6 +13,7 @@
 #include "platform/services/haptics.hpp"
 #include "platform/services/remote_config.hpp"
 #include "platform/services/rewarded_ads.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace Platform {
 namespace {
@@ -57,6 +58,7 @@ struct Runtime::Impl {
     std::unique_ptr<AnimationSystem> animation;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<TweenEngine> tweens;
     std::unique_ptr<ServicePump> pump;
 };
 
@@ -83,6 +85,7 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
     m.animation = std::make_unique<AnimationSystem>(*m.engine);
     m.input = std::make_unique<InputSystem>(*m.engine);
     m.physics = std::make_unique<PhysicsWorld>(*m.engine);
+    m.tweens = std::make_unique<TweenEngine>(*m.engine);
     m.pump = std::make_unique<ServicePump>(*m.engine, *m.prefs, m.ads);
 }
 
@@ -90,6 +93,7 @@ Runtime::~Runtime() {
     Impl& m = *impl_;
     m.engine->DestroyAllScenes();
     m.pump.reset();
+    m.tweens.reset();
     m.physics.reset();
     m.input.reset();
     m.animation.reset();

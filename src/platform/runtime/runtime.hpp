@@ -27,6 +27,7 @@ class AudioMixer;
 class AnimationSystem;
 class InputSystem;
 class PhysicsWorld;
+class TweenEngine;
 class Scene;
 
 struct RuntimeOptions {
@@ -58,6 +59,7 @@ class Runtime {
     AudioMixer& mixer();
     InputSystem& input();
     PhysicsWorld& physics();
+    TweenEngine& tweens();
 
     // Instantiates a scene of the pack as the active scene; null when the pack has no such scene.
     Scene* LoadScene(std::string_view name);
