@@ -29,6 +29,11 @@ class SmallFunction<R(Args...), Capacity> {
     static constexpr bool StoredInline = sizeof(F) <= Capacity &&
                                          alignof(F) <= kAlignment&& std::is_nothrow_move_constructible_v<F>;
 
+    // True when a callable of type F needs no destruction once stored (see Forget).
+    template <class F>
+    static constexpr bool TriviallyStored =
+        StoredInline<std::decay_t<F>>&& std::is_trivially_destructible_v<std::decay_t<F>>;
+
     SmallFunction() noexcept = default;
     SmallFunction(std::nullptr_t) noexcept {}
 
@@ -38,6 +43,12 @@ class SmallFunction<R(Args...), Capacity> {
                                  std::is_invocable_r_v<R, D&, Args...>>>
     SmallFunction(F&& f) {
         Construct<D>(std::forward<F>(f));
+    }
+
+    // Builds the callable in an empty function, in place. Precondition: empty.
+    template <class F>
+    void EmplaceIntoEmpty(F&& f) {
+        Construct<std::decay_t<F>>(std::forward<F>(f));
     }
 
     // Replaces the callable, building the new one in place (no intermediate move).
@@ -75,6 +86,12 @@ class SmallFunction<R(Args...), Capacity> {
         if (ops_ && ops_->destroy) ops_->destroy(buffer_);
         ops_ = nullptr;
     }
+
+    // True when Forget may drop the callable: it is empty or needs no destruction.
+    bool TriviallyHeld() const noexcept { return !ops_ || !ops_->destroy; }
+    // Empties without destroying: for a function known to be TriviallyHeld, so that an owner
+    // clearing many functions skips a look-up in each one's table.
+    void Forget() noexcept { ops_ = nullptr; }
 
   private:
     template <class D, class F>

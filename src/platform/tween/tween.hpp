@@ -40,8 +40,10 @@
 // - Tweens step in creation order, so of two tweens writing one value the newer one wins.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
@@ -152,10 +154,102 @@ struct LiveTweenEngine {
 };
 inline constexpr std::uint32_t kMaxTweenEngines = 64;
 inline LiveTweenEngine g_liveTweenEngines[kMaxTweenEngines];
+// Serial 0 (a default handle) never matches: serials start at 1 and a free entry holds none.
 inline TweenEngine* FindTweenEngine(std::uint32_t serial) {
     const LiveTweenEngine& e = g_liveTweenEngines[serial % kMaxTweenEngines];
-    return serial != 0 && e.serial == serial ? e.engine : nullptr;
+    return e.serial == serial ? e.engine : nullptr;
 }
+
+inline double SanitizeSeconds(float seconds) {
+    return seconds > 0.0f && seconds <= std::numeric_limits<float>::max() ? static_cast<double>(seconds)
+                                                                          : 0.0;
+}
+
+// ---- engine internals, declared here so that handle calls compile inline ----
+
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+// Slots live in chunks that never move. Large ones (1.5 MB): a step over thousands of tweens
+// walks large contiguous runs of slots far faster than many small blocks.
+inline constexpr std::uint32_t kSlotChunkBits = 12;
+inline constexpr std::uint32_t kSlotChunkSize = 1u << kSlotChunkBits;
+
+enum class SlotState : std::uint8_t { Free, Live, Dying };
+enum class SlotKind : std::uint8_t { Tween, Sequence };
+
+// One entry of a sequence's timeline, kept sorted by start.
+struct SequenceItem {
+    std::uint32_t index;
+    std::uint32_t generation;
+    double start;
+    double length;
+};
+
+// A tween or sequence. The generation changes when it leaves the engine, so a handle whose
+// generation matches its slot's names a live tween. The first two cache lines hold all that the
+// step of a started tween reads; the rest is read when a tween starts, ends, waits out its delay
+// or is a sequence. Free slots keep every callable empty.
+struct alignas(64) TweenSlot {
+    std::uint32_t generation = 1;
+    SlotState state = SlotState::Free;
+    SlotKind kind = SlotKind::Tween;
+    ValueKind value = ValueKind::None;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    bool started = false;
+    bool completed = false;
+    bool delayDone = false;
+    bool independent = false;
+    bool nested = false;
+    bool startSet = false;     // the start value was given, not read when the tween starts
+    bool plain = false;        // a started one-loop value tween, stepped by the short path
+    double position = 0.0;     // played time after the delay, loops included
+    double invDuration = 0.0;  // 1 / duration from the start on, so that a step divides nothing
+    TweenValue start{};
+    TweenValue end{};  // shakes: the strength
+    TweenSetter setter;
+    TweenCallback onUpdate;
+    // Cold.
+    double duration = 0.0;  // one loop
+    double delayElapsed = 0.0;
+    double delay = 0.0;
+    std::int32_t loops = 1;      // < 0: endless
+    std::int32_t loopIndex = 0;  // sequences: the loop being played
+    TweenCallback onComplete;
+    TweenGetter getter;
+    TweenCallback onStart;
+    TweenCallback onKill;
+    const void* target = nullptr;
+    std::uint32_t targetPrev = kNoSlot;
+    std::uint32_t targetNext = kNoSlot;
+    std::uint32_t nextFree = kNoSlot;
+    bool owning = false;  // a callable may need destroying; else freeing just forgets them all
+    // Sequences.
+    std::vector<SequenceItem> items;
+    double lastInsert = 0.0;
+    // Shakes.
+    std::vector<Vector3> keys;
+    float randomness = 0.0f;
+    int vibrato = 0;
+    bool fadeOut = false;
+    ShakeRandomness shakeMode = ShakeRandomness::Full;
+
+    template <class F>
+    void SetCallback(TweenCallback& c, F&& callback);
+};
+
+template <class F>
+void TweenSlot::SetCallback(TweenCallback& c, F&& callback) {
+    c.Emplace(std::forward<F>(callback));
+    if constexpr (!TweenCallback::TriviallyStored<F>) owning = true;
+}
+
+// Slot index to slot, through the chunk table the engine keeps up to date.
+struct TweenSlotTable {
+    TweenSlot* const* chunks = nullptr;
+    TweenSlot& operator[](std::uint32_t i) const {
+        return chunks[i >> kSlotChunkBits][i & (kSlotChunkSize - 1)];
+    }
+};
 
 }  // namespace detail
 
@@ -342,35 +436,35 @@ class TweenEngine final : public EngineSystem {
     void CompleteTargetKey(const void* target, bool withCallbacks);
     bool IsTweeningKey(const void* target) const;
 
-    // A new tween; the caller builds its getter and setter in place.
+    // A new tween; the caller builds its getter and setter in place (the slot's are empty).
+    // Sixteen bytes, so that it comes back in registers.
     struct NewTween {
-        Tween tween;
-        TweenGetter* getter;
-        TweenSetter* setter;
+        detail::TweenSlot* slot;
+        TweenId id;
     };
-    NewTween CreateTween(detail::ValueKind kind, const TweenValue& end, float duration,
-                         const TweenValue* start);
+    NewTween CreateTween(detail::ValueKind kind, TweenValue end, float duration);
     void SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode);
 
     enum class Placement : std::uint8_t { Append, Join, Insert };
-    void Add(TweenId sequence, Placement placement, float time, TweenId item);
+    // `itemSerial`: the engine of the item, which must be this one.
+    void Add(TweenId sequence, Placement placement, float time, std::uint32_t itemSerial, TweenId item);
     void AddInterval(TweenId sequence, float seconds, bool prepend);
     void AddCallback(TweenId sequence, Placement placement, float time, TweenCallback callback);
 
-    enum class Callback : std::uint8_t { Start, Update, Complete, Kill };
-    bool IsActive(TweenId id) const;
-    void SetDelay(TweenId id, float seconds);
-    void SetLoops(TweenId id, int loops, LoopType type);
-    void SetUpdate(TweenId id, bool independent);
+    // The slot of a live tween or sequence, or null. A handle holding this engine's serial was
+    // made by it, so its index is in range.
+    detail::TweenSlot* FindSlot(TweenId id) const {
+        detail::TweenSlot& s = slots_[id.index];
+        return s.generation == id.generation ? &s : nullptr;
+    }
     void SetTarget(TweenId id, const void* target);
-    void SetEase(TweenId id, Ease ease);
-    // Where the callback of a live tween is kept, or null.
-    TweenCallback* CallbackStorage(TweenId id, Callback which);
     void SetFrom(TweenId id);
-    void Kill(TweenId id, bool complete);
+    // `index`: a live slot.
+    void Kill(std::uint32_t index, bool complete);
     void Complete(TweenId id, bool withCallbacks);
     float Duration(TweenId id, bool includeLoops) const;
 
+    detail::TweenSlotTable slots_;
     std::unique_ptr<Impl> impl_;
     Engine* attached_ = nullptr;
     std::uint32_t serial_ = 0;
@@ -383,20 +477,25 @@ Tween TweenEngine::To(G getter, S setter, detail::GetterResult<G> end, float dur
     using T = detail::GetterResult<G>;
     using Traits = detail::ValueTraits<T>;
     static_assert(std::is_invocable_v<S&, T>, "the setter must take the getter's value type");
-    NewTween n = CreateTween(Traits::kind, Traits::Pack(end), duration, nullptr);
-    n.getter->Emplace([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
-    n.setter->Emplace([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
-    return n.tween;
+    const NewTween n = CreateTween(Traits::kind, Traits::Pack(end), duration);
+    n.slot->getter.EmplaceIntoEmpty([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
+    n.slot->setter.EmplaceIntoEmpty(
+        [s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
+    if constexpr (!TweenGetter::TriviallyStored<G> || !TweenSetter::TriviallyStored<S>) n.slot->owning = true;
+    return Tween(serial_, n.id);
 }
 
 template <class T, class S>
 Tween TweenEngine::Value(T from, T to, float duration, S setter) {
     using Traits = detail::ValueTraits<T>;
     static_assert(std::is_invocable_v<S&, T>, "the setter must take the value type");
-    const TweenValue start = Traits::Pack(from);
-    NewTween n = CreateTween(Traits::kind, Traits::Pack(to), duration, &start);
-    n.setter->Emplace([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
-    return n.tween;
+    const NewTween n = CreateTween(Traits::kind, Traits::Pack(to), duration);
+    n.slot->start = Traits::Pack(from);
+    n.slot->startSet = true;
+    n.slot->setter.EmplaceIntoEmpty(
+        [s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
+    if constexpr (!TweenSetter::TriviallyStored<S>) n.slot->owning = true;
+    return Tween(serial_, n.id);
 }
 
 template <class G, class S>
@@ -404,32 +503,42 @@ Tween TweenEngine::ShakeRotation(G getter, S setter, float duration, Vector3 str
                                  float randomness, bool fadeOut, ShakeRandomness mode) {
     using Traits = detail::ValueTraits<Quaternion>;
     static_assert(std::is_same_v<detail::GetterResult<G>, Quaternion>, "a rotation shake reads a Quaternion");
-    NewTween n = CreateTween(detail::ValueKind::Shake, detail::ValueTraits<Vector3>::Pack(strength), duration,
-                             nullptr);
-    n.getter->Emplace([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
-    n.setter->Emplace([s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
-    SetShake(n.tween.id(), vibrato, randomness, fadeOut, mode);
-    return n.tween;
+    const NewTween n =
+        CreateTween(detail::ValueKind::Shake, detail::ValueTraits<Vector3>::Pack(strength), duration);
+    n.slot->getter.EmplaceIntoEmpty([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
+    n.slot->setter.EmplaceIntoEmpty(
+        [s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
+    if constexpr (!TweenGetter::TriviallyStored<G> || !TweenSetter::TriviallyStored<S>) n.slot->owning = true;
+    SetShake(n.id, vibrato, randomness, fadeOut, mode);
+    return Tween(serial_, n.id);
 }
 
 template <class Self>
 bool TweenControls<Self>::IsActive() const {
     const TweenEngine* e = engine();
-    return e && e->IsActive(id_);
+    return e && e->FindSlot(id_);
 }
 template <class Self>
 Self& TweenControls<Self>::SetDelay(float seconds) {
-    if (TweenEngine* e = engine()) e->SetDelay(id_, seconds);
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr;
+        s && !s->nested && !s->started && !(s->delayElapsed > 0.0))
+        s->delay = detail::SanitizeSeconds(seconds);
     return static_cast<Self&>(*this);
 }
 template <class Self>
 Self& TweenControls<Self>::SetLoops(int loops, LoopType type) {
-    if (TweenEngine* e = engine()) e->SetLoops(id_, loops, type);
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr; s && !s->nested && !s->started) {
+        s->loops = loops < 0 ? -1 : loops < 1 ? 1 : loops;
+        s->loopType = type;
+    }
     return static_cast<Self&>(*this);
 }
 template <class Self>
 Self& TweenControls<Self>::SetUpdate(bool independentOfTimeScale) {
-    if (TweenEngine* e = engine()) e->SetUpdate(id_, independentOfTimeScale);
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr) s->independent = independentOfTimeScale;
     return static_cast<Self&>(*this);
 }
 template <class Self>
@@ -446,38 +555,39 @@ Self& TweenControls<Self>::SetTarget(std::nullptr_t) {
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnStart(F&& callback) {
-    TweenEngine* e = engine();
-    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Start) : nullptr)
-        c->Emplace(std::forward<F>(callback));
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+        s->SetCallback(s->onStart, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnUpdate(F&& callback) {
-    TweenEngine* e = engine();
-    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Update) : nullptr)
-        c->Emplace(std::forward<F>(callback));
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+        s->SetCallback(s->onUpdate, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnComplete(F&& callback) {
-    TweenEngine* e = engine();
-    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Complete) : nullptr)
-        c->Emplace(std::forward<F>(callback));
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+        s->SetCallback(s->onComplete, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnKill(F&& callback) {
-    TweenEngine* e = engine();
-    if (TweenCallback* c = e ? e->CallbackStorage(id_, TweenEngine::Callback::Kill) : nullptr)
-        c->Emplace(std::forward<F>(callback));
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+        s->SetCallback(s->onKill, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 void TweenControls<Self>::Kill(bool complete) {
-    if (TweenEngine* e = engine()) e->Kill(id_, complete);
+    TweenEngine* e = engine();
+    if (e && e->FindSlot(id_)) e->Kill(id_.index, complete);
 }
 template <class Self>
 void TweenControls<Self>::Complete(bool withCallbacks) {
@@ -490,7 +600,9 @@ float TweenControls<Self>::Duration(bool includeLoops) const {
 }
 
 inline Tween& Tween::SetEase(Ease ease) {
-    if (TweenEngine* e = engine()) e->SetEase(id_, ease);
+    const TweenEngine* e = engine();
+    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr; s && s->kind == detail::SlotKind::Tween)
+        s->ease = ease;
     return *this;
 }
 inline Tween& Tween::From() {
@@ -499,27 +611,27 @@ inline Tween& Tween::From() {
 }
 
 inline Sequence& Sequence::Append(const Tween& t) {
-    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Append, 0.0f, t.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Append, 0.0f, t.engineSerial_, t.id());
     return *this;
 }
 inline Sequence& Sequence::Append(const Sequence& s) {
-    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Append, 0.0f, s.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Append, 0.0f, s.engineSerial_, s.id());
     return *this;
 }
 inline Sequence& Sequence::Join(const Tween& t) {
-    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Join, 0.0f, t.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Join, 0.0f, t.engineSerial_, t.id());
     return *this;
 }
 inline Sequence& Sequence::Join(const Sequence& s) {
-    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Join, 0.0f, s.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Join, 0.0f, s.engineSerial_, s.id());
     return *this;
 }
 inline Sequence& Sequence::Insert(float time, const Tween& t) {
-    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Insert, time, t.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Insert, time, t.engineSerial_, t.id());
     return *this;
 }
 inline Sequence& Sequence::Insert(float time, const Sequence& s) {
-    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Insert, time, s.id());
+    if (TweenEngine* e = engine()) e->Add(id_, TweenEngine::Placement::Insert, time, s.engineSerial_, s.id());
     return *this;
 }
 inline Sequence& Sequence::AppendInterval(float seconds) {

@@ -15,76 +15,20 @@
 namespace Platform {
 namespace {
 
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-// Slots live in chunks that never move. Large ones (1.5 MB): a step over thousands of tweens
-// walks large contiguous runs of slots far faster than many small blocks.
-constexpr std::uint32_t kChunkBits = 12;
-constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+using detail::ValueKind;
+using Slot = detail::TweenSlot;
+using State = detail::SlotState;
+using Kind = detail::SlotKind;
+using Item = detail::SequenceItem;
+
+constexpr std::uint32_t kNone = detail::kNoSlot;
+constexpr std::uint32_t kChunkBits = detail::kSlotChunkBits;
+constexpr std::uint32_t kChunkSize = detail::kSlotChunkSize;
 // A position this close to an end counts as on it, so that float frame times adding up to a
 // duration complete on that frame and not one frame later.
 constexpr double kTimeEpsilon = 1e-5;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kPrefetchAhead = 8;
-
-using detail::ValueKind;
-
-enum class State : std::uint8_t { Free, Live, Dying };
-enum class Kind : std::uint8_t { Tween, Sequence };
-
-// One entry of a sequence's timeline, kept sorted by start.
-struct Item {
-    std::uint32_t index;
-    std::uint32_t generation;
-    double start;
-    double length;
-};
-
-// The first two cache lines hold all that the step of a started tween reads; the rest is read
-// when a tween starts, ends, waits out its delay or is a sequence.
-struct alignas(64) Slot {
-    std::uint32_t generation = 1;
-    State state = State::Free;
-    Kind kind = Kind::Tween;
-    ValueKind value = ValueKind::None;
-    Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    bool started = false;
-    bool completed = false;
-    bool delayDone = false;
-    bool independent = false;
-    bool nested = false;
-    bool startSet = false;     // the start value was given, not read when the tween starts
-    bool plain = false;        // a started one-loop value tween, stepped by the short path
-    double position = 0.0;     // played time after the delay, loops included
-    double invDuration = 0.0;  // 1 / duration from the start on, so that a step divides nothing
-    TweenValue start{};
-    TweenValue end{};  // shakes: the strength
-    TweenSetter setter;
-    TweenCallback onUpdate;
-    // Cold.
-    double duration = 0.0;  // one loop
-    double delayElapsed = 0.0;
-    double delay = 0.0;
-    std::int32_t loops = 1;      // < 0: endless
-    std::int32_t loopIndex = 0;  // sequences: the loop being played
-    TweenCallback onComplete;
-    TweenGetter getter;
-    TweenCallback onStart;
-    TweenCallback onKill;
-    const void* target = nullptr;
-    std::uint32_t targetPrev = kNone;
-    std::uint32_t targetNext = kNone;
-    std::uint32_t nextFree = kNone;
-    // Sequences.
-    std::vector<Item> items;
-    double lastInsert = 0.0;
-    // Shakes.
-    std::vector<Vector3> keys;
-    float randomness = 0.0f;
-    int vibrato = 0;
-    bool fadeOut = false;
-    ShakeRandomness shakeMode = ShakeRandomness::Full;
-};
 
 // What a step of a plain tween reads.
 constexpr std::size_t kHotBytes = offsetof(Slot, duration);
@@ -101,7 +45,7 @@ std::uint32_t NextGeneration(std::uint32_t g) {
 }
 
 double Sanitize(float seconds) {
-    return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+    return detail::SanitizeSeconds(seconds);
 }
 
 // Open-addressing map from a target to the newest tween of that target; the tweens of one target
@@ -249,7 +193,12 @@ TweenEngine* g_current = nullptr;
 }  // namespace
 
 struct TweenEngine::Impl {
+    explicit Impl(detail::TweenSlotTable& t) : table(t) {}
+
+    // The engine's table (read by inline handle calls) points into chunkTable.
+    detail::TweenSlotTable& table;
     std::vector<std::unique_ptr<Slot[]>> chunks;
+    std::vector<Slot*> chunkTable;
     std::uint32_t slotCount = 0;
     std::uint32_t freeHead = kNone;
     // Top-level tweens and sequences in creation order; entries of tweens that left go stale
@@ -278,13 +227,13 @@ struct TweenEngine::Impl {
         Busy& operator=(const Busy&) = delete;
     };
 
-    Slot& S(std::uint32_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
-    const Slot& S(std::uint32_t i) const { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
+    Slot& S(std::uint32_t i) const { return table[i]; }
 
+    // Ids come from handles of this engine or from its own lists, so the index is in range;
+    // a slot's generation changes when it leaves, so a matching one is live.
     Slot* Find(TweenId id) {
-        if (id.index >= slotCount) return nullptr;
         Slot& s = S(id.index);
-        return s.generation == id.generation && s.state == State::Live ? &s : nullptr;
+        return s.generation == id.generation ? &s : nullptr;
     }
     const Slot* Find(TweenId id) const { return const_cast<Impl*>(this)->Find(id); }
 
@@ -300,19 +249,17 @@ struct TweenEngine::Impl {
 
     // ---- slots ----
 
-    std::uint32_t Allocate() {
-        if (freeHead == kNone) {
-            chunks.push_back(std::make_unique<Slot[]>(kChunkSize));
-            const std::uint32_t base = slotCount;
-            slotCount += kChunkSize;
-            for (std::uint32_t j = kChunkSize; j-- > 0;) {
-                S(base + j).nextFree = freeHead;
-                freeHead = base + j;
-            }
+    // A new chunk of free slots, the first of them on top of the free list.
+    [[gnu::noinline]] void Grow() {
+        chunks.push_back(std::make_unique<Slot[]>(kChunkSize));
+        chunkTable.push_back(chunks.back().get());
+        table.chunks = chunkTable.data();
+        const std::uint32_t base = slotCount;
+        slotCount += kChunkSize;
+        for (std::uint32_t j = kChunkSize; j-- > 0;) {
+            S(base + j).nextFree = freeHead;
+            freeHead = base + j;
         }
-        const std::uint32_t i = freeHead;
-        freeHead = S(i).nextFree;
-        return i;
     }
 
     // Sequence timelines and shake keys keep their storage in pools when their slot is freed, so
@@ -330,31 +277,38 @@ struct TweenEngine::Impl {
         pool.push_back(std::move(v));
     }
 
-    TweenId Create(Kind kind, ValueKind value, double duration) {
-        const std::uint32_t i = Allocate();
+    // A free slot holds empty callables, no target and no links (see Free and Unlink).
+    [[gnu::always_inline]] NewTween Create(Kind kind, ValueKind value, double duration) {
+        if (freeHead == kNone) [[unlikely]]
+            Grow();
+        const std::uint32_t i = freeHead;
         Slot& s = S(i);
-        if (kind == Kind::Sequence) Take(itemPool, s.items);
-        s.position = s.delayElapsed = s.delay = 0.0;
-        s.duration = duration;
-        s.loops = 1;
-        s.loopIndex = 0;
+        freeHead = s.nextFree;
+        if (kind == Kind::Sequence) TakeItems(s);
         s.state = State::Live;
         s.kind = kind;
         s.value = value;
         s.ease = value == ValueKind::Shake ? Ease::Linear : kDefaultEase;
         s.loopType = LoopType::Restart;
         s.started = s.completed = s.delayDone = s.independent = s.nested = s.startSet = s.plain = false;
+        s.position = 0.0;
         s.start = s.end = TweenValue{};
-        s.target = nullptr;
-        s.targetPrev = s.targetNext = s.nextFree = kNone;
+        s.duration = duration;
+        s.delayElapsed = s.delay = 0.0;
+        s.loops = 1;
+        s.loopIndex = 0;
         s.lastInsert = 0.0;
         ++live;
-        if (!stepping && stale > 64 && stale * 2 > active.size()) Compact();
-        active.push_back({i, s.generation});
-        return {i, s.generation};
+        if (!stepping && stale > 64 && stale * 2 > active.size()) [[unlikely]]
+            Compact();
+        const TweenId id{i, s.generation};
+        active.push_back(id);
+        return {&s, id};
     }
 
-    void Compact() {
+    [[gnu::noinline]] void TakeItems(Slot& s) { Take(itemPool, s.items); }
+
+    [[gnu::noinline]] void Compact() {
         std::size_t w = 0;
         for (std::size_t r = 0; r < active.size(); ++r)
             if (IsTopLevel(active[r])) active[w++] = active[r];
@@ -365,9 +319,14 @@ struct TweenEngine::Impl {
     // The slot no longer steps on its own (its state already says so). Outside a step, stale
     // entries at the end of the list go at once, so that creating and killing a tween costs no
     // list growth.
-    void DropActive() {
+    void DropActive(std::uint32_t i) {
         ++stale;
         if (stepping) return;
+        // Usually the newest entry, popped without a look at its slot.
+        if (!active.empty() && active.back().index == i) {
+            active.pop_back();
+            --stale;
+        }
         while (!active.empty() && !IsTopLevel(active.back())) {
             active.pop_back();
             --stale;
@@ -378,19 +337,42 @@ struct TweenEngine::Impl {
         while (!pendingFree.empty()) {
             const std::uint32_t i = pendingFree.back();
             pendingFree.pop_back();
-            Slot& s = S(i);
-            s.setter.Reset();
-            s.getter.Reset();
-            s.onUpdate.Reset();
-            s.onComplete.Reset();
-            s.onStart.Reset();
-            s.onKill.Reset();
-            GiveBack(itemPool, s.items);
-            GiveBack(keyPool, s.keys);
-            s.state = State::Free;
-            s.nextFree = freeHead;
-            freeHead = i;
+            Free(i);
         }
+    }
+
+    [[gnu::noinline]] static void DestroyCallables(Slot& s) {
+        s.owning = false;
+        s.setter.Reset();
+        s.getter.Reset();
+        s.onUpdate.Reset();
+        s.onComplete.Reset();
+        s.onStart.Reset();
+        s.onKill.Reset();
+    }
+    [[gnu::noinline]] void GiveBackStorage(Slot& s) {
+        GiveBack(itemPool, s.items);
+        GiveBack(keyPool, s.keys);
+    }
+
+    // A slot that has left the engine goes back to the pool.
+    [[gnu::always_inline]] void Free(std::uint32_t i) {
+        Slot& s = S(i);
+        if (s.owning) [[unlikely]] {
+            DestroyCallables(s);
+        } else {
+            s.setter.Forget();
+            s.getter.Forget();
+            s.onUpdate.Forget();
+            s.onComplete.Forget();
+            s.onStart.Forget();
+            s.onKill.Forget();
+        }
+        if (s.items.capacity() > 0 || s.keys.capacity() > 0) [[unlikely]]
+            GiveBackStorage(s);
+        s.state = State::Free;
+        s.nextFree = freeHead;
+        freeHead = i;
     }
 
     // ---- targets ----
@@ -405,7 +387,7 @@ struct TweenEngine::Impl {
         targets.SetHead(s.target, i);
     }
 
-    void Unlink(std::uint32_t i) {
+    [[gnu::noinline]] void Unlink(std::uint32_t i) {
         Slot& s = S(i);
         if (!s.target) return;
         if (s.targetPrev != kNone)
@@ -640,16 +622,21 @@ struct TweenEngine::Impl {
 
     // ---- ending ----
 
+    // A live slot leaves the engine: its handles go stale and it steps no more.
+    [[gnu::always_inline]] void Retire(std::uint32_t i) {
+        Slot& s = S(i);
+        s.state = State::Dying;
+        s.plain = false;
+        s.generation = NextGeneration(s.generation);
+        --live;
+        if (s.target) Unlink(i);
+        if (!s.nested) DropActive(i);
+    }
+
     void KillSlot(std::uint32_t i) {
         Slot& s = S(i);
         if (s.state != State::Live) return;
-        const std::uint32_t generation = s.generation;
-        s.state = State::Dying;
-        s.plain = false;
-        s.generation = NextGeneration(generation);
-        --live;
-        Unlink(i);
-        if (!s.nested) DropActive();
+        Retire(i);
         for (std::size_t k = 0; k < s.items.size(); ++k) {
             const Item it = s.items[k];
             if (S(it.index).generation == it.generation) KillSlot(it.index);
@@ -693,7 +680,7 @@ struct TweenEngine::Impl {
     void Place(Slot& q, Placement placement, double time, TweenId item) {
         Slot& c = S(item.index);
         c.nested = true;
-        DropActive();
+        DropActive(item.index);
         if (c.loops < 0) c.loops = 1;
         const double at = placement == Placement::Append ? q.duration
                           : placement == Placement::Join ? q.lastInsert
@@ -712,7 +699,7 @@ struct TweenEngine::Impl {
 
 // ---- engine ----
 
-TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
+TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>(slots_)) {
     static std::uint32_t lastSerial = 0;
     for (std::uint32_t tries = 0; tries < detail::kMaxTweenEngines; ++tries) {
         if (++lastSerial == 0) ++lastSerial;
@@ -809,17 +796,11 @@ void TweenEngine::Step(float scaledDelta, float unscaledDelta) {
     im.stepping = false;
 }
 
-TweenEngine::NewTween TweenEngine::CreateTween(detail::ValueKind kind, const TweenValue& end, float duration,
-                                               const TweenValue* start) {
+TweenEngine::NewTween TweenEngine::CreateTween(detail::ValueKind kind, TweenValue end, float duration) {
     Impl& im = *impl_;
-    const TweenId id = im.Create(Kind::Tween, kind, Sanitize(duration));
-    Slot& s = im.S(id.index);
-    s.end = end;
-    if (start) {
-        s.start = *start;
-        s.startSet = true;
-    }
-    return {Tween(serial_, id), &s.getter, &s.setter};
+    const NewTween n = im.Create(Kind::Tween, kind, Sanitize(duration));
+    n.slot->end = end;
+    return n;
 }
 
 void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
@@ -833,17 +814,18 @@ void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeO
 
 Tween TweenEngine::DelayedCall(float delay, TweenCallback callback, bool independentOfTimeScale) {
     Impl& im = *impl_;
-    const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0);
+    const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0).id;
     Slot& s = im.S(id.index);
     s.delay = Sanitize(delay);
     s.independent = independentOfTimeScale;
+    s.owning = !callback.TriviallyHeld();
     s.onComplete = std::move(callback);
     return Tween(serial_, id);
 }
 
 Sequence TweenEngine::NewSequenceFor(const void* target) {
     Impl& im = *impl_;
-    const TweenId id = im.Create(Kind::Sequence, ValueKind::None, 0.0);
+    const TweenId id = im.Create(Kind::Sequence, ValueKind::None, 0.0).id;
     if (target) {
         im.S(id.index).target = target;
         im.Link(id.index);
@@ -914,52 +896,11 @@ int TweenEngine::activeCount() const {
 
 // ---- handle calls ----
 
-bool TweenEngine::IsActive(TweenId id) const {
-    return impl_->Find(id) != nullptr;
-}
-
-void TweenEngine::SetDelay(TweenId id, float seconds) {
-    Slot* s = impl_->Find(id);
-    if (!s || s->nested || s->started || s->delayElapsed > 0.0) return;
-    s->delay = Sanitize(seconds);
-}
-
-void TweenEngine::SetLoops(TweenId id, int loops, LoopType type) {
-    Slot* s = impl_->Find(id);
-    if (!s || s->nested || s->started) return;
-    s->loops = loops < 0 ? -1 : std::max(1, loops);
-    s->loopType = type;
-}
-
-void TweenEngine::SetUpdate(TweenId id, bool independent) {
-    if (Slot* s = impl_->Find(id)) s->independent = independent;
-}
-
 void TweenEngine::SetTarget(TweenId id, const void* target) {
     if (!impl_->Find(id)) return;
     impl_->Unlink(id.index);
     impl_->S(id.index).target = target;
     impl_->Link(id.index);
-}
-
-void TweenEngine::SetEase(TweenId id, Ease ease) {
-    if (Slot* s = impl_->Find(id); s && s->kind == Kind::Tween) s->ease = ease;
-}
-
-TweenCallback* TweenEngine::CallbackStorage(TweenId id, Callback which) {
-    Slot* s = impl_->Find(id);
-    if (!s) return nullptr;
-    switch (which) {
-        case Callback::Start:
-            return &s->onStart;
-        case Callback::Update:
-            return &s->onUpdate;
-        case Callback::Complete:
-            return &s->onComplete;
-        case Callback::Kill:
-            return &s->onKill;
-    }
-    return nullptr;
 }
 
 void TweenEngine::SetFrom(TweenId id) {
@@ -977,15 +918,20 @@ void TweenEngine::SetFrom(TweenId id) {
     im.Write(id.index, s->start);
 }
 
-void TweenEngine::Kill(TweenId id, bool complete) {
+void TweenEngine::Kill(std::uint32_t index, bool complete) {
     Impl& im = *impl_;
-    Slot* s = im.Find(id);
-    if (!s) return;
-    Impl::Busy busy(im);
-    if (complete && !s->nested)
-        im.CompleteSlot(id.index, true);
-    else
-        im.KillSlot(id.index);
+    const Slot& s = im.S(index);
+    if (complete && !s.nested) {
+        Impl::Busy busy(im);
+        im.CompleteSlot(index, true);
+    } else if (im.busy == 0 && s.kind == Kind::Tween && !s.onKill) {
+        // No callback runs, so nothing can still be using the slot: it is free at once.
+        im.Retire(index);
+        im.Free(index);
+    } else {
+        Impl::Busy busy(im);
+        im.KillSlot(index);
+    }
 }
 
 void TweenEngine::Complete(TweenId id, bool withCallbacks) {
@@ -1001,11 +947,12 @@ float TweenEngine::Duration(TweenId id, bool includeLoops) const {
     return static_cast<float>(includeLoops ? Total(*s) : s->duration);
 }
 
-void TweenEngine::Add(TweenId sequence, Placement placement, float time, TweenId item) {
+void TweenEngine::Add(TweenId sequence, Placement placement, float time, std::uint32_t itemSerial,
+                      TweenId item) {
     Impl& im = *impl_;
     Slot* q = im.OpenSequence(sequence);
     if (!q) return;
-    Slot* c = im.Find(item);
+    Slot* c = itemSerial == serial_ ? im.Find(item) : nullptr;
     if (!c || item == sequence) {
         Log::Warning("Sequence: the item to add is not an active tween");
         return;
@@ -1035,8 +982,10 @@ void TweenEngine::AddCallback(TweenId sequence, Placement placement, float time,
     Slot* q = im.OpenSequence(sequence);
     if (!q) return;
     // Slots never move, so `q` survives the pool growing here.
-    const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0);
-    im.S(id.index).onComplete = std::move(callback);
+    const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0).id;
+    Slot& s = im.S(id.index);
+    s.owning = !callback.TriviallyHeld();
+    s.onComplete = std::move(callback);
     im.Place(*q, placement, Sanitize(time), id);
 }
 
