@@ -38,6 +38,7 @@
 //   pointers) are built in place without allocating: once the pool has grown to the peak number
 //   of tweens, creating, stepping and ending tweens and sequences allocates nothing.
 // - Tweens step in creation order, so of two tweens writing one value the newer one wins.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -148,16 +149,36 @@ const void* TargetKey(const T* target) {
 // Live tween engines by serial number. A handle keeps its engine's serial, never a pointer, so a
 // handle outliving its engine (one killed from an OnDestroy during the engine's teardown) does
 // nothing instead of touching freed memory.
+// The entry also holds the engine's slot chunk table, so that a handle reaches its slot in
+// a few loads.
+struct TweenSlot;
 struct LiveTweenEngine {
     TweenEngine* engine = nullptr;
+    TweenSlot* const* chunks = nullptr;
     std::uint32_t serial = 0;
 };
 inline constexpr std::uint32_t kMaxTweenEngines = 64;
-inline LiveTweenEngine g_liveTweenEngines[kMaxTweenEngines];
-// Serial 0 (a default handle) never matches: serials start at 1 and a free entry holds none.
-inline TweenEngine* FindTweenEngine(std::uint32_t serial) {
+// A free entry k holds serial k + 1, which belongs to another entry, so that no handle (not
+// even a default one, serial 0) matches it: a matching entry always has an engine.
+constexpr LiveTweenEngine FreeTweenEngineEntry(std::uint32_t k) {
+    return {nullptr, nullptr, k + 1};
+}
+constexpr std::array<LiveTweenEngine, kMaxTweenEngines> FreeTweenEngineEntries() {
+    std::array<LiveTweenEngine, kMaxTweenEngines> entries{};
+    for (std::uint32_t k = 0; k < kMaxTweenEngines; ++k) entries[k] = FreeTweenEngineEntry(k);
+    return entries;
+}
+inline constinit std::array<LiveTweenEngine, kMaxTweenEngines> g_liveTweenEngines = FreeTweenEngineEntries();
+// The entry of a live engine with this serial, or null.
+inline const LiveTweenEngine* FindTweenEngineEntry(std::uint32_t serial) {
     const LiveTweenEngine& e = g_liveTweenEngines[serial % kMaxTweenEngines];
-    return e.serial == serial ? e.engine : nullptr;
+    if (e.serial != serial) return nullptr;
+    if (!e.engine) __builtin_unreachable();
+    return &e;
+}
+inline TweenEngine* FindTweenEngine(std::uint32_t serial) {
+    const LiveTweenEngine* e = FindTweenEngineEntry(serial);
+    return e ? e->engine : nullptr;
 }
 
 inline double SanitizeSeconds(float seconds) {
@@ -239,17 +260,31 @@ struct alignas(64) TweenSlot {
 
 template <class F>
 void TweenSlot::SetCallback(TweenCallback& c, F&& callback) {
-    c.Emplace(std::forward<F>(callback));
-    if constexpr (!TweenCallback::TriviallyStored<F>) owning = true;
+    using D = std::decay_t<F>;
+    if constexpr (TweenCallback::TriviallyStored<F> && !std::is_same_v<D, TweenCallback> &&
+                  !std::is_same_v<D, std::nullptr_t>) {
+        // What a slot that owns nothing holds needs no destroying: no call through its table.
+        if (owning)
+            c.Reset();
+        else
+            c.Forget();
+        c.EmplaceIntoEmpty(std::forward<F>(callback));
+    } else {
+        c.Emplace(std::forward<F>(callback));
+        if constexpr (!TweenCallback::TriviallyStored<F>) owning = true;
+    }
 }
 
-// Slot index to slot, through the chunk table the engine keeps up to date.
-struct TweenSlotTable {
-    TweenSlot* const* chunks = nullptr;
-    TweenSlot& operator[](std::uint32_t i) const {
-        return chunks[i >> kSlotChunkBits][i & (kSlotChunkSize - 1)];
-    }
-};
+// The live slot a handle names, or null. A handle holding a live engine's serial was made by
+// that engine, so its index is in range.
+inline TweenSlot* FindTweenSlot(const LiveTweenEngine& e, TweenId id) {
+    TweenSlot& s = e.chunks[id.index >> kSlotChunkBits][id.index & (kSlotChunkSize - 1)];
+    return s.generation == id.generation ? &s : nullptr;
+}
+inline TweenSlot* FindTweenSlot(std::uint32_t serial, TweenId id) {
+    const LiveTweenEngine* e = FindTweenEngineEntry(serial);
+    return e ? FindTweenSlot(*e, id) : nullptr;
+}
 
 }  // namespace detail
 
@@ -451,12 +486,6 @@ class TweenEngine final : public EngineSystem {
     void AddInterval(TweenId sequence, float seconds, bool prepend);
     void AddCallback(TweenId sequence, Placement placement, float time, TweenCallback callback);
 
-    // The slot of a live tween or sequence, or null. A handle holding this engine's serial was
-    // made by it, so its index is in range.
-    detail::TweenSlot* FindSlot(TweenId id) const {
-        detail::TweenSlot& s = slots_[id.index];
-        return s.generation == id.generation ? &s : nullptr;
-    }
     void SetTarget(TweenId id, const void* target);
     void SetFrom(TweenId id);
     // `index`: a live slot.
@@ -464,7 +493,6 @@ class TweenEngine final : public EngineSystem {
     void Complete(TweenId id, bool withCallbacks);
     float Duration(TweenId id, bool includeLoops) const;
 
-    detail::TweenSlotTable slots_;
     std::unique_ptr<Impl> impl_;
     Engine* attached_ = nullptr;
     std::uint32_t serial_ = 0;
@@ -515,21 +543,18 @@ Tween TweenEngine::ShakeRotation(G getter, S setter, float duration, Vector3 str
 
 template <class Self>
 bool TweenControls<Self>::IsActive() const {
-    const TweenEngine* e = engine();
-    return e && e->FindSlot(id_);
+    return detail::FindTweenSlot(engineSerial_, id_) != nullptr;
 }
 template <class Self>
 Self& TweenControls<Self>::SetDelay(float seconds) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr;
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_);
         s && !s->nested && !s->started && !(s->delayElapsed > 0.0))
         s->delay = detail::SanitizeSeconds(seconds);
     return static_cast<Self&>(*this);
 }
 template <class Self>
 Self& TweenControls<Self>::SetLoops(int loops, LoopType type) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr; s && !s->nested && !s->started) {
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_); s && !s->nested && !s->started) {
         s->loops = loops < 0 ? -1 : loops < 1 ? 1 : loops;
         s->loopType = type;
     }
@@ -537,8 +562,8 @@ Self& TweenControls<Self>::SetLoops(int loops, LoopType type) {
 }
 template <class Self>
 Self& TweenControls<Self>::SetUpdate(bool independentOfTimeScale) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr) s->independent = independentOfTimeScale;
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_))
+        s->independent = independentOfTimeScale;
     return static_cast<Self&>(*this);
 }
 template <class Self>
@@ -555,39 +580,35 @@ Self& TweenControls<Self>::SetTarget(std::nullptr_t) {
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnStart(F&& callback) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_))
         s->SetCallback(s->onStart, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnUpdate(F&& callback) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_))
         s->SetCallback(s->onUpdate, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnComplete(F&& callback) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_))
         s->SetCallback(s->onComplete, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnKill(F&& callback) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr)
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_))
         s->SetCallback(s->onKill, std::forward<F>(callback));
     return static_cast<Self&>(*this);
 }
 template <class Self>
 void TweenControls<Self>::Kill(bool complete) {
-    TweenEngine* e = engine();
-    if (e && e->FindSlot(id_)) e->Kill(id_.index, complete);
+    const detail::LiveTweenEngine* e = detail::FindTweenEngineEntry(engineSerial_);
+    if (e && detail::FindTweenSlot(*e, id_)) e->engine->Kill(id_.index, complete);
 }
 template <class Self>
 void TweenControls<Self>::Complete(bool withCallbacks) {
@@ -600,8 +621,8 @@ float TweenControls<Self>::Duration(bool includeLoops) const {
 }
 
 inline Tween& Tween::SetEase(Ease ease) {
-    const TweenEngine* e = engine();
-    if (detail::TweenSlot* s = e ? e->FindSlot(id_) : nullptr; s && s->kind == detail::SlotKind::Tween)
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_);
+        s && s->kind == detail::SlotKind::Tween)
         s->ease = ease;
     return *this;
 }

@@ -193,11 +193,9 @@ TweenEngine* g_current = nullptr;
 }  // namespace
 
 struct TweenEngine::Impl {
-    explicit Impl(detail::TweenSlotTable& t) : table(t) {}
-
-    // The engine's table (read by inline handle calls) points into chunkTable.
-    detail::TweenSlotTable& table;
+    std::uint32_t serial = 0;
     std::vector<std::unique_ptr<Slot[]>> chunks;
+    // The engine's entry among the live engines points here, for the handles.
     std::vector<Slot*> chunkTable;
     std::uint32_t slotCount = 0;
     std::uint32_t freeHead = kNone;
@@ -227,7 +225,7 @@ struct TweenEngine::Impl {
         Busy& operator=(const Busy&) = delete;
     };
 
-    Slot& S(std::uint32_t i) const { return table[i]; }
+    Slot& S(std::uint32_t i) const { return chunkTable[i >> kChunkBits][i & (kChunkSize - 1)]; }
 
     // Ids come from handles of this engine or from its own lists, so the index is in range;
     // a slot's generation changes when it leaves, so a matching one is live.
@@ -253,7 +251,7 @@ struct TweenEngine::Impl {
     [[gnu::noinline]] void Grow() {
         chunks.push_back(std::make_unique<Slot[]>(kChunkSize));
         chunkTable.push_back(chunks.back().get());
-        table.chunks = chunkTable.data();
+        detail::g_liveTweenEngines[serial % detail::kMaxTweenEngines].chunks = chunkTable.data();
         const std::uint32_t base = slotCount;
         slotCount += kChunkSize;
         for (std::uint32_t j = kChunkSize; j-- > 0;) {
@@ -277,10 +275,27 @@ struct TweenEngine::Impl {
         pool.push_back(std::move(v));
     }
 
-    // A free slot holds empty callables, no target and no links (see Free and Unlink).
-    [[gnu::always_inline]] NewTween Create(Kind kind, ValueKind value, double duration) {
-        if (freeHead == kNone) [[unlikely]]
-            Grow();
+    // Whether a tween can be created with no allocation and no compaction of the active list.
+    bool CreateIsPlain() const {
+        return freeHead != kNone &&
+               active.end() != active.begin() + static_cast<std::ptrdiff_t>(active.capacity()) &&
+               (stepping || stale <= 64 || stale * 2 <= active.size());
+    }
+    [[gnu::noinline]] void PrepareCreate() {
+        if (freeHead == kNone) Grow();
+        if (!stepping && stale > 64 && stale * 2 > active.size()) Compact();
+        if (active.size() == active.capacity())
+            active.reserve(std::max<std::size_t>(64, active.capacity() * 2));
+    }
+
+    // A free slot holds empty callables, no target and no links (see Free and Unlink). Calls
+    // nothing once prepared, so that creating a tween is a leaf function.
+    NewTween Create(Kind kind, ValueKind value, double duration) {
+        if (!CreateIsPlain()) [[unlikely]]
+            PrepareCreate();
+        return CreatePrepared(kind, value, duration);
+    }
+    [[gnu::always_inline]] NewTween CreatePrepared(Kind kind, ValueKind value, double duration) {
         const std::uint32_t i = freeHead;
         Slot& s = S(i);
         freeHead = s.nextFree;
@@ -299,11 +314,20 @@ struct TweenEngine::Impl {
         s.loopIndex = 0;
         s.lastInsert = 0.0;
         ++live;
-        if (!stepping && stale > 64 && stale * 2 > active.size()) [[unlikely]]
-            Compact();
         const TweenId id{i, s.generation};
+        if (active.size() >= active.capacity()) __builtin_unreachable();
         active.push_back(id);
         return {&s, id};
+    }
+
+    [[gnu::noinline]] NewTween CreateTweenAfterPreparing(ValueKind value, TweenValue end, double duration) {
+        PrepareCreate();
+        return CreateTweenPrepared(value, end, duration);
+    }
+    [[gnu::always_inline]] NewTween CreateTweenPrepared(ValueKind value, TweenValue end, double duration) {
+        const NewTween n = CreatePrepared(Kind::Tween, value, duration);
+        n.slot->end = end;
+        return n;
     }
 
     [[gnu::noinline]] void TakeItems(Slot& s) { Take(itemPool, s.items); }
@@ -633,6 +657,8 @@ struct TweenEngine::Impl {
         if (!s.nested) DropActive(i);
     }
 
+    [[gnu::noinline]] void KillSlow(std::uint32_t index, bool complete);
+
     void KillSlot(std::uint32_t i) {
         Slot& s = S(i);
         if (s.state != State::Live) return;
@@ -699,14 +725,15 @@ struct TweenEngine::Impl {
 
 // ---- engine ----
 
-TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>(slots_)) {
+TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
     static std::uint32_t lastSerial = 0;
     for (std::uint32_t tries = 0; tries < detail::kMaxTweenEngines; ++tries) {
         if (++lastSerial == 0) ++lastSerial;
         detail::LiveTweenEngine& entry = detail::g_liveTweenEngines[lastSerial % detail::kMaxTweenEngines];
         if (entry.engine) continue;
-        entry = {this, lastSerial};
+        entry = {this, nullptr, lastSerial};
         serial_ = lastSerial;
+        impl_->serial = lastSerial;
         return;
     }
     throw std::length_error("TweenEngine: too many tween engines alive at once");
@@ -720,7 +747,8 @@ TweenEngine::TweenEngine(Engine& engine) : TweenEngine() {
 TweenEngine::~TweenEngine() {
     Detach();
     if (g_current == this) g_current = nullptr;
-    detail::g_liveTweenEngines[serial_ % detail::kMaxTweenEngines] = {};
+    detail::g_liveTweenEngines[serial_ % detail::kMaxTweenEngines] =
+        detail::FreeTweenEngineEntry(serial_ % detail::kMaxTweenEngines);
 }
 
 void TweenEngine::Attach(Engine& engine) {
@@ -798,9 +826,9 @@ void TweenEngine::Step(float scaledDelta, float unscaledDelta) {
 
 TweenEngine::NewTween TweenEngine::CreateTween(detail::ValueKind kind, TweenValue end, float duration) {
     Impl& im = *impl_;
-    const NewTween n = im.Create(Kind::Tween, kind, Sanitize(duration));
-    n.slot->end = end;
-    return n;
+    if (!im.CreateIsPlain()) [[unlikely]]
+        return im.CreateTweenAfterPreparing(kind, end, Sanitize(duration));
+    return im.CreateTweenPrepared(kind, end, Sanitize(duration));
 }
 
 void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
@@ -920,6 +948,31 @@ void TweenEngine::SetFrom(TweenId id) {
 
 void TweenEngine::Kill(std::uint32_t index, bool complete) {
     Impl& im = *impl_;
+    Slot& s = im.S(index);
+    // The common case, a top-level tween with nothing to call back, no target and nothing to
+    // destroy: its slot is free at once, and this stays a leaf function.
+    if (!complete && im.busy == 0 && s.kind == Kind::Tween && !s.nested && !s.target && !s.owning &&
+        !s.onKill && s.value != ValueKind::Shake) {
+        s.generation = NextGeneration(s.generation);
+        s.plain = false;
+        --im.live;
+        im.DropActive(index);
+        s.setter.Forget();
+        s.getter.Forget();
+        s.onUpdate.Forget();
+        s.onComplete.Forget();
+        s.onStart.Forget();
+        s.onKill.Forget();
+        s.state = State::Free;
+        s.nextFree = im.freeHead;
+        im.freeHead = index;
+        return;
+    }
+    im.KillSlow(index, complete);
+}
+
+void TweenEngine::Impl::KillSlow(std::uint32_t index, bool complete) {
+    Impl& im = *this;
     const Slot& s = im.S(index);
     if (complete && !s.nested) {
         Impl::Busy busy(im);
