@@ -243,7 +243,9 @@ struct alignas(64) TweenSlot {
     std::uint32_t targetPrev = kNoSlot;
     std::uint32_t targetNext = kNoSlot;
     std::uint32_t nextFree = kNoSlot;
-    bool owning = false;  // a callable may need destroying; else freeing just forgets them all
+    // Ending it takes more than forgetting trivially held callables: one may need destroying, or
+    // it has a kill callback, a target, or storage to give back (a sequence or a shake).
+    bool heavy = false;
     // Sequences.
     std::vector<SequenceItem> items;
     double lastInsert = 0.0;
@@ -263,15 +265,15 @@ void TweenSlot::SetCallback(TweenCallback& c, F&& callback) {
     using D = std::decay_t<F>;
     if constexpr (TweenCallback::TriviallyStored<F> && !std::is_same_v<D, TweenCallback> &&
                   !std::is_same_v<D, std::nullptr_t>) {
-        // What a slot that owns nothing holds needs no destroying: no call through its table.
-        if (owning)
+        // What a light slot holds needs no destroying: no call through its table.
+        if (heavy)
             c.Reset();
         else
             c.Forget();
         c.EmplaceIntoEmpty(std::forward<F>(callback));
     } else {
         c.Emplace(std::forward<F>(callback));
-        if constexpr (!TweenCallback::TriviallyStored<F>) owning = true;
+        if constexpr (!TweenCallback::TriviallyStored<F>) heavy = true;
     }
 }
 
@@ -509,7 +511,7 @@ Tween TweenEngine::To(G getter, S setter, detail::GetterResult<G> end, float dur
     n.slot->getter.EmplaceIntoEmpty([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
     n.slot->setter.EmplaceIntoEmpty(
         [s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
-    if constexpr (!TweenGetter::TriviallyStored<G> || !TweenSetter::TriviallyStored<S>) n.slot->owning = true;
+    if constexpr (!TweenGetter::TriviallyStored<G> || !TweenSetter::TriviallyStored<S>) n.slot->heavy = true;
     return Tween(serial_, n.id);
 }
 
@@ -522,7 +524,7 @@ Tween TweenEngine::Value(T from, T to, float duration, S setter) {
     n.slot->startSet = true;
     n.slot->setter.EmplaceIntoEmpty(
         [s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
-    if constexpr (!TweenSetter::TriviallyStored<S>) n.slot->owning = true;
+    if constexpr (!TweenSetter::TriviallyStored<S>) n.slot->heavy = true;
     return Tween(serial_, n.id);
 }
 
@@ -536,7 +538,7 @@ Tween TweenEngine::ShakeRotation(G getter, S setter, float duration, Vector3 str
     n.slot->getter.EmplaceIntoEmpty([g = std::move(getter)]() mutable { return Traits::Pack(g()); });
     n.slot->setter.EmplaceIntoEmpty(
         [s = std::move(setter)](const TweenValue& v) mutable { s(Traits::Unpack(v)); });
-    if constexpr (!TweenGetter::TriviallyStored<G> || !TweenSetter::TriviallyStored<S>) n.slot->owning = true;
+    if constexpr (!TweenGetter::TriviallyStored<G> || !TweenSetter::TriviallyStored<S>) n.slot->heavy = true;
     SetShake(n.id, vibrato, randomness, fadeOut, mode);
     return Tween(serial_, n.id);
 }
@@ -601,8 +603,10 @@ Self& TweenControls<Self>::OnComplete(F&& callback) {
 template <class Self>
 template <class F>
 Self& TweenControls<Self>::OnKill(F&& callback) {
-    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_))
+    if (detail::TweenSlot* s = detail::FindTweenSlot(engineSerial_, id_)) {
         s->SetCallback(s->onKill, std::forward<F>(callback));
+        s->heavy = true;
+    }
     return static_cast<Self&>(*this);
 }
 template <class Self>

@@ -299,7 +299,10 @@ struct TweenEngine::Impl {
         const std::uint32_t i = freeHead;
         Slot& s = S(i);
         freeHead = s.nextFree;
-        if (kind == Kind::Sequence) TakeItems(s);
+        if (kind == Kind::Sequence) {
+            TakeItems(s);
+            s.heavy = true;
+        }
         s.state = State::Live;
         s.kind = kind;
         s.value = value;
@@ -312,7 +315,7 @@ struct TweenEngine::Impl {
         s.delayElapsed = s.delay = 0.0;
         s.loops = 1;
         s.loopIndex = 0;
-        s.lastInsert = 0.0;
+        if (kind == Kind::Sequence) s.lastInsert = 0.0;
         ++live;
         const TweenId id{i, s.generation};
         if (active.size() >= active.capacity()) __builtin_unreachable();
@@ -344,12 +347,13 @@ struct TweenEngine::Impl {
     // entries at the end of the list go at once, so that creating and killing a tween costs no
     // list growth.
     void DropActive(std::uint32_t i) {
-        ++stale;
-        if (stepping) return;
-        // Usually the newest entry, popped without a look at its slot.
-        if (!active.empty() && active.back().index == i) {
+        // Usually the newest entry, popped without a look at its slot. (Should that entry be an
+        // older stale one of the same slot, popping it and leaving this one stale evens out.)
+        if (stepping || active.empty() || active.back().index != i) {
+            ++stale;
+            if (stepping) return;
+        } else {
             active.pop_back();
-            --stale;
         }
         while (!active.empty() && !IsTopLevel(active.back())) {
             active.pop_back();
@@ -365,8 +369,10 @@ struct TweenEngine::Impl {
         }
     }
 
-    [[gnu::noinline]] static void DestroyCallables(Slot& s) {
-        s.owning = false;
+    [[gnu::noinline]] void ReleaseHeavy(Slot& s) {
+        s.heavy = false;
+        GiveBack(itemPool, s.items);
+        GiveBack(keyPool, s.keys);
         s.setter.Reset();
         s.getter.Reset();
         s.onUpdate.Reset();
@@ -374,16 +380,12 @@ struct TweenEngine::Impl {
         s.onStart.Reset();
         s.onKill.Reset();
     }
-    [[gnu::noinline]] void GiveBackStorage(Slot& s) {
-        GiveBack(itemPool, s.items);
-        GiveBack(keyPool, s.keys);
-    }
 
     // A slot that has left the engine goes back to the pool.
     [[gnu::always_inline]] void Free(std::uint32_t i) {
         Slot& s = S(i);
-        if (s.owning) [[unlikely]] {
-            DestroyCallables(s);
+        if (s.heavy) [[unlikely]] {
+            ReleaseHeavy(s);
         } else {
             s.setter.Forget();
             s.getter.Forget();
@@ -392,8 +394,6 @@ struct TweenEngine::Impl {
             s.onStart.Forget();
             s.onKill.Forget();
         }
-        if (s.items.capacity() > 0 || s.keys.capacity() > 0) [[unlikely]]
-            GiveBackStorage(s);
         s.state = State::Free;
         s.nextFree = freeHead;
         freeHead = i;
@@ -833,6 +833,7 @@ TweenEngine::NewTween TweenEngine::CreateTween(detail::ValueKind kind, TweenValu
 
 void TweenEngine::SetShake(TweenId id, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
     if (Slot* s = impl_->Find(id)) {
+        s->heavy = true;  // its keys go back to the pool
         s->vibrato = std::max(0, vibrato);
         s->randomness = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 0.0f;
         s->fadeOut = fadeOut;
@@ -846,7 +847,7 @@ Tween TweenEngine::DelayedCall(float delay, TweenCallback callback, bool indepen
     Slot& s = im.S(id.index);
     s.delay = Sanitize(delay);
     s.independent = independentOfTimeScale;
-    s.owning = !callback.TriviallyHeld();
+    if (!callback.TriviallyHeld()) s.heavy = true;
     s.onComplete = std::move(callback);
     return Tween(serial_, id);
 }
@@ -927,7 +928,9 @@ int TweenEngine::activeCount() const {
 void TweenEngine::SetTarget(TweenId id, const void* target) {
     if (!impl_->Find(id)) return;
     impl_->Unlink(id.index);
-    impl_->S(id.index).target = target;
+    Slot& s = impl_->S(id.index);
+    s.target = target;
+    if (target) s.heavy = true;
     impl_->Link(id.index);
 }
 
@@ -949,10 +952,9 @@ void TweenEngine::SetFrom(TweenId id) {
 void TweenEngine::Kill(std::uint32_t index, bool complete) {
     Impl& im = *impl_;
     Slot& s = im.S(index);
-    // The common case, a top-level tween with nothing to call back, no target and nothing to
-    // destroy: its slot is free at once, and this stays a leaf function.
-    if (!complete && im.busy == 0 && s.kind == Kind::Tween && !s.nested && !s.target && !s.owning &&
-        !s.onKill && s.value != ValueKind::Shake) {
+    // The common case, a top-level light tween (nothing to call back, no target, nothing to
+    // destroy or give back): its slot is free at once, and this stays a leaf function.
+    if (!complete && im.busy == 0 && !s.nested && !s.heavy) {
         s.generation = NextGeneration(s.generation);
         s.plain = false;
         --im.live;
@@ -1037,7 +1039,7 @@ void TweenEngine::AddCallback(TweenId sequence, Placement placement, float time,
     // Slots never move, so `q` survives the pool growing here.
     const TweenId id = im.Create(Kind::Tween, ValueKind::None, 0.0).id;
     Slot& s = im.S(id.index);
-    s.owning = !callback.TriviallyHeld();
+    if (!callback.TriviallyHeld()) s.heavy = true;
     s.onComplete = std::move(callback);
     im.Place(*q, placement, Sanitize(time), id);
 }
