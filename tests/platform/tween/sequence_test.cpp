@@ -220,7 +220,10 @@ TEST_F(SequenceFixture, WhatCannotBeAdded) {
     s.Append(running);  // already playing on its own
     s.Append(s);        // itself
     s.Append(Tween{});  // no tween
-    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    TweenEngine other;
+    Tween foreign = other.Value(0.0f, 1.0f, 0.5f, [](float) {});
+    s.Append(foreign);  // another engine's
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
     EXPECT_EQ(s.Duration(), 0.0f);
 
     Sequence t = tweens.NewSequence();
@@ -229,7 +232,8 @@ TEST_F(SequenceFixture, WhatCannotBeAdded) {
     s.Append(item);  // already in a sequence
     tweens.Step(kDt, kDt);
     t.AppendInterval(1.0f);  // t has started
-    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 6);
+    EXPECT_TRUE(foreign.IsActive());
     EXPECT_NEAR(t.Duration(), 0.2f, 1e-6f);
     EXPECT_TRUE(running.IsActive());
     tweens.Step(kDt, kDt);

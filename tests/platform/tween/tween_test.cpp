@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,6 +291,65 @@ TEST_F(TweenFixture, StaleHandlesDoNothing) {
     Frames(60);
     EXPECT_EQ(x, 2.0f);
     EXPECT_EQ(killsB, 1);
+}
+
+// Captures are destroyed when their tween leaves, however it leaves and wherever they are held;
+// a replaced callback releases its captures at once.
+TEST_F(TweenFixture, CapturesAreReleasedWhenATweenLeaves) {
+    struct End {
+        const char* name;
+        std::function<void(TweenFixture&, Tween&)> end;
+    };
+    const End ends[] = {
+        {"Kill", [](TweenFixture&, Tween& t) { t.Kill(); }},
+        {"Complete", [](TweenFixture&, Tween& t) { t.Complete(); }},
+        {"KillAll", [](TweenFixture& f, Tween&) { f.tweens.KillAll(); }},
+        {"runs out", [](TweenFixture& f, Tween&) { f.Frames(70); }},
+    };
+    const char* holders[] = {"setter", "OnUpdate", "OnComplete", "OnStart"};
+    for (const End& e : ends) {
+        for (const std::string holder : holders) {
+            SCOPED_TRACE(testing::Message() << holder << ", " << e.name);
+            auto token = std::make_shared<int>(0);
+            auto held = [token] { ++*token; };
+            Tween t = holder == "setter" ? tweens.Value(0.0f, 1.0f, 1.0f, [token](float) { ++*token; })
+                                         : MoveX(1.0f, 1.0f);
+            if (holder == "OnUpdate") t.OnUpdate(held);
+            if (holder == "OnComplete") t.OnComplete(held);
+            if (holder == "OnStart") t.OnStart(held);
+            Frames(1);
+            EXPECT_EQ(token.use_count(), 3);  // here, in `held` and in the tween
+            e.end(*this, t);
+            EXPECT_FALSE(t.IsActive());
+            EXPECT_EQ(token.use_count(), 2);
+        }
+    }
+
+    auto token = std::make_shared<int>(0);
+    Tween t = MoveX(1.0f, 1.0f).OnUpdate([token] { ++*token; });
+    t.OnUpdate([] {});
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_TRUE(t.IsActive());
+}
+
+// A slot freed by a kill is reused with none of the callbacks of its last tween.
+TEST_F(TweenFixture, ARecycledSlotKeepsNoCallbacks) {
+    int calls = 0;
+    Tween old = MoveX(1.0f, 0.5f)
+                    .OnStart([&] { ++calls; })
+                    .OnUpdate([&] { ++calls; })
+                    .OnComplete([&] { ++calls; })
+                    .SetEase(Ease::Linear);
+    old.Kill();
+    float y = 0.0f;
+    Tween reused = tweens.Value(0.0f, 1.0f, 0.5f, [&](float v) { y = v; });
+    Tween call = tweens.DelayedCall(0.1f, nullptr);
+    ASSERT_EQ(reused.id().index, old.id().index);
+    Frames(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 1.0f);
+    EXPECT_FALSE(call.IsActive());
 }
 
 TEST_F(TweenFixture, KillTargetEndsOnlyThatTargetsTweens) {
