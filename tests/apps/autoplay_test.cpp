@@ -58,3 +58,15 @@ TEST(Autoplay, AMissingSceneIsAnErrorExit) {
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.out.find("error: the pack has no scene \"Nowhere\""), std::string::npos) << run.out;
 }
+
+TEST(Autoplay, ADamagedSaveIsReportedAndLeftUntouched) {
+    TestSupport::TempDir dir;
+    const std::string save = dir.File("save.db");
+    const std::string garbage = "this is not a preference file, but somebody's progress\n";
+    TestSupport::WriteBytes(save, garbage);
+    const Outcome run = Autoplay("--seconds 1 --save " + save);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("error: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(save), std::string::npos) << "the message names the file\n" << run.out;
+    EXPECT_EQ(TestSupport::ReadBytes(save), garbage);
+}
