@@ -1,14 +1,13 @@
 #include "game_types.hpp"
 
-#include "framework/register_core.hpp"
-#include "framework/register_loading.hpp"
-#include "framework/register_pool_sound_weapon.hpp"
+#include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
 #include "platform/input/input_types.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "shooting/shooting_types.hpp"
 
 namespace ratshot {
 
@@ -22,9 +21,8 @@ void RegisterGameTypes() {
     Platform::RegisterPhysicsTypes();
     Platform::RegisterInputTypes();
     Platform::RegisterUiTypes();
-    RegisterFrameworkCoreTypes();
-    RegisterPoolSoundWeaponTypes();
-    RegisterLoadingTypes();
+    RegisterFrameworkTypes();
+    RegisterShootingTypes();
 }
 
 }  // namespace ratshot

@@ -1,9 +1,11 @@
 #include "autoplay.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/analytics.hpp"
+#include "platform/services/analytics_sinks.hpp"
 
 namespace ratshot {
 namespace {
@@ -113,7 +116,7 @@ void RemoveSave(const std::string& path) {
 
 }  // namespace
 
-int RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
     RegisterGameTypes();
     Reporter reporter(out);
     ReportLogSink logSink(reporter);
@@ -132,6 +135,11 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
                                    .seed = options.seed,
                                    .loadWholePack = true});
         runtime.analytics().AddSink(&reporter);
+        std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
+        if (!options.analyticsPath.empty()) {
+            eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
+            runtime.analytics().AddSink(eventFile.get());
+        }
         Vantor::Core::States::ResetStateInstances();
         reporter.WatchStates();
 
@@ -143,12 +151,18 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         const double frame = 1.0 / options.frameRate;
         const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
         long long run = 0;
+        const auto wallStart = std::chrono::steady_clock::now();
         for (; !g_stop && (options.seconds <= 0.0 || run < frames); ++run) {
             runtime.Step(frame);
             reporter.Poll(runtime.engine());
         }
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
         reporter.Line() << (g_stop ? "stopped" : "done") << " after " << run << " frames\n";
+        err << "autoplay speed: " << static_cast<double>(run) * frame << " simulated s in " << wall.count()
+            << " wall s (" << (wall.count() > 0 ? static_cast<double>(run) * frame / wall.count() : 0.0)
+            << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
+        if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
     } catch (const Platform::Error& e) {
         reporter.Line() << "error: " << e.what() << '\n';
         return 1;

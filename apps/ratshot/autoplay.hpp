@@ -15,8 +15,11 @@ struct AutoplayOptions {
     double seconds = 60.0;  // 0: until interrupted
     double frameRate = 60.0;
     std::uint32_t seed = 1;
+    std::string analyticsPath;  // JSON lines of every analytics event; empty for none
 };
 
-int RunAutoplay(const AutoplayOptions& options, std::ostream& out);
+// Prints the run to `out`; the speed (simulated seconds per wall second) goes to `err`, so that
+// `out` is the same for every run with the same seed and save.
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ratshot

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, removing the old one");
     autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
+    autoplayCmd->add_option("--analytics", play.analyticsPath,
+                            "Write every analytics event to FILE as JSON lines");
 
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
         ratshot::RegisterGameTypes();
         return Platform::RunValidate(packDir, std::cout);
     }
-    if (*autoplayCmd) return ratshot::RunAutoplay(play, std::cout);
+    if (*autoplayCmd) return ratshot::RunAutoplay(play, std::cout, std::cerr);
     if (*demoCmd) return ratshot::RunEngineDemo(demo, std::cout);
     return 0;
 }

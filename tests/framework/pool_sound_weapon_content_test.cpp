@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
+#include "framework/framework_types.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/pool/send_to_pool.hpp"
-#include "framework/register_pool_sound_weapon.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_mixer.hpp"
@@ -16,6 +16,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/render_types.hpp"
+#include "shooting/shooting_types.hpp"
 #include "shooting/weapons/gun_data.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "support/temp_pack.hpp"
@@ -70,7 +71,8 @@ struct ContentFixture : ::testing::Test {
         RegisterAnimationTypes();
         RegisterAudioTypes();
         RegisterRenderTypes();
-        RegisterPoolSoundWeaponTypes();
+        RegisterFrameworkTypes();
+        RegisterShootingTypes();
         store.LoadPack(pack.dir());
         Resources::SetCurrent(&store);
     }

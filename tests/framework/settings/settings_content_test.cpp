@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "framework/framework_types.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/level_fixture.hpp"
-#include "framework/register_core.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/navigation/nav_mesh.hpp"
@@ -18,7 +18,7 @@ class SettingsFromContent : public FrameworkTest::LevelFixture {
     Platform::Resources pack;
 
     SettingsFromContent() {
-        RegisterFrameworkCoreTypes();
+        RegisterFrameworkTypes();
         Write("Global Settings.json", R"({"$type": "GlobalSettings", "cameraMoveCoeff": 0.02,
                                           "minMaxSensitivity": [0.5, 2]})");
         Write("UI Settings.json", R"({"$type": "UISettings", "TutorialType": "Swerve"})");

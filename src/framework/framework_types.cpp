@@ -1,19 +1,26 @@
-#include "framework/register_core.hpp"
+#include "framework/framework_types.hpp"
 
 #include "framework/core/event_brain.hpp"
 #include "framework/core/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/loading/scene_loader.hpp"
+#include "framework/loading/screen_fade_control.hpp"
+#include "framework/pool/pool_brain.hpp"
+#include "framework/pool/pool_object_data.hpp"
+#include "framework/pool/send_to_pool.hpp"
 #include "framework/settings/global_settings.hpp"
 #include "framework/settings/level_data.hpp"
 #include "framework/settings/level_settings.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/settings/ui_settings.hpp"
+#include "framework/sounds/sound_brain.hpp"
+#include "framework/sounds/sound_data.hpp"
 #include "framework/utilities/timer.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/navigation/nav_mesh.hpp"
 
-void RegisterFrameworkCoreTypes() {
+void RegisterFrameworkTypes() {
     using Platform::TypeRegistry;
     TypeRegistry::Register<Vantor::Core::GameBrain>("GameBrain");
     TypeRegistry::Register<Vantor::Core::EventBrain>("EventBrain");
@@ -26,4 +33,11 @@ void RegisterFrameworkCoreTypes() {
     TypeRegistry::Register<Vantor::Core::UISettings>("UISettings");
     TypeRegistry::Register<Platform::NavMeshData>("NavMeshData");
     TypeRegistry::Register<Vantor::Scripts::Utilities::Timer>("Timer");
+    TypeRegistry::Register<Vantor::Core::Pool::PoolBrain>("PoolBrain");
+    TypeRegistry::Register<Vantor::Core::Pool::PoolObjectData>("PoolObjectData");
+    TypeRegistry::Register<Vantor::Core::Pool::SendToPool>("SendToPool");
+    TypeRegistry::Register<Vantor::Core::Sounds::SoundBrain>("SoundBrain");
+    TypeRegistry::Register<Vantor::Core::Sounds::SoundData>("SoundData");
+    TypeRegistry::Register<SceneLoader>("SceneLoader");
+    TypeRegistry::Register<ScreenFadeControl>("ScreenFadeControl");
 }

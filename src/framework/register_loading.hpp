@@ -1,4 +1,0 @@
-#pragma once
-
-// Makes the loading-screen and screen-overlay components creatable by name from content.
-void RegisterLoadingTypes();

@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the weapon catalogue's components and data assets creatable by name from content ("$type":
+// "WeaponsBrain", "GunData", ...). Safe to call more than once.
+void RegisterShootingTypes();

@@ -1,0 +1,72 @@
+// The main job as a newcomer runs it: the program booting the default pack with a save file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+struct Outcome {
+    std::string out;
+    int status = -1;
+};
+
+Outcome Autoplay(const std::string& args) {
+    const std::string command = std::string(RATSHOT_BINARY) + " autoplay " + args + " 2>/dev/null";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    run.status = ::pclose(pipe);
+    return run;
+}
+
+}  // namespace
+
+TEST(Autoplay, BootsTheFirstLevelOnAFreshSaveAndRepeatsItselfForASeed) {
+    TestSupport::TempDir dir;
+    const std::string args = "--fresh --seconds 3 --seed 5 --save " + dir.File("save.db") + " --analytics " +
+                             dir.File("events.jsonl");
+    const Outcome first = Autoplay(args);
+    ASSERT_EQ(first.status, 0) << first.out;
+    for (const char* line :
+         {"(new), seed 5", "boot LoadingScene", "scene SampleScene", "state MainMenu",
+          "level loaded: number 1, index 0, name Tutorial, type Tutorial", "done after 180 frames"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+    // The game scene takes over only after the loading bar has run for 0.9 s.
+    const std::size_t switched = first.out.find("s] scene SampleScene");
+    ASSERT_NE(switched, std::string::npos);
+    const std::size_t stamp = first.out.rfind('[', switched);
+    EXPECT_GE(std::stod(first.out.substr(stamp + 1, switched - stamp - 1)), 0.9);
+
+    const Outcome second = Autoplay(args);
+    EXPECT_EQ(second.out, first.out);
+
+    const Outcome continued = Autoplay("--seconds 1 --seed 5 --save " + dir.File("save.db"));
+    ASSERT_EQ(continued.status, 0);
+    EXPECT_NE(continued.out.find("(continued)"), std::string::npos) << continued.out;
+}
+
+TEST(Autoplay, AMissingSceneIsAnErrorExit) {
+    TestSupport::TempDir dir;
+    const Outcome run = Autoplay("--fresh --seconds 1 --scene Nowhere --save " + dir.File("save.db"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("error: the pack has no scene \"Nowhere\""), std::string::npos) << run.out;
+}
+
+TEST(Autoplay, ADamagedSaveIsReportedAndLeftUntouched) {
+    TestSupport::TempDir dir;
+    const std::string save = dir.File("save.db");
+    const std::string garbage = "this is not a preference file, but somebody's progress\n";
+    TestSupport::WriteBytes(save, garbage);
+    const Outcome run = Autoplay("--seconds 1 --save " + save);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("error: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(save), std::string::npos) << "the message names the file\n" << run.out;
+    EXPECT_EQ(TestSupport::ReadBytes(save), garbage);
+}
