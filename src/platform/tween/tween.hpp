@@ -244,7 +244,7 @@ struct alignas(64) TweenSlot {
     std::uint32_t targetNext = kNoSlot;
     std::uint32_t nextFree = kNoSlot;
     // Ending it takes more than forgetting trivially held callables: one may need destroying, or
-    // it has a kill callback, a target, or storage to give back (a sequence or a shake).
+    // it has a kill callback or storage to give back (a sequence or a shake).
     bool heavy = false;
     // Sequences.
     std::vector<SequenceItem> items;

@@ -658,6 +658,24 @@ struct TweenEngine::Impl {
     }
 
     [[gnu::noinline]] void KillSlow(std::uint32_t index, bool complete);
+    [[gnu::noinline]] void KillLightWithTarget(std::uint32_t index);
+    // A top-level light tween leaves: a few stores, nothing called.
+    [[gnu::always_inline]] void KillLight(std::uint32_t index) {
+        Slot& s = S(index);
+        s.generation = NextGeneration(s.generation);
+        s.plain = false;
+        --live;
+        DropActive(index);
+        s.setter.Forget();
+        s.getter.Forget();
+        s.onUpdate.Forget();
+        s.onComplete.Forget();
+        s.onStart.Forget();
+        s.onKill.Forget();
+        s.state = State::Free;
+        s.nextFree = freeHead;
+        freeHead = index;
+    }
 
     void KillSlot(std::uint32_t i) {
         Slot& s = S(i);
@@ -930,7 +948,6 @@ void TweenEngine::SetTarget(TweenId id, const void* target) {
     impl_->Unlink(id.index);
     Slot& s = impl_->S(id.index);
     s.target = target;
-    if (target) s.heavy = true;
     impl_->Link(id.index);
 }
 
@@ -949,25 +966,20 @@ void TweenEngine::SetFrom(TweenId id) {
     im.Write(id.index, s->start);
 }
 
+void TweenEngine::Impl::KillLightWithTarget(std::uint32_t index) {
+    Unlink(index);
+    KillLight(index);
+}
+
 void TweenEngine::Kill(std::uint32_t index, bool complete) {
     Impl& im = *impl_;
     Slot& s = im.S(index);
-    // The common case, a top-level light tween (nothing to call back, no target, nothing to
-    // destroy or give back): its slot is free at once, and this stays a leaf function.
+    // The common case, a top-level light tween (nothing to call back, destroy or give back):
+    // its slot is free at once, and this stays a leaf function.
     if (!complete && im.busy == 0 && !s.nested && !s.heavy) {
-        s.generation = NextGeneration(s.generation);
-        s.plain = false;
-        --im.live;
-        im.DropActive(index);
-        s.setter.Forget();
-        s.getter.Forget();
-        s.onUpdate.Forget();
-        s.onComplete.Forget();
-        s.onStart.Forget();
-        s.onKill.Forget();
-        s.state = State::Free;
-        s.nextFree = im.freeHead;
-        im.freeHead = index;
+        if (s.target) [[unlikely]]
+            return im.KillLightWithTarget(index);
+        im.KillLight(index);
         return;
     }
     im.KillSlow(index, complete);

@@ -372,6 +372,21 @@ TEST_F(TweenFixture, KillTargetEndsOnlyThatTargetsTweens) {
     EXPECT_EQ(tweens.activeCount(), 2);
 }
 
+// A tween killed through its handle leaves its target's list; its recycled slot is not on it.
+TEST_F(TweenFixture, AKilledTweenLeavesItsTarget) {
+    int a = 0;
+    Tween first = MoveX(1.0f, 1.0f).SetTarget(&a);
+    Tween second = MoveX(1.0f, 1.0f).SetTarget(&a);
+    first.Kill();
+    EXPECT_TRUE(tweens.IsTweening(&a));
+    second.Kill();
+    EXPECT_FALSE(tweens.IsTweening(&a));
+    Tween reused = MoveX(1.0f, 1.0f);
+    ASSERT_EQ(reused.id().index, second.id().index);
+    tweens.KillTarget(&a);
+    EXPECT_TRUE(reused.IsActive());
+}
+
 TEST_F(TweenFixture, KillTargetCompleteAndCompleteTarget) {
     int a = 0;
     int completed = 0, killed = 0;
