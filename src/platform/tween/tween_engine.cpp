@@ -61,6 +61,23 @@ class TargetIndex {
         return buckets_[i].key ? buckets_[i].head : kNone;
     }
 
+    // Makes `head` the key's head in one probe; returns the head it replaces, or kNone.
+    std::uint32_t Push(const void* key, std::uint32_t head) {
+        std::size_t i = Probe(key);
+        if (buckets_[i].key) {
+            const std::uint32_t old = buckets_[i].head;
+            buckets_[i].head = head;
+            return old;
+        }
+        if ((count_ + 1) * 4 > buckets_.size() * 3) {
+            Grow();
+            i = Probe(key);
+        }
+        buckets_[i] = {key, head};
+        ++count_;
+        return kNone;
+    }
+
     // kNone removes the key.
     void SetHead(const void* key, std::uint32_t head) {
         std::size_t i = Probe(key);
@@ -404,11 +421,10 @@ struct TweenEngine::Impl {
     void Link(std::uint32_t i) {
         Slot& s = S(i);
         if (!s.target) return;
-        const std::uint32_t head = targets.Head(s.target);
+        const std::uint32_t head = targets.Push(s.target, i);
         s.targetPrev = kNone;
         s.targetNext = head;
         if (head != kNone) S(head).targetPrev = i;
-        targets.SetHead(s.target, i);
     }
 
     [[gnu::noinline]] void Unlink(std::uint32_t i) {
@@ -944,9 +960,10 @@ int TweenEngine::activeCount() const {
 // ---- handle calls ----
 
 void TweenEngine::SetTarget(TweenId id, const void* target) {
-    if (!impl_->Find(id)) return;
-    impl_->Unlink(id.index);
-    Slot& s = impl_->S(id.index);
+    Slot* found = impl_->Find(id);
+    if (!found) return;
+    if (found->target) impl_->Unlink(id.index);
+    Slot& s = *found;
     s.target = target;
     impl_->Link(id.index);
 }
