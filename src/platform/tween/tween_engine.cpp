@@ -386,7 +386,7 @@ struct TweenEngine::Impl {
         }
     }
 
-    [[gnu::noinline]] void ReleaseHeavy(Slot& s) {
+    [[gnu::always_inline]] void ReleaseHeavy(Slot& s) {
         s.heavy = false;
         GiveBack(itemPool, s.items);
         GiveBack(keyPool, s.keys);
@@ -427,7 +427,7 @@ struct TweenEngine::Impl {
         if (head != kNone) S(head).targetPrev = i;
     }
 
-    [[gnu::noinline]] void Unlink(std::uint32_t i) {
+    [[gnu::always_inline]] void Unlink(std::uint32_t i) {
         Slot& s = S(i);
         if (!s.target) return;
         if (s.targetPrev != kNone)
