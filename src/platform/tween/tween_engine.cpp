@@ -292,15 +292,13 @@ struct TweenEngine::Impl {
         pool.push_back(std::move(v));
     }
 
-    // Whether a tween can be created with no allocation and no compaction of the active list.
+    // Whether a tween can be created with no allocation.
     bool CreateIsPlain() const {
         return freeHead != kNone &&
-               active.end() != active.begin() + static_cast<std::ptrdiff_t>(active.capacity()) &&
-               (stepping || stale <= 64 || stale * 2 <= active.size());
+               active.end() != active.begin() + static_cast<std::ptrdiff_t>(active.capacity());
     }
     [[gnu::noinline]] void PrepareCreate() {
         if (freeHead == kNone) Grow();
-        if (!stepping && stale > 64 && stale * 2 > active.size()) Compact();
         if (active.size() == active.capacity())
             active.reserve(std::max<std::size_t>(64, active.capacity() * 2));
     }
@@ -362,13 +360,17 @@ struct TweenEngine::Impl {
 
     // The slot no longer steps on its own (its state already says so). Outside a step, stale
     // entries at the end of the list go at once, so that creating and killing a tween costs no
-    // list growth.
+    // list growth, and the list is compacted once it is mostly stale.
     void DropActive(std::uint32_t i) {
         // Usually the newest entry, popped without a look at its slot. (Should that entry be an
         // older stale one of the same slot, popping it and leaving this one stale evens out.)
         if (stepping || active.empty() || active.back().index != i) {
             ++stale;
             if (stepping) return;
+            if (stale > 64 && stale * 2 > active.size()) [[unlikely]] {
+                Compact();
+                return;
+            }
         } else {
             active.pop_back();
         }
