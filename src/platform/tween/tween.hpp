@@ -490,8 +490,8 @@ class TweenEngine final : public EngineSystem {
 
     void SetTarget(TweenId id, const void* target);
     void SetFrom(TweenId id);
-    // `index`: a live slot.
-    void Kill(std::uint32_t index, bool complete);
+    // `slot`: the live slot at `index`.
+    void Kill(detail::TweenSlot& slot, std::uint32_t index, bool complete);
     void Complete(TweenId id, bool withCallbacks);
     float Duration(TweenId id, bool includeLoops) const;
 
@@ -612,7 +612,8 @@ Self& TweenControls<Self>::OnKill(F&& callback) {
 template <class Self>
 void TweenControls<Self>::Kill(bool complete) {
     const detail::LiveTweenEngine* e = detail::FindTweenEngineEntry(engineSerial_);
-    if (e && detail::FindTweenSlot(*e, id_)) e->engine->Kill(id_.index, complete);
+    if (detail::TweenSlot* s = e ? detail::FindTweenSlot(*e, id_) : nullptr)
+        e->engine->Kill(*s, id_.index, complete);
 }
 template <class Self>
 void TweenControls<Self>::Complete(bool withCallbacks) {

@@ -678,8 +678,7 @@ struct TweenEngine::Impl {
     [[gnu::noinline]] void KillSlow(std::uint32_t index, bool complete);
     [[gnu::noinline]] void KillLightWithTarget(std::uint32_t index);
     // A top-level light tween leaves: a few stores, nothing called.
-    [[gnu::always_inline]] void KillLight(std::uint32_t index) {
-        Slot& s = S(index);
+    [[gnu::always_inline]] void KillLight(Slot& s, std::uint32_t index) {
         s.generation = NextGeneration(s.generation);
         s.plain = false;
         --live;
@@ -987,18 +986,17 @@ void TweenEngine::SetFrom(TweenId id) {
 
 void TweenEngine::Impl::KillLightWithTarget(std::uint32_t index) {
     Unlink(index);
-    KillLight(index);
+    KillLight(S(index), index);
 }
 
-void TweenEngine::Kill(std::uint32_t index, bool complete) {
+void TweenEngine::Kill(Slot& s, std::uint32_t index, bool complete) {
     Impl& im = *impl_;
-    Slot& s = im.S(index);
     // The common case, a top-level light tween (nothing to call back, destroy or give back):
     // its slot is free at once, and this stays a leaf function.
     if (!complete && im.busy == 0 && !s.nested && !s.heavy) {
         if (s.target) [[unlikely]]
             return im.KillLightWithTarget(index);
-        im.KillLight(index);
+        im.KillLight(s, index);
         return;
     }
     im.KillSlow(index, complete);
