@@ -403,16 +403,24 @@ struct TweenEngine::Impl {
     // A slot that has left the engine goes back to the pool.
     [[gnu::always_inline]] void Free(std::uint32_t i) {
         Slot& s = S(i);
-        if (s.heavy) [[unlikely]] {
+        if (s.heavy) [[unlikely]]
             ReleaseHeavy(s);
-        } else {
-            s.setter.Forget();
-            s.getter.Forget();
-            s.onUpdate.Forget();
-            s.onComplete.Forget();
-            s.onStart.Forget();
-            s.onKill.Forget();
-        }
+        else
+            ForgetCallables(s);
+        PushFree(s, i);
+    }
+
+    // A light slot's callables hold nothing that needs destroying.
+    [[gnu::always_inline]] static void ForgetCallables(Slot& s) {
+        s.setter.Forget();
+        s.getter.Forget();
+        s.onUpdate.Forget();
+        s.onComplete.Forget();
+        s.onStart.Forget();
+        s.onKill.Forget();
+    }
+
+    [[gnu::always_inline]] void PushFree(Slot& s, std::uint32_t i) {
         s.state = State::Free;
         s.nextFree = freeHead;
         freeHead = i;
@@ -683,15 +691,8 @@ struct TweenEngine::Impl {
         s.plain = false;
         --live;
         DropActive(index);
-        s.setter.Forget();
-        s.getter.Forget();
-        s.onUpdate.Forget();
-        s.onComplete.Forget();
-        s.onStart.Forget();
-        s.onKill.Forget();
-        s.state = State::Free;
-        s.nextFree = freeHead;
-        freeHead = index;
+        ForgetCallables(s);
+        PushFree(s, index);
     }
 
     void KillSlot(std::uint32_t i) {
