@@ -24,32 +24,16 @@ T* FirstOrThrow(const std::vector<Platform::Ref<T>>& list, const char* what) {
 
 }  // namespace
 
+// Loading builds the whole scene before any creation callback, so the level manager is found
+// here whatever the order of the managers. The subscriptions end with this component.
 void WeaponsBrain::Awake() {
-    SubscribeLevelEvents();
-}
-
-void WeaponsBrain::OnDestroy() {
-    if (LevelBrain* level = _levelEvents.get()) {
-        level->OnLevelBeforeInitialize.Remove<&WeaponsBrain::OnLevelBeforeInitialized>(this);
-        level->OnLevelBeforeDestroy.Remove<&WeaponsBrain::OnLevelBeforeDestroy>(this);
-    }
-    _levelEvents.Reset();
-}
-
-// The level manager may be created after this component; start-up subscribes again, before the
-// first level is spawned.
-void WeaponsBrain::SubscribeLevelEvents() {
     LevelBrain* level = LevelBrain::Instance().get();
-    if (!level || _levelEvents.get() == level) return;
-    OnDestroy();
+    if (!level) return;  // no levels to follow (a catalogue on its own)
     level->OnLevelBeforeInitialize.Add<&WeaponsBrain::OnLevelBeforeInitialized>(this);
     level->OnLevelBeforeDestroy.Add<&WeaponsBrain::OnLevelBeforeDestroy>(this);
-    _levelEvents = level;
 }
 
 void WeaponsBrain::InitializeBrain() {
-    SubscribeLevelEvents();
-
     UnlockWeapon(FirstOrThrow(allGuns, "allGuns")->gunName);
 
     const std::string savedGun = Prefs().GetString(currentGunKey, "");

@@ -14,10 +14,6 @@
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
 
-namespace Vantor::Core::Level {
-class LevelBrain;
-}
-
 class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
   public:
     std::vector<Platform::Ref<GunData>> allGuns;       // the first entry is the starter weapon
@@ -55,7 +51,6 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     void OnLevelBeforeDestroy();
 
     void Awake() override;
-    void OnDestroy() override;
     void Reflect(Platform::FieldVisitor& v) override {
         Singleton::Reflect(v);
         v("allGuns", allGuns);
@@ -64,8 +59,5 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     }
 
   private:
-    void SubscribeLevelEvents();
-
-    Platform::Ref<GunData> _lastGunData;                          // the weapon to restore after a bonus level
-    Platform::Ref<Vantor::Core::Level::LevelBrain> _levelEvents;  // whose events we are subscribed to
+    Platform::Ref<GunData> _lastGunData;  // the weapon to restore after a bonus level
 };

@@ -55,7 +55,7 @@ class StateEventLog {
   private:
     void Hook(Vantor::Core::StateHandler& ev, std::string name) {
         keys_.push_back(std::make_unique<char>());
-        ev.Add(this, keys_.back().get(), [this, name] { lines.push_back(name); });
+        listening_.push_back(ev.Add(this, keys_.back().get(), [this, name] { lines.push_back(name); }));
     }
     void HookAll(const std::string& prefix, std::vector<Vantor::Core::StateHandler*> evs) {
         static const char* names[] = {"OnBeforeEntered", "OnEntered",  "OnExited",
@@ -63,6 +63,7 @@ class StateEventLog {
         for (std::size_t i = 0; i < evs.size(); ++i) Hook(*evs[i], prefix + "_" + names[i]);
     }
     std::vector<std::unique_ptr<char>> keys_;
+    std::vector<Platform::Connection> listening_;
 };
 
 class StateMachine : public FrameworkTest::Fixture {
@@ -148,10 +149,10 @@ TEST_F(StateMachine, PauseResumePauseEntersPauseTwiceAndGameplayOnce) {
 
 TEST_F(StateMachine, PauseStopsTimeBeforeItsEnteredListenersRunAndLeavingRestoresItWhateverFollows) {
     float scaleSeenOnEntered = -1.0f;
-    PauseState::Instance()->Pause_OnEntered.Add(this, &scaleSeenOnEntered,
-                                                [&] { scaleSeenOnEntered = Platform::Time::timeScale(); });
+    auto onEntered = PauseState::Instance()->Pause_OnEntered.Add(
+        this, &scaleSeenOnEntered, [&] { scaleSeenOnEntered = Platform::Time::timeScale(); });
     float scaleSeenOnBefore = -1.0f;
-    PauseState::Instance()->Pause_OnBeforeEntered.Add(
+    auto onBefore = PauseState::Instance()->Pause_OnBeforeEntered.Add(
         this, &scaleSeenOnBefore, [&] { scaleSeenOnBefore = Platform::Time::timeScale(); });
     brain.SetState(PauseState::Instance());
     EXPECT_EQ(Platform::Time::timeScale(), 1.0f) << "nothing happens until the first frame tick";
@@ -194,6 +195,40 @@ TEST_F(StateMachine, ExitStateExitsWithoutChangingTheCurrentState) {
     EXPECT_EQ(trace.With("CutScene_OnEntered").size(), 2u) << "exited, so the next frame enters again";
 }
 
+namespace {
+
+int g_gameplayFrames = 0;
+
+// Subscribes when created and never unsubscribes.
+class GameplayFollower : public Platform::Component {
+  public:
+    int frames = 0;
+    void Awake() override {
+        GamePlayState::Instance()->Gameplay_OnExecuted.Add<&GameplayFollower::Tick>(this);
+    }
+    void Tick() {
+        ++frames;  // touches the component itself, as a real listener does
+        ++g_gameplayFrames;
+    }
+};
+
+}  // namespace
+
+TEST_F(StateMachine, AComponentDestroyedWithoutUnsubscribingIsNoLongerCalled) {
+    g_gameplayFrames = 0;
+    Platform::SceneObject* object = Platform::SceneObject::Create("Follower");
+    object->AddComponent<GameplayFollower>();
+    brain.SetState(GamePlayState::Instance());
+    brain.UpdateState();
+    ASSERT_EQ(g_gameplayFrames, 1);
+    const int subscribed = GamePlayState::Instance()->Gameplay_OnExecuted.Count();
+
+    Platform::DestroyImmediate(object);
+    brain.UpdateState();
+    EXPECT_EQ(g_gameplayFrames, 1);
+    EXPECT_EQ(GamePlayState::Instance()->Gameplay_OnExecuted.Count(), subscribed - 1);
+}
+
 TEST(StateInstances, TheFirstStatesEverCreatedStayTheInstances) {
     Platform::Engine engine;
     ResetStateInstances();
@@ -205,7 +240,7 @@ TEST(StateInstances, TheFirstStatesEverCreatedStayTheInstances) {
     first.reset();
     EXPECT_EQ(PauseState::Instance(), instance) << "outlives the machine that made it";
     int entered = 0;
-    instance->Pause_OnEntered.Add(&entered, &entered, [&] { ++entered; });
+    auto listening = instance->Pause_OnEntered.Add(&entered, &entered, [&] { ++entered; });
     second->SetState(PauseState::Instance());
     second->UpdateState();
     EXPECT_EQ(entered, 1);
