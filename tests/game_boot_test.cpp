@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "framework/core/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/loading/scene_loader.hpp"
 #include "framework/settings/prefs_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/content/resources.hpp"

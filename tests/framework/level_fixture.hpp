@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/game_brain.hpp"
 #include "framework/framework_fixture.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/level_settings.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "platform/core/scene_object.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 
