@@ -147,6 +147,48 @@ TEST_F(StateMachine, PauseResumePauseEntersPauseTwiceAndGameplayOnce) {
     EXPECT_TRUE(log.Contains("Pause Exit"));
 }
 
+// A frame tick from inside the before-entry event shows whether the state already counts as
+// entered there: only the cut-scene flags its entry after that event.
+TEST_F(StateMachine, OnlyTheCutSceneCountsAsEnteredAfterItsBeforeEntryEvent) {
+    struct Case {
+        State* state;
+        Vantor::Core::StateHandler* beforeEntered;
+        const char* prefix;
+        bool enteredAfterBeforeEvent;
+    };
+    const Case cases[] = {
+        {MainMenuState::Instance(), &MainMenuState::Instance()->MainMenu_OnBeforeEntered, "MainMenu", false},
+        {GamePlayState::Instance(), &GamePlayState::Instance()->Gameplay_OnBeforeEntered, "Gameplay", false},
+        {PauseState::Instance(), &PauseState::Instance()->Pause_OnBeforeEntered, "Pause", false},
+        {CutSceneState::Instance(), &CutSceneState::Instance()->CutScene_OnBeforeEntered, "CutScene", true},
+        {LevelSuccessState::Instance(), &LevelSuccessState::Instance()->LevelSuccess_OnBeforeEntered,
+         "LevelSuccess", false},
+        {LevelFailedState::Instance(), &LevelFailedState::Instance()->LevelFailed_OnBeforeEntered,
+         "LevelFailed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        bool ticked = false;
+        auto tick = c.beforeEntered->Add(this, &ticked, [&] {
+            if (ticked) return;
+            ticked = true;
+            brain.UpdateState();
+        });
+        brain.SetState(c.state);
+        trace.lines.clear();
+        brain.UpdateState();
+        const std::string p = c.prefix;
+        const Lines inner = c.enteredAfterBeforeEvent
+                                ? Lines{p + "_OnBeforeEntered", p + "_OnEntered", p + "_OnExecuted"}
+                                : Lines{p + "_OnExecuted"};
+        Lines expected{p + "_OnBeforeEntered"};
+        expected.insert(expected.end(), inner.begin(), inner.end());
+        expected.insert(expected.end(), {p + "_OnEntered", p + "_OnExecuted"});
+        EXPECT_EQ(trace.lines, expected);
+        brain.SetState(nullptr);
+    }
+}
+
 TEST_F(StateMachine, PauseStopsTimeBeforeItsEnteredListenersRunAndLeavingRestoresItWhateverFollows) {
     float scaleSeenOnEntered = -1.0f;
     auto onEntered = PauseState::Instance()->Pause_OnEntered.Add(
