@@ -5,6 +5,7 @@
 #include "framework/level/level_brain.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/prefs/preferences.hpp"
+#include "shooting/saved_keys.hpp"
 
 using Vantor::Core::Level::LevelBrain;
 using Vantor::Core::Level::LevelType;
@@ -59,15 +60,15 @@ void WeaponsBrain::UnlockWeapon(std::string_view weaponName) {
 }
 
 void WeaponsBrain::UnlockSkin(std::string_view gunname, std::string_view skinName) {
-    Prefs().SetInt(std::string(gunname) + "_" + std::string(skinName) + "_isBuyed", 1);
+    Prefs().SetInt(ShootingKeys::GunSkinBought(gunname, skinName), 1);
 }
 
 void WeaponsBrain::UnlockArmSkin(std::string_view skinName) {
-    Prefs().SetInt(std::string(skinName) + "_isBuyed", 1);
+    Prefs().SetInt(ShootingKeys::ArmSkinBought(skinName), 1);
 }
 
 void WeaponsBrain::UnlockAttachment(std::string_view attachmentName) {
-    Prefs().SetInt(std::string(attachmentName) + "_isBuyed", 1);
+    Prefs().SetInt(ShootingKeys::AttachmentBought(attachmentName), 1);
 }
 
 void WeaponsBrain::SetCurrentWeapon(std::string_view gunName) {

@@ -10,6 +10,7 @@
 #include "framework/core/singleton.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/reflect.hpp"
+#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
@@ -21,8 +22,8 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     std::vector<Platform::Ref<AttachmentData>> attachments;
     Platform::Ref<GunData> currentGun;  // during a bonus level: the bonus weapon
     Platform::Ref<ArmSkinData> currentArmSkin;
-    static inline const std::string currentGunKey = "currentGun";
-    static inline const std::string currentArmSkinKey = "currentArmSkin";
+    static inline const std::string currentGunKey{ShootingKeys::currentGun};
+    static inline const std::string currentArmSkinKey{ShootingKeys::currentArmSkin};
 
     // Start-up: owns the starter weapon and equips the saved weapon and arm skin.
     void InitializeBrain();
