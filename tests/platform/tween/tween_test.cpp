@@ -539,14 +539,18 @@ TEST_F(TweenFixture, StepFromACallbackIsRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
-TEST(TweenEngineCurrent, SetCurrentAndFallBack) {
-    TweenEngine& fallback = TweenEngine::Current();
+TEST(TweenEngineCurrent, IsTheAttachedOneAndNoStandIn) {
+    Engine engine;
+    EXPECT_THROW(TweenEngine::Current(), ServiceMissingError) << "tweens on a stand-in would never move";
     {
-        TweenEngine mine;
-        TweenEngine::SetCurrent(&mine);
+        TweenEngine mine(engine);
+        EXPECT_EQ(&TweenEngine::Current(), &mine);
+        mine.Detach();
+        EXPECT_THROW(TweenEngine::Current(), ServiceMissingError);
+        mine.Attach(engine);
         EXPECT_EQ(&TweenEngine::Current(), &mine);
     }
-    EXPECT_EQ(&TweenEngine::Current(), &fallback);  // a destroyed engine stops being current
+    EXPECT_THROW(TweenEngine::Current(), ServiceMissingError) << "a destroyed one leaves the record";
 }
 
 }  // namespace
