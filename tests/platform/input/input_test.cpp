@@ -135,21 +135,24 @@ TEST_F(InputFixture, TapCountsGrowForQuickNearbyTaps) {
         const char* what;
         double gap;     // seconds between the first lift and the second landing
         Vector2 where;  // second landing
-        double hold;    // how long the first touch lasted
+        double hold;    // how long each earlier touch lasted
         int expected;
+        int taps = 1;  // earlier taps, each `gap` after the one before
     };
     const Case cases[] = {
         {"quick and near", 0.2, {105, 100}, 0.1, 2},
         {"too late", 0.8, {100, 100}, 0.1, 1},
         {"too far", 0.2, {300, 100}, 0.1, 1},
         {"first was a hold, not a tap", 0.2, {100, 100}, 1.0, 1},
+        {"third quick tap", 0.2, {100, 100}, 0.1, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine e;
         InputSystem in(e);
         ScriptedInput s;
-        s.Tap(0.0, {100, 100}, c.hold).Press(c.hold + c.gap, c.where);
+        for (int k = 0; k < c.taps; ++k) s.Tap(k * (c.hold + c.gap), {100, 100}, c.hold);
+        s.Press(c.taps * (c.hold + c.gap), c.where);
         in.SetSource(&s);
         for (int i = 0; i < 40 && !s.finished(); ++i) e.Step(kFrame);
         e.Step(kFrame);

@@ -485,6 +485,27 @@ TEST_F(TweenFixture, CallbacksMayKillThemselvesAndOthers) {
     EXPECT_TRUE(killer.IsActive());
 }
 
+TEST_F(TweenFixture, AnUpdateThatKillsItsTweenOnTheLastFrameStopsTheCompletion) {
+    struct Case {
+        const char* what;
+        std::function<Tween(TweenFixture&)> make;
+    };
+    const Case cases[] = {
+        {"tween", [](TweenFixture& f) { return f.MoveX(1.0f, 0.5f); }},
+        {"sequence", [](TweenFixture& f) -> Tween { return f.tweens.NewSequence().AppendInterval(0.5f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int kills = 0, completes = 0;
+        Tween t = c.make(*this);
+        t.OnUpdate([&] { t.Kill(); }).OnKill([&] { ++kills; }).OnComplete([&] { ++completes; });
+        Frames(1, 1.0f);  // the first step is already the last
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(completes, 0);
+        EXPECT_FALSE(t.IsActive());
+    }
+}
+
 TEST_F(TweenFixture, CallbacksMayStartTweensThatMoveFromTheNextStep) {
     int chained = 0;
     std::vector<Tween> made;

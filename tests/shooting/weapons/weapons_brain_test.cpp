@@ -317,8 +317,9 @@ TEST_F(BonusFixture, ABonusLevelLendsItsWeaponUntilItIsDestroyedWhicheverManager
         Enter(level, Level(LevelType::Normal));
         EXPECT_EQ(weapons->currentGun->gunName, "sniper");
         EXPECT_EQ(prefs.GetString("currentGun"), "sniper");
+        weapons->SetCurrentWeapon("minigun");  // bought and equipped in the store during this level
         Enter(level, Level(LevelType::Normal));
-        EXPECT_EQ(weapons->currentGun->gunName, "sniper");
+        EXPECT_EQ(weapons->currentGun->gunName, "minigun") << "the loan ended with the bonus level";
 
         DestroyImmediate(root);
     }
