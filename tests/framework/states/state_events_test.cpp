@@ -111,7 +111,7 @@ TEST_F(StateMachine, StateReplacedBeforeAnyFrameExitsWithoutEntering) {
 TEST_F(StateMachine, StateChangedListenersSeeTheNewAndThePreviousState) {
     State* current = nullptr;
     State* previous = nullptr;
-    brain.OnStateChanged.Add(this, &current, [&] {
+    auto listening = brain.OnStateChanged.Add(this, &current, [&] {
         current = brain.CurrentState();
         previous = brain.PreviousState();
     });
