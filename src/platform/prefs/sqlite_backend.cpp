@@ -306,25 +306,19 @@ void CheckSchema(sqlite3* db, const std::string& path, int format) {
                          std::to_string(format) + ")");
 }
 
-// Reads every value, checking each against the rules of its format. Rows come in key order; every
-// key must also be found by looking it up, as later writes will look it up.
+// Reads every value, checking each against the rules of its format. The scan walks the table's
+// tree, so its keys must rise strictly: writes find a key's row by that order, and a row out of
+// place would be passed by and written again beside itself.
 std::vector<PreferenceChange> ReadValues(sqlite3* db, const std::string& path, int format) {
     auto damaged = [&](const std::string& what) { Refuse(path, "the file is damaged (" + what + ")"); };
     const bool checked = format >= 2;
     sqlite3_stmt* raw = nullptr;
-    sqlite3_stmt* rawLookup = nullptr;
     if (sqlite3_prepare_v2(
             db,
             checked ? "SELECT key, kind, value, checksum FROM prefs" : "SELECT key, kind, value FROM prefs",
-            -1, &raw, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &rawLookup, nullptr) !=
-            SQLITE_OK) {
-        const std::string reason = sqlite3_errmsg(db);
-        sqlite3_finalize(raw);
-        Refuse(path, reason);
-    }
+            -1, &raw, nullptr) != SQLITE_OK)
+        Refuse(path, sqlite3_errmsg(db));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> select(raw, sqlite3_finalize);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> lookup(rawLookup, sqlite3_finalize);
     auto bytes = [&](int column) {
         const void* data = sqlite3_column_blob(raw, column);
         const int size = sqlite3_column_bytes(raw, column);
@@ -378,11 +372,6 @@ std::vector<PreferenceChange> ReadValues(sqlite3* db, const std::string& path, i
                 damaged("the value under key " + key + " fails its checksum");
             digest ^= Checksum(entry);
         }
-        if (!Database::BindText(lookup.get(), 1, entry.key) || sqlite3_step(lookup.get()) != SQLITE_ROW)
-            Refuse(path, sqlite3_errmsg(db));
-        const sqlite3_int64 found = sqlite3_column_int64(lookup.get(), 0);
-        sqlite3_reset(lookup.get());
-        if (found != 1) damaged("key " + key + " cannot be looked up");
     }
     if (rc != SQLITE_DONE) Refuse(path, sqlite3_errmsg(db));
     if (!checked) return saved;

@@ -302,6 +302,23 @@ TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched)
              RawSql(path, "DELETE FROM prefs WHERE key = 'gun_isBuyed'");
          },
          "its values do not match its seal"},
+        {"two values swapped in place",
+         [](const std::string& path) {
+             {
+                 auto s = PreferenceStore::OpenFile(path);
+                 s->SetInt("coins", 3);
+                 s->SetInt("gems", 4);
+             }
+             // The table is one page; swapping its first two cell pointers swaps the rows in key
+             // order without changing a byte of them.
+             std::string bytes = ReadBytes(path);
+             const std::size_t page = 4096, pointers = page + 8;
+             ASSERT_EQ(bytes[page], '\x0a') << "a leaf of keys";
+             std::swap(bytes[pointers], bytes[pointers + 2]);
+             std::swap(bytes[pointers + 1], bytes[pointers + 3]);
+             WriteBytes(path, bytes);
+         },
+         "key 'coins' out of order"},
         {"a table changed",
          [](const std::string& path) {
              PreferenceStore::OpenFile(path)->SetInt("coins", 3);
@@ -388,22 +405,25 @@ TEST(SqlitePreferences, OurOwnUnfinishedTransactionIsRolledBack) {
 
 // Every byte flip in a valid save either is refused, naming the file and leaving it as it was, or
 // changes nothing that is read: never a wrong, missing or extra value.
+// A closed save of 303 values of every kind, over several pages.
+void MakeValidSave(const std::string& path) {
+    auto s = PreferenceStore::OpenFile(path);
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        s->SetInt("int" + n, i * 7919 - 300000);
+        s->SetFloat("float" + n, static_cast<float>(i) / 7.0f);
+        s->SetString("string" + n,
+                     std::string(static_cast<std::size_t>(i % 17), static_cast<char>('a' + i % 26)));
+    }
+    s->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s->SetString("long", std::string(9000, 'L'));  // spills to overflow pages
+    s->SetString("", "");
+}
+
 TEST(SqlitePreferences, DamagedBytesAreRefusedOrChangeNothing) {
     TempDir dir;
     const std::string valid = dir.File("valid.db");
-    {
-        auto s = PreferenceStore::OpenFile(valid);
-        for (int i = 0; i < 100; ++i) {
-            const std::string n = std::to_string(i);
-            s->SetInt("int" + n, i * 7919 - 300000);
-            s->SetFloat("float" + n, static_cast<float>(i) / 7.0f);
-            s->SetString("string" + n,
-                         std::string(static_cast<std::size_t>(i % 17), static_cast<char>('a' + i % 26)));
-        }
-        s->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-        s->SetString("long", std::string(9000, 'L'));  // spills to overflow pages
-        s->SetString("", "");
-    }
+    MakeValidSave(valid);
     const std::string bytes = ReadBytes(valid);
     ASSERT_FALSE(std::filesystem::exists(valid + "-wal"));
     const auto expected = LoadAll(valid);
