@@ -460,7 +460,8 @@ void SqlitePreferenceBackend::Open(const Options& options) {
             // Every commit of ours writes the file itself before its log is used, so an empty file
             // with a log that holds data lost its contents.
             if (disk.walSize > 0)
-                Refuse(path_, "the file is damaged (it is empty, but its write-ahead log holds " +
+                Refuse(path_, std::string("the file is damaged (it is ") +
+                                  (disk.exists ? "empty" : "missing") + ", but its write-ahead log holds " +
                                   std::to_string(disk.walSize) + " bytes)");
             Create(options);
             return;

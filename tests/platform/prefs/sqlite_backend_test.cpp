@@ -333,7 +333,7 @@ TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched)
          "the file is damaged (it is empty, but its write-ahead log holds"},
         {"a missing file beside a log that holds data",
          [](const std::string& path) { SaveWithDataInItsLog(path + ".source", path + "-wal", 301); },
-         "the file is damaged (it is empty, but its write-ahead log holds"},
+         "the file is damaged (it is missing, but its write-ahead log holds"},
         {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
          "it is a folder, not a file"},
     };
