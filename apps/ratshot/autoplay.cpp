@@ -60,10 +60,7 @@ class Reporter final : public Platform::AnalyticsSink {
         Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "LevelSuccess");
         Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "LevelFailed");
     }
-    void UnwatchStates() {
-        for (auto* e : watched_) e->RemoveAll(this);
-        watched_.clear();
-    }
+    void UnwatchStates() { watched_.clear(); }
 
     // Called after every frame: reports scene and level changes.
     void Poll(Platform::Engine& engine) {
@@ -86,13 +83,12 @@ class Reporter final : public Platform::AnalyticsSink {
 
   private:
     void Watch(Vantor::Core::StateHandler& event, const char* state) {
-        event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; });
-        watched_.push_back(&event);
+        watched_.push_back(event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; }));
     }
 
     std::ostream& out_;
     double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
-    std::vector<Vantor::Core::StateHandler*> watched_;
+    std::vector<Platform::Connection> watched_;
     std::string sceneName_;
     Platform::SceneObject* levelObject_ = nullptr;
 };

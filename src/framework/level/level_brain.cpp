@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/game_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "framework/utilities/random_utility.hpp"
 #include "platform/core/engine.hpp"

@@ -21,15 +21,16 @@ class LevelLifecycle : public FrameworkTest::LevelFixture {
     // Records the level events, and whether the level object existed when each was raised.
     void TraceLevelEvents() {
         auto hook = [this](Vantor::Core::LevelHandler& ev, const char* name) {
-            ev.Add(this, name, [this, name] {
+            listening.push_back(ev.Add(this, name, [this, name] {
                 trace.Add(std::string(name) + (LevelObject() ? " (level object alive)" : ""));
-            });
+            }));
         };
         hook(levelBrain->OnLevelBeforeInitialize, "OnLevelBeforeInitialize");
         hook(levelBrain->OnLevelInitialized, "OnLevelInitialized");
         hook(levelBrain->OnLevelBeforeDestroy, "OnLevelBeforeDestroy");
         hook(levelBrain->OnLevelDestroyed, "OnLevelDestroyed");
     }
+    std::vector<Platform::Connection> listening;
 
     // The map's part of a win: choose the next level and store it, then load it.
     void WinAndLoadNext() {
@@ -145,7 +146,8 @@ TEST_F(LevelLifecycle, ReloadKeepsTheNumberAndLevelDestructionMakesGameplayEnter
     AddLevel("only");
     CreateManagers(true);
     int gameplayEntered = 0;
-    GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &gameplayEntered, [&] { ++gameplayEntered; });
+    auto listening =
+        GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &gameplayEntered, [&] { ++gameplayEntered; });
     Frame();
     Frame();
     EXPECT_EQ(gameplayEntered, 1);
@@ -280,7 +282,7 @@ TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDest
     Platform::Ref<Platform::SceneObject> onLevel = pools->SpawnObject(
         Vantor::Core::Pool::Enum_PoolObject::BulletDecalProjector, &LevelObject()->transform());
     bool backBeforeTheEvent = false;
-    levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
+    auto listening = levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
         backBeforeTheEvent = onLevel && !onLevel->activeSelf() && onLevel->parent() == &pools->gameObject();
     });
     levelBrain->LoadSameLevel(true, false);
