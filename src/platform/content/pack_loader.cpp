@@ -181,8 +181,8 @@ PackLoader::Staged* PackLoader::Stage(std::string_view name) {
     }
     try {
         s.json = ParseJsonText(text);
-    } catch (const Error& e) {
-        Report(s, "", e.what());
+    } catch (const JsonTextError& e) {
+        Report(s, e.pointer(), e.Brief());
         return &s;
     }
     Create(s);
@@ -228,7 +228,7 @@ void PackLoader::Create(Staged& s) {
     if (isTemplate) {
         s.entry.kind = PackFileKind::Template;
         s.entry.roots.push_back(SceneObject::CreateTemplate(StemOf(s.name)));
-        BuildObject(s, *s.entry.roots.back(), body, pointer);
+        BuildObject(s, *s.entry.roots.back(), body, pointer, 1);
     } else {
         s.entry.kind = PackFileKind::Scene;
         if (!body.is_object())
@@ -243,15 +243,19 @@ void PackLoader::Create(Staged& s) {
                           "expected a list of objects, got " + DescribeValue(*objects));
         for (std::size_t i = 0; i < objects->size(); ++i) {
             s.entry.roots.push_back(SceneObject::CreateTemplate("Object"));
-            BuildObject(s, *s.entry.roots.back(), (*objects)[i], pointer + "/objects/" + std::to_string(i));
+            BuildObject(s, *s.entry.roots.back(), (*objects)[i], pointer + "/objects/" + std::to_string(i),
+                        1);
         }
     }
     s.usable = true;
 }
 
 void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& json,
-                             const std::string& pointer) {
+                             const std::string& pointer, int depth) {
     if (!json.is_object()) return Report(s, pointer, "expected an object, got " + DescribeValue(json));
+    if (depth > kMaxObjectDepth)
+        return Report(s, pointer,
+                      "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
     FileReferences references(*this, s);
     FieldReadContext context{s.file, references, issues_};
     auto at = [&](const std::string& key) { return pointer + "/" + PointerToken(key); };
@@ -363,7 +367,7 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 SceneObject* child = SceneObject::Create("Object", &object);
-                BuildObject(s, *child, value[i], at(key) + "/" + std::to_string(i));
+                BuildObject(s, *child, value[i], at(key) + "/" + std::to_string(i), depth + 1);
             }
         } else {
             Report(s, at(key),

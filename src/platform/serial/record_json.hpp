@@ -179,8 +179,8 @@ void ReadValue(const JsonValue& value, M& member, const std::string& path) {
     } else if constexpr (std::is_floating_point_v<M>) {
         if (!value.is_number()) ThrowType(path, "a number", value);
         const double v = value.get<double>();
-        if (std::abs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
-            ThrowMember(path, value.dump() + " is out of range");
+        if constexpr (std::is_same_v<M, float>) {
+            if (!RoundsToFiniteFloat(v)) ThrowMember(path, value.dump() + " is out of range");
         }
         member = static_cast<M>(v);
     } else if constexpr (std::is_same_v<M, std::string>) {
