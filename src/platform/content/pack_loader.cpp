@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/field_reader.hpp"
 #include "platform/content/layer_names.hpp"
 #include "platform/core/type_registry.hpp"
@@ -378,15 +379,64 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
     }
 }
 
+namespace {
+
+// Reports a check's problems at the fields of the object read at `pointer`.
+class ObjectProblems final : public FieldProblems {
+  public:
+    ObjectProblems(FieldReadContext& context, const std::string& pointer, std::string_view type)
+        : context_(context), pointer_(pointer), type_(type) {}
+    void Fail(std::string_view field, std::string_view message) override {
+        std::string label(type_);
+        label += '.';
+        // "Levels/2/prefab" reads "Levels[2].prefab" in the message.
+        std::size_t start = 0;
+        bool first = true;
+        while (start <= field.size()) {
+            const std::size_t slash = std::min(field.find('/', start), field.size());
+            const std::string_view part = field.substr(start, slash - start);
+            const bool index =
+                !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+            if (index) {
+                label.append("[").append(part).append("]");
+            } else {
+                if (!first) label += '.';
+                label.append(part);
+            }
+            first = false;
+            start = slash + 1;
+        }
+        context_.Report(pointer_ + "/" + std::string(field), label + ": " + std::string(message));
+    }
+
+  private:
+    FieldReadContext& context_;
+    const std::string& pointer_;
+    std::string_view type_;
+};
+
+// Reads an object's fields, then checks them when they read cleanly (a check of a field that
+// failed to read would only repeat the problem).
+void ReadAndCheck(Object& object, const JsonValue& json, const std::string& pointer,
+                  FieldReadContext& context, std::initializer_list<std::string_view> reserved) {
+    const std::size_t before = context.issues.size();
+    ReadFields(object, json, pointer, context, reserved);
+    if (context.issues.size() != before) return;
+    ObjectProblems problems(context, pointer, object.TypeName());
+    ContentChecks::CheckObject(object, problems);
+}
+
+}  // namespace
+
 void PackLoader::Fill(Staged& s) {
     FileReferences references(*this, s);
     FieldReadContext context{s.file, references, issues_};
     if (s.entry.kind == PackFileKind::Asset) {
-        ReadFields(*s.entry.asset, s.json, "", context, {"$type"});
+        ReadAndCheck(*s.entry.asset, s.json, "", context, {"$type"});
         return;
     }
     for (const Staged::ComponentRecord& c : s.components)
-        ReadFields(*c.component, *c.json, c.pointer, context, {"$type", "$id", "$enabled"});
+        ReadAndCheck(*c.component, *c.json, c.pointer, context, {"$type", "$id", "$enabled"});
 }
 
 std::vector<ContentIssue> PackLoader::TakeIssues() {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/layer_names.hpp"
 #include "platform/content/pack_loader.hpp"
 #include "platform/content/pack_test_types.hpp"
@@ -21,6 +22,8 @@ using ::testing::HasSubstr;
 namespace {
 
 struct ResourcesTest : ::testing::Test {
+    // These packs are not the game's: its pack-wide rules do not apply.
+    ContentChecks::ScopedPackChecks noGameChecks{{}};
     Resources store;
     void SetUp() override { RegisterTypes(); }
 };
