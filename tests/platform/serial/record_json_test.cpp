@@ -234,7 +234,7 @@ TEST(RecordJson, NonFiniteFloatCannotBeWritten) {
     }
 }
 
-TEST(RecordJson, NonFiniteFloatCannotBeWrittenInANestedRecord) {
+TEST(RecordJson, NonFiniteMemberIsRefusedByName) {
     Bundle bundle;
     bundle.discount = std::numeric_limits<float>::infinity();
     try {
