@@ -180,6 +180,10 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
         if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+    } catch (const Platform::ContentError& e) {
+        for (const Platform::ContentIssue& issue : e.issues())
+            reporter.Line() << "error: " << issue.ToString() << '\n';
+        return 1;
     } catch (const Platform::Error& e) {
         reporter.Line() << "error: " << e.what() << '\n';
         return 1;

@@ -156,7 +156,10 @@ class JsonFieldReader final : public FieldVisitor {
             return;
         }
         if (!found.target) {
-            if (!found.reported) Fail(pointer, label, found.problem);
+            if (found.reported)
+                ++context_.failedReads;
+            else
+                Fail(pointer, label, found.problem);
             return;
         }
         if (!type.setRef(field, found.target))

@@ -416,12 +416,14 @@ class ObjectProblems final : public FieldProblems {
 };
 
 // Reads an object's fields, then checks them when they read cleanly (a check of a field that
-// failed to read would only repeat the problem).
+// failed to read, or of a reference to a file that failed, would only repeat the problem). Files
+// that the fields reference load meanwhile; their own problems do not hold this object's checks
+// back.
 void ReadAndCheck(Object& object, const JsonValue& json, const std::string& pointer,
                   FieldReadContext& context, std::initializer_list<std::string_view> reserved) {
-    const std::size_t before = context.issues.size();
+    const std::size_t before = context.failedReads;
     ReadFields(object, json, pointer, context, reserved);
-    if (context.issues.size() != before) return;
+    if (context.failedReads != before) return;
     ObjectProblems problems(context, pointer, object.TypeName());
     ContentChecks::CheckObject(object, problems);
 }

@@ -58,14 +58,14 @@ struct ContentChecksTest : ::testing::Test {
 
 TEST_F(ContentChecksTest, RulesNameTheFileAndTheFieldAndApplyToDerivedTypes) {
     const TestSupport::TempPack pack(TestSupport::TempPack::Files{
-        {"Top.json", R"({"$type": "CheckedData", "count": 11, "list": [{"$asset": "Sub/B"}, null]})"},
-        {"Sub/B.json", R"({"$type": "SpecialData", "count": -1})"},
+        {"Top.json", R"({"$type": "CheckedData", "count": 11, "list": [{"$asset": "Z/B"}, null]})"},
+        {"Z/B.json", R"({"$type": "SpecialData", "count": -1})"},
         {"C.json", R"({"$type": "CheckedData", "count": 10, "list": []})"}});
+    // Top loads first and Z/B while Top's fields are read: Z/B's problem does not hide Top's.
     EXPECT_THAT(IssuesOf(pack),
-                ElementsAre("Sub/B.json: /count: SpecialData.count: -1 is out of range (0..10)",
-                            "Top.json: /count: CheckedData.count: 11 is out of range (0..10)",
-                            "Top.json: /list/1: CheckedData.list[1]: must be set; the game uses "
-                            "every entry"));
+                ElementsAre("Top.json: /count: CheckedData.count: 11 is out of range (0..10)",
+                            "Top.json: /list/1: CheckedData.list[1]: must be set; the game uses every entry",
+                            "Z/B.json: /count: SpecialData.count: -1 is out of range (0..10)"));
 }
 
 TEST_F(ContentChecksTest, AFieldThatFailedToReadIsNotCheckedAgain) {
