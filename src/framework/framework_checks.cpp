@@ -1,5 +1,6 @@
 #include "framework/framework_checks.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "framework/settings/level_data.hpp"
 #include "framework/settings/level_settings.hpp"
 #include "framework/settings/ui_settings.hpp"
+#include "framework/sounds/enum_sounds.hpp"
+#include "framework/sounds/sound_brain.hpp"
+#include "framework/sounds/sound_data.hpp"
 #include "platform/content/content_checks.hpp"
 
 namespace {
@@ -51,25 +55,39 @@ void CheckRequiredFiles(PackProblems& p) {
     p.RequireScene(SceneLoader::kGameSceneName);
 }
 
-// Pools are found by name, so a second pool of a name could never be reached.
-void CheckPoolNames(PackProblems& p) {
-    const auto& known = Platform::EnumNames<Pool::Enum_PoolObject>::names;
+// Pools and sounds are found by an identifier's name: a name outside the identifiers could never
+// be asked for, and a second asset of a name would never be reached.
+template <class Data, class Identifier>
+void CheckNamesAreIdentifiers(PackProblems& p, std::string_view folder, std::string Data::*field,
+                              const char* fieldName) {
+    const auto& known = Platform::EnumNames<Identifier>::names;
+    const std::string type(Platform::TypeRegistry::Of<Data>().name);
+    const std::string label = type + "." + fieldName + ": ";
+    const std::string pointer = std::string("/") + fieldName;
     std::map<std::string, std::string> first;
-    for (const auto& [name, pool] : p.AssetsUnder<Pool::PoolObjectData>(Pool::PoolBrain::kPoolFolder)) {
-        if (std::find(known.begin(), known.end(), pool->poolName) == known.end()) {
+    for (const auto& [name, data] : p.AssetsUnder<Data>(folder)) {
+        const std::string& value = data->*field;
+        if (std::find(known.begin(), known.end(), value) == known.end()) {
             std::string choices;
             for (std::string_view k : known) choices.append(choices.empty() ? "" : ", ").append(k);
-            p.Fail(name, "/poolName",
-                   "PoolObjectData.poolName: unknown pool '" + pool->poolName + "' (expected one of " +
-                       choices + ")");
+            p.Fail(name, pointer, label + "unknown name '" + value + "' (expected one of " + choices + ")");
             continue;
         }
-        const auto [at, inserted] = first.emplace(pool->poolName, name);
+        const auto [at, inserted] = first.emplace(value, name);
         if (!inserted)
-            p.Fail(name, "/poolName",
-                   "PoolObjectData.poolName: '" + pool->poolName + "' is also the pool of '" + at->second +
-                       "'; pool names must be unique");
+            p.Fail(name, pointer,
+                   label + "'" + value + "' is also the name of '" + at->second + "'; names must be unique");
     }
+}
+
+void CheckPoolNames(PackProblems& p) {
+    CheckNamesAreIdentifiers<Pool::PoolObjectData, Pool::Enum_PoolObject>(
+        p, Pool::PoolBrain::kPoolFolder, &Pool::PoolObjectData::poolName, "poolName");
+}
+
+void CheckSoundNames(PackProblems& p) {
+    CheckNamesAreIdentifiers<Sounds::SoundData, Sounds::Enum_Sounds>(
+        p, Sounds::SoundBrain::kSoundFolder, &Sounds::SoundData::audioName, "audioName");
 }
 
 }  // namespace
@@ -82,4 +100,5 @@ void RegisterFrameworkChecks() {
     ContentChecks::ForType<GlobalSettings>(&CheckGlobalSettings);
     ContentChecks::ForPack(&CheckRequiredFiles);
     ContentChecks::ForPack(&CheckPoolNames);
+    ContentChecks::ForPack(&CheckSoundNames);
 }
