@@ -20,7 +20,7 @@ class CheckedData : public Asset {
     }
 };
 
-class SpecialData : public CheckedData {};
+class DerivedData : public CheckedData {};
 
 void CheckCount(const CheckedData& d, FieldProblems& p) {
     p.RequireRange("count", std::int64_t{d.count}, 0, 10);
@@ -49,7 +49,7 @@ struct ContentChecksTest : ::testing::Test {
     ContentChecks::ScopedPackChecks only{{&RequireTop}};
     void SetUp() override {
         TypeRegistry::Register<CheckedData>("CheckedData");
-        TypeRegistry::Register<SpecialData>("SpecialData");
+        TypeRegistry::Register<DerivedData>("DerivedData");
         // Registered twice: reported once.
         ContentChecks::ForType<CheckedData>(&CheckCount);
         ContentChecks::ForType<CheckedData>(&CheckCount);
@@ -59,13 +59,13 @@ struct ContentChecksTest : ::testing::Test {
 TEST_F(ContentChecksTest, RulesNameTheFileAndTheFieldAndApplyToDerivedTypes) {
     const TestSupport::TempPack pack(TestSupport::TempPack::Files{
         {"Top.json", R"({"$type": "CheckedData", "count": 11, "list": [{"$asset": "Z/B"}, null]})"},
-        {"Z/B.json", R"({"$type": "SpecialData", "count": -1})"},
+        {"Z/B.json", R"({"$type": "DerivedData", "count": -1})"},
         {"C.json", R"({"$type": "CheckedData", "count": 10, "list": []})"}});
     // Top loads first and Z/B while Top's fields are read: Z/B's problem does not hide Top's.
     EXPECT_THAT(IssuesOf(pack),
                 ElementsAre("Top.json: /count: CheckedData.count: 11 is out of range (0..10)",
                             "Top.json: /list/1: CheckedData.list[1]: must be set; the game uses every entry",
-                            "Z/B.json: /count: SpecialData.count: -1 is out of range (0..10)"));
+                            "Z/B.json: /count: DerivedData.count: -1 is out of range (0..10)"));
 }
 
 TEST_F(ContentChecksTest, AFieldThatFailedToReadIsNotCheckedAgain) {
@@ -83,7 +83,7 @@ TEST_F(ContentChecksTest, PackRulesRunOnceTheWholePackLoaded) {
     EXPECT_THAT(IssuesOf(wrong),
                 ElementsAre("Top.json: the game loads 'Top' as a CheckedData, got a SceneObject"));
     const TestSupport::TempPack good(
-        TestSupport::TempPack::Files{{"Top.json", R"({"$type": "SpecialData"})"}});
+        TestSupport::TempPack::Files{{"Top.json", R"({"$type": "DerivedData"})"}});
     EXPECT_TRUE(IssuesOf(good).empty());
 }
 
