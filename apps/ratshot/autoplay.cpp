@@ -13,6 +13,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -100,11 +101,21 @@ class ReportLogSink final : public Platform::LogSink {
     void Write(Platform::LogLevel level, std::string_view message) override {
         static constexpr const char* kLevels[] = {"info", "warning", "error"};
         reporter_.Line() << kLevels[static_cast<int>(level)] << ": " << message << '\n';
+        if (level == Platform::LogLevel::Error) ++errors_;
     }
+    int errors() const { return errors_; }
 
   private:
     Reporter& reporter_;
+    int errors_ = 0;
 };
+
+// A run that logged errors did not go as the game intends: it fails, saying how many there were.
+int ExitStatus(Reporter& reporter, const ReportLogSink& log) {
+    if (log.errors() == 0) return 0;
+    reporter.Line() << log.errors() << (log.errors() == 1 ? " error" : " errors") << " logged\n";
+    return 1;
+}
 
 // The files of one save: SQLite keeps its log and journal beside the file, under the file's name.
 constexpr const char* kSaveParts[] = {"", "-wal", "-journal", "-shm"};
@@ -172,6 +183,12 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
             runtime.analytics().AddSink(eventFile.get());
         }
+        // The whole pack is loaded: the rules that look across files decide whether it can boot.
+        if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
+            for (const Platform::ContentIssue& issue : issues)
+                reporter.Line() << "error: " << issue.ToString() << '\n';
+            return 1;
+        }
         Vantor::Core::States::ResetStateInstances();
         reporter.WatchStates();
 
@@ -195,6 +212,10 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
         if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+    } catch (const Platform::ContentError& e) {
+        for (const Platform::ContentIssue& issue : e.issues())
+            reporter.Line() << "error: " << issue.ToString() << '\n';
+        return 1;
     } catch (const Platform::StorageError& e) {
         // Only opening the save throws this; the player decides what becomes of the file.
         reporter.Line() << "error: " << e.what() << '\n';
@@ -209,7 +230,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         return 1;
     }
     reporter.Line() << "save written to " << options.savePath << '\n';
-    return 0;
+    return ExitStatus(reporter, logSink);
 }
 
 }  // namespace ratshot

@@ -26,7 +26,11 @@ void LevelBrain::InitializeBrain() {
 }
 
 void LevelBrain::SpawnAwakeLevel(int levelId) {
-    const auto& levels = _LevelSettings()->Levels;
+    const Platform::Ref<LevelSettings> settings = _LevelSettings();
+    if (!settings)
+        throw Platform::NullReferenceError(
+            "[LevelBrain] The data asset 'Level Settings' (LevelSettings) is missing from the content pack");
+    const auto& levels = settings->Levels;
     if (levels.empty()) {
         Platform::Log::Warning("[LevelBrain] The level list is empty. No level loaded.");
         return;
@@ -50,7 +54,12 @@ void LevelBrain::SpawnAwakeLevel(int levelId) {
 void LevelBrain::InitializeLevel() {
     OnLevelBeforeInitialize.Invoke();
 
+    if (!currentLevel)
+        throw Platform::NullReferenceError("[LevelBrain] 'Level Settings': an entry of Levels is not set");
     LevelData& level = *currentLevel;
+    if (!level.prefab)
+        throw Platform::NullReferenceError("[LevelBrain] LevelData '" + level.name() +
+                                           "': prefab is not set");
     currentLevelObject =
         Platform::Instantiate(*level.prefab, Platform::Vector3::zero(), Platform::Quaternion::identity());
 
