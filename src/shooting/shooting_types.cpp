@@ -1,6 +1,10 @@
 #include "shooting/shooting_types.hpp"
 
 #include "platform/core/type_registry.hpp"
+#include "shooting/look/fp_camera_look.hpp"
+#include "shooting/look/fp_input.hpp"
+#include "shooting/look/fp_lookpad.hpp"
+#include "shooting/look/small_behaviours.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/create_new_skin.hpp"
@@ -16,4 +20,10 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<ArmSkinData>("ArmSkinData");
     TypeRegistry::Register<AttachmentData>("AttachmentData");
     TypeRegistry::Register<CreateNewSkin>("CreateNewSkin");
+    TypeRegistry::Register<FP_CameraLook>("FP_CameraLook");
+    TypeRegistry::Register<FP_Input>("FP_Input");
+    TypeRegistry::Register<FP_Lookpad>("FP_Lookpad");
+    TypeRegistry::Register<SwerveRotation>("SwerveRotation");
+    TypeRegistry::Register<CameraMoveAround>("CameraMoveAround");
+    TypeRegistry::Register<AnimationEventTrigger>("AnimationEventTrigger");
 }
