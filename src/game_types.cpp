@@ -8,6 +8,7 @@
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "shooting/shooting_types.hpp"
+#include "targets/targets_types.hpp"
 
 namespace ratshot {
 
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     Platform::RegisterUiTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
+    RegisterTargetsTypes();
 }
 
 }  // namespace ratshot
