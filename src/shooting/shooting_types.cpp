@@ -1,6 +1,7 @@
 #include "shooting/shooting_types.hpp"
 
 #include "platform/core/type_registry.hpp"
+#include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_input.hpp"
 #include "shooting/look/fp_lookpad.hpp"
@@ -26,4 +27,6 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<SwerveRotation>("SwerveRotation");
     TypeRegistry::Register<CameraMoveAround>("CameraMoveAround");
     TypeRegistry::Register<AnimationEventTrigger>("AnimationEventTrigger");
+    TypeRegistry::Register<CrosshairReticle>("CrosshairReticle");
+    TypeRegistry::Register<PresetData>("PresetData");
 }
