@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/screen.hpp"
+#include "shooting/aim/camera_move.hpp"
 #include "shooting/look/primary_touch.hpp"
 
 using Platform::Mathf::Clamp;
@@ -13,9 +14,10 @@ using Vantor::Core::States::GamePlayState;
 
 namespace {
 
-// The aim camera's sensitivity multiplier; 1 until the aim camera joins the rig.
+// The aim camera's sensitivity multiplier; 1 without an aim camera.
 float AimSensitivity() {
-    return 1.0f;
+    CameraMove* camera = CameraMove::Instance().get();
+    return camera ? camera->Sensitivity() : 1.0f;
 }
 
 }  // namespace
