@@ -27,6 +27,11 @@ using ZP = CameraMove::ZoomProgress;
 
 namespace {
 
+// The one place this file reaches the tween engine.
+Platform::TweenEngine& Tweens() {
+    return Platform::TweenEngine::Current();
+}
+
 const Vantor::Core::GlobalSettings& Settings() {
     static const Vantor::Core::GlobalSettings defaults;
     Vantor::Core::GlobalSettings* s = GlobalSettingsHolder::GlobalSettings().get();
@@ -140,7 +145,7 @@ void CameraMove::MoveTarget(int index) {
     scenario->SetIndexMouseActivity(true, index);
 
     _travel.Kill();
-    auto& tweens = Platform::TweenEngine::Current();
+    auto& tweens = Tweens();
     _travel = tweens.NewSequence(this);
     _travel.AppendInterval(index == 0 ? 0.05f : 0.63f);
     _travel.AppendCallback([this] {
@@ -194,7 +199,7 @@ void CameraMove::EndLevel() {
     }
     auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
     if (ui && ui->gameplayStoreButton) ui->gameplayStoreButton->SetActive(false);
-    _success = Platform::TweenEngine::Current()
+    _success = Tweens()
                    .DelayedCall(1.2f,
                                 [this] {
                                     if (crosshair) crosshair->color = Platform::Color{0, 0, 0, 0};
@@ -274,7 +279,7 @@ void CameraMove::Sekme() {
     const float y = self.position().y;
     const float rise = Platform::Random::Range(0.15f, 0.25f);
     _kick.Kill();
-    _kick = Platform::TweenEngine::Current().NewSequence(this);
+    _kick = Tweens().NewSequence(this);
     _kick.Append(Platform::ShakeRotation(self, 0.5f, Platform::Vector3{0, 0, 5}, 7, 90.0f, true,
                                          Platform::ShakeRandomness::Harmonic));
     _kick.Join(Platform::MoveYTo(self, y + rise, 0.12f));

@@ -8,6 +8,11 @@
 
 namespace {
 
+// The one place this file reaches the tween engine.
+Platform::TweenEngine& Tweens() {
+    return Platform::TweenEngine::Current();
+}
+
 bool SniperEquipped() {
     WeaponsBrain* weapons = WeaponsBrain::Instance().get();
     return weapons && weapons->currentGun && weapons->currentGun->gunName == "sniper";
@@ -42,7 +47,7 @@ void CrosshairReticle::OnDestroy() {
 void CrosshairReticle::Fade(bool isFade) {
     _fade.Kill();
     const Platform::Color end{color.r, color.g, color.b, isFade ? 0.0f : 1.0f};
-    _fade = Platform::TweenEngine::Current()
+    _fade = Tweens()
                 .To([this] { return color; }, [this](Platform::Color c) { color = c; }, end, 0.15f)
                 .SetTarget(this);
 }
@@ -69,7 +74,7 @@ void CrosshairReticle::ON() {
 void CrosshairReticle::PresetPlay(const PresetData& p, float duration) {
     for (auto& t : _preset) t.Kill();
     _preset.clear();
-    auto& tweens = Platform::TweenEngine::Current();
+    auto& tweens = Tweens();
     _preset.push_back(
         tweens.To([this] { return width; }, [this](int x) { width = x; }, p.width, duration).SetTarget(this));
     _preset.push_back(tweens.To([this] { return height; }, [this](int x) { height = x; }, p.height, duration)

@@ -50,7 +50,7 @@
 namespace RigTest {
 
 using ZP = CameraMove::ZoomProgress;
-inline constexpr int kRatLayer = 8;  // "Rat" in every content pack
+inline const int kRatLayer = Platform::Layers::NameToLayer("Rat");
 inline constexpr double kFrame = 1.0 / 60.0;
 
 // Does what the weapon spawner does when a level's content is created.
@@ -146,7 +146,6 @@ class RigFixture : public FrameworkTest::LevelFixture {
 
     RigFixture() {
         Platform::Screen::SetResolution(800, 600);
-        Platform::Layers::Define(kRatLayer, "Rat");
         InputWrapper::SimulateTouchWithMouse::Instance().Reset();
         Platform::Haptics::SetCurrent(&haptics);
         resources["Global Settings"] = &globalSettings;
@@ -230,8 +229,7 @@ class RigFixture : public FrameworkTest::LevelFixture {
         parent->transform().SetLocalPosition({0, 1.6f, -8});
         SceneObject* body = SceneObject::Create("Body", parent);
         SceneObject* head = SceneObject::Create("Head", body);
-        auto* lens = head->AddComponent<Platform::Camera>();
-        (void)lens;
+        head->AddComponent<Platform::Camera>();
         auto* camera = head->AddComponent<CameraMove>();
         auto* fov = head->AddComponent<FovController>();
         SceneObject* holder = SceneObject::Create("WeaponHolder", head);
@@ -245,7 +243,6 @@ class RigFixture : public FrameworkTest::LevelFixture {
             p->transform().SetLocalPosition(places[i]);
             camera->gunPositions.push_back({states[i], &p->transform()});
         }
-        (void)holder;
         auto* gun = holder->AddComponent<GunController>();
         SceneObject* muzzle = SceneObject::Create("ShootPoint", holder);
         auto* look = body->AddComponent<FP_CameraLook>();
@@ -301,8 +298,7 @@ class RigFixture : public FrameworkTest::LevelFixture {
     // Boots the game; the level starts at the end of the first frame.
     Rig Boot() {
         CreateManagers(true);
-        auto* mh = managers->AddComponent<MyHapticController>();
-        (void)mh;
+        managers->AddComponent<MyHapticController>();
         return Find();
     }
 
