@@ -121,10 +121,10 @@ void ShootController::CheckUnlimitedAmmo() {
 
 bool ShootController::CastAim(Platform::RaycastHit& hit) const {
     CameraMove* camera = CameraMove::Instance().get();
-    Platform::PhysicsWorld* world = Platform::PhysicsWorld::CurrentOrNull();
-    if (!camera || !world) return false;
+    if (!camera) return false;
     const Platform::Transform& eye = camera->transform();
-    return world->Raycast(eye.position(), eye.forward(), Platform::Mathf::Infinity, layerMask, hit);
+    return Platform::PhysicsWorld::Current().Raycast(eye.position(), eye.forward(), Platform::Mathf::Infinity,
+                                                     layerMask, hit);
 }
 
 void ShootController::GameFixedUpdate() {

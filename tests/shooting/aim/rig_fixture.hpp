@@ -127,11 +127,8 @@ struct Rig {
 
 class RigFixture : public FrameworkTest::LevelFixture {
   protected:
-    Platform::TweenEngine tweens{engine};
-    Platform::InputSystem input{engine};
-    std::unique_ptr<Platform::PhysicsWorld> physics = Platform::PhysicsWorld::Attach(engine);
-    Platform::AnimationSystem animation{engine};
-    Platform::Haptics haptics;
+    Platform::InputSystem& input = systems->input;
+    Platform::Haptics& haptics = services.haptics;
     Platform::ScriptedInput script{Platform::ScriptedInput::Device::Touch};
     Vantor::Core::GlobalSettings globalSettings;
     Platform::AnimationClip reloadClip, shootClip, idleClip, walkClip;
@@ -147,7 +144,6 @@ class RigFixture : public FrameworkTest::LevelFixture {
     RigFixture() {
         Platform::Screen::SetResolution(800, 600);
         InputWrapper::SimulateTouchWithMouse::Instance().Reset();
-        Platform::Haptics::SetCurrent(&haptics);
         resources["Global Settings"] = &globalSettings;
         g_shots = &shots;
         reloadClip.length = 1.0f;
@@ -163,7 +159,6 @@ class RigFixture : public FrameworkTest::LevelFixture {
     ~RigFixture() override {
         engine.DestroyAllScenes();
         g_shots = nullptr;
-        Platform::Haptics::SetCurrent(nullptr);
         Platform::Screen::Reset();
     }
 
