@@ -1,12 +1,14 @@
 #pragma once
 // Small scene behaviours: a touch swerve of a camera, a slowly orbiting object and a relay for
 // authored animation events.
+#include "platform/animation/animation_clip.hpp"
+#include "platform/animation/animation_event_receiver.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/event.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/ui_action.hpp"
 
 // Turns a camera by how far the finger is from where it touched down.
 class SwerveRotation : public Platform::Component {
@@ -37,10 +39,14 @@ class CameraMoveAround : public Platform::Component {
     void Update() override;
 };
 
-// Relays an authored animation event to its listeners.
-class AnimationEventTrigger : public Platform::Component {
+// Relays the authored animation event "TriggerEvent" of its object's clips to its listeners.
+class AnimationEventTrigger : public Platform::Component, public Platform::AnimationEventReceiver {
   public:
-    Platform::Event<> OnTrigged;
+    Platform::ActionEvent<> OnTrigged;
 
     void TriggerEvent() { OnTrigged.Invoke(); }
+    void OnAnimationEvent(const Platform::AnimationEvent& event) override {
+        if (event.functionName == "TriggerEvent") TriggerEvent();
+    }
+    void Reflect(Platform::FieldVisitor& v) override { v("OnTrigged", OnTrigged); }
 };

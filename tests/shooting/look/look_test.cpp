@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "framework/input/input_wrapper.hpp"
+#include "platform/animation/animation_clip.hpp"
+#include "platform/animation/animation_player.hpp"
+#include "platform/animation/animation_system.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
@@ -261,6 +264,22 @@ TEST_F(LookTest, OrbitTurnsAtMinusThreeDegreesASecondUntouched) {
     auto* orbit = SceneObject::Create("Orbit")->AddComponent<CameraMoveAround>();
     for (int i = 0; i < 50; ++i) Frame();
     EXPECT_NEAR(Mathf::DeltaAngle(0, orbit->transform().eulerAngles().y), -3.0f, 1e-3);
+}
+
+TEST_F(LookTest, AnimationEventTriggerRelaysItsEventOnly) {
+    AnimationSystem animation{engine};
+    SceneObject* animated = SceneObject::Create("Animated");
+    auto* player = animated->AddComponent<AnimationPlayer>();
+    auto* trigger = animated->AddComponent<AnimationEventTrigger>();
+    int fired = 0;
+    trigger->OnTrigged.Add(this, &fired, [&fired] { ++fired; });
+    AnimationClip clip;
+    clip.length = 1.0f;
+    clip.events.push_back({.time = 0.1f, .functionName = "TriggerEvent"});
+    clip.events.push_back({.time = 0.2f, .functionName = "Footstep"});
+    player->Play(clip);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(fired, 1);
 }
 
 }  // namespace
