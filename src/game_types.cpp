@@ -10,6 +10,7 @@
 #include "platform/ui/ui_types.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "targets/targets_types.hpp"
 
 namespace ratshot {
 
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     Platform::RegisterUiTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
+    RegisterTargetsTypes();
     RegisterFrameworkChecks();
     RegisterWeaponChecks();
 }
