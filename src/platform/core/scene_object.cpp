@@ -83,6 +83,52 @@ void Component::StopAllCoroutines() {
 
 // ---------------------------------------------------------------- Transform
 
+Transform::~Transform() {
+    while (watchers_) Unwatch(*watchers_);
+}
+
+void Transform::Watch(PlacementWatcher& w) {
+    if (w.watched_ == this) return;
+    if (w.watched_) w.watched_->Unwatch(w);
+    w.watched_ = this;
+    w.next_ = watchers_;
+    watchers_ = &w;
+    CountWatchers(1);
+}
+
+void Transform::Unwatch(PlacementWatcher& w) {
+    if (w.watched_ != this) return;
+    for (PlacementWatcher** link = &watchers_; *link; link = &(*link)->next_)
+        if (*link == &w) {
+            *link = w.next_;
+            break;
+        }
+    w.watched_ = nullptr;
+    w.next_ = nullptr;
+    CountWatchers(-1);
+}
+
+void Transform::CountWatchers(std::int64_t delta) {
+    if (delta == 0) return;
+    for (SceneObject* o = &gameObject(); o; o = o->parent()) {
+        Transform& t = o->transform();
+        t.watchedBelow_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(t.watchedBelow_) + delta);
+    }
+}
+
+void Transform::NotifyWatchers() {
+    for (PlacementWatcher* w = watchers_; w;) {
+        PlacementWatcher* next = w->next_;  // a watcher may unwatch itself when told
+        w->PlacementChanged();
+        w = next;
+    }
+    const SceneObject& o = gameObject();
+    for (int i = 0; i < o.childCount(); ++i) {
+        Transform& c = o.child(i)->transform();
+        if (c.watchedBelow_ != 0) c.NotifyWatchers();
+    }
+}
+
 Vector3 Transform::TransformPoint(Vector3 p) const {
     const Vector3 q = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     const Transform* par = parent();
@@ -298,8 +344,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
 
+    const std::int64_t watched = transform_->watchedBelow_;
+    if (parent_) parent_->transform_->CountWatchers(-watched);
     Scene* newScene = newParent ? newParent->scene_ : scene_;
     parent_ = newParent;
+    if (parent_) parent_->transform_->CountWatchers(watched);
     if (newScene != scene_) SetSceneRecursive(newScene);
     if (newParent)
         newParent->children_.push_back(std::move(self));
@@ -315,7 +364,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
             {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
 
-    Transform::NotePlacementChanged();
+    transform_->NotePlacementChanged();
 
     const bool should = Lifecycle::ShouldBeActive(*this);
     if (should != activeInHierarchy_) {
@@ -629,6 +678,7 @@ std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
 SceneObject* Lifecycle::Attach(std::unique_ptr<SceneObject> clone, Scene* scene, SceneObject* parent) {
     SceneObject* raw = clone.get();
     raw->parent_ = parent;
+    if (parent) parent->transform_->CountWatchers(raw->transform_->watchedBelow_);
     Scene* target = parent ? parent->scene_ : scene;
     raw->SetSceneRecursive(target);
     if (parent)

@@ -9,6 +9,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/physics/detail/shape_math.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
@@ -36,6 +37,18 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+class Simulation;
+
+// A collider's or a body's mark that its transform's world pose changed since the world last read
+// it; the world keeps the marked ones in a list, so a query re-reads only what moved.
+struct PoseMark : PlacementWatcher {
+    Simulation* sim = nullptr;
+    ColliderProxy* collider = nullptr;  // one of the two
+    BodyProxy* body = nullptr;
+    std::int32_t slot = -1;  // in the world's list of marked poses, or -1
+    void PlacementChanged() override;
+};
+
 struct ColliderProxy {
     Collider* owner = nullptr;
     ObjectId ownerId;
@@ -58,6 +71,7 @@ struct ColliderProxy {
     // Attached colliders only: placement relative to the body.
     btTransform local = btTransform::getIdentity();
     Pose relative;  // placement of the collider's object relative to the body's object
+    PoseMark mark;
 };
 
 struct BodyProxy {
@@ -80,6 +94,8 @@ struct BodyProxy {
     bool hasPendingPosition = false, hasPendingRotation = false;
     Vector3 pendingPosition{};
     Quaternion pendingRotation{};
+    PoseMark mark;
+    std::uint64_t syncedPass = 0;  // the last pose sync that read this body
 };
 
 class Simulation {
@@ -119,6 +135,8 @@ class Simulation {
 
     // Called by the dynamics world between collision detection and the solver.
     void CollectContacts();
+    // Files a collider's or body's pose as changed.
+    void Mark(PoseMark& m);
 
   private:
     struct Side {
@@ -146,6 +164,10 @@ class Simulation {
     void UnplaceStatic(ColliderProxy& p);
     void Rebuild(BodyProxy& b);
     void SyncPoses(bool forStep);
+    void SyncStatic(ColliderProxy& p);
+    void SyncBody(BodyProxy& b, bool forStep);
+    void Track(PoseMark& m, Transform& t);
+    void Untrack(PoseMark& m);
     bool RefreshShape(ColliderProxy& p, Vector3 lossyScale);
     void WriteBack();
     void Sweep(BodyProxy& b);
@@ -170,7 +192,9 @@ class Simulation {
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::uint32_t nextSeq_ = 1;
     bool structureDirty_ = false;
-    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+    // Poses changed since they were last read, in the order they changed.
+    std::vector<PoseMark*> marked_, markedScratch_;
+    std::uint64_t syncPass_ = 0;
     bool stepping_ = false;
 
     std::vector<Pair> current_, previous_, entries_;
