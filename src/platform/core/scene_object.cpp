@@ -16,6 +16,49 @@ Engine* EngineOf(const SceneObject& o) {
     return Engine::CurrentOrNull();
 }
 
+// Scratch lists for the tree walks. Walks nest (a callback activates or destroys another tree), so
+// there is one list per depth, each kept for reuse: switching objects on and off allocates nothing
+// once the lists have grown.
+template <class T>
+class ScratchLists {
+  public:
+    class Lease {
+      public:
+        explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Acquire()) {}
+        ~Lease() {
+            list_.clear();
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& operator*() const { return list_; }
+        std::vector<T>* operator->() const { return &list_; }
+
+      private:
+        ScratchLists& owner_;
+        std::vector<T>& list_;
+    };
+
+  private:
+    std::vector<T>& Acquire() {
+        if (depth_ == levels_.size()) levels_.push_back(std::make_unique<std::vector<T>>());
+        std::vector<T>& list = *levels_[depth_++];
+        list.clear();
+        return list;
+    }
+    std::vector<std::unique_ptr<std::vector<T>>> levels_;
+    std::size_t depth_ = 0;
+};
+
+ScratchLists<Ref<SceneObject>>& ObjectScratch() {
+    static auto* lists = new ScratchLists<Ref<SceneObject>>;
+    return *lists;
+}
+ScratchLists<Ref<Component>>& ComponentScratch() {
+    static auto* lists = new ScratchLists<Ref<Component>>;
+    return *lists;
+}
+
 template <class F>
 void PreOrder(SceneObject& o, F&& f) {
     f(o);
@@ -445,21 +488,21 @@ void Lifecycle::DisableComponent(Component& c) {
 }
 
 void Lifecycle::Activate(SceneObject& root) {
-    std::vector<Ref<SceneObject>> objects;
+    ScratchLists<Ref<SceneObject>>::Lease objects(ObjectScratch());
     auto walk = [&](auto& self, SceneObject& o) -> void {
         if (!ShouldBeActive(o) || o.activeInHierarchy_) return;
         o.activeInHierarchy_ = true;
-        objects.emplace_back(&o);
+        objects->emplace_back(&o);
         for (auto& c : o.children_) self(self, *c);
     };
     walk(walk, root);
-    std::vector<Ref<Component>> comps;
-    for (auto& ref : objects) {
+    ScratchLists<Ref<Component>>::Lease comps(ComponentScratch());
+    for (auto& ref : *objects) {
         SceneObject* o = ref.get();
         if (!o) continue;
-        comps.clear();
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& cref : comps) {
+        comps->clear();
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& cref : *comps) {
             Component* c = cref.get();
             if (!c || c->destroyed_ || !o->activeInHierarchy_) continue;
             if (!c->awoken_) {
@@ -473,22 +516,22 @@ void Lifecycle::Activate(SceneObject& root) {
 }
 
 void Lifecycle::Deactivate(SceneObject& root) {
-    std::vector<Ref<SceneObject>> objects;
+    ScratchLists<Ref<SceneObject>>::Lease objects(ObjectScratch());
     auto walk = [&](auto& self, SceneObject& o) -> void {
         if (!o.activeInHierarchy_) return;
         o.activeInHierarchy_ = false;
-        objects.emplace_back(&o);
+        objects->emplace_back(&o);
         for (auto& c : o.children_) self(self, *c);
     };
     walk(walk, root);
     Engine* e = EngineOf(root);
-    std::vector<Ref<Component>> comps;
-    for (auto& ref : objects) {
+    ScratchLists<Ref<Component>>::Lease comps(ComponentScratch());
+    for (auto& ref : *objects) {
         SceneObject* o = ref.get();
         if (!o) continue;
-        comps.clear();
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& cref : comps) {
+        comps->clear();
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& cref : *comps) {
             Component* c = cref.get();
             if (!c) continue;
             if (e) e->StopRoutinesOf(*c);
@@ -507,13 +550,13 @@ void Lifecycle::DestroyObject(SceneObject& object) {
     if (object.activeInHierarchy_) Deactivate(object);
     if (!alive) return;
 
-    std::vector<Ref<SceneObject>> objects;
+    ScratchLists<Ref<SceneObject>>::Lease objects(ObjectScratch());
     PreOrder(object, [&](SceneObject& o) {
         o.destroying_ = true;
-        objects.emplace_back(&o);
+        objects->emplace_back(&o);
     });
     Engine* e = EngineOf(object);
-    for (auto& ref : objects) {
+    for (auto& ref : *objects) {
         SceneObject* o = ref.get();
         if (!o) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -523,7 +566,7 @@ void Lifecycle::DestroyObject(SceneObject& object) {
             if (c->awoken_) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
-    for (auto& ref : objects) {
+    for (auto& ref : *objects) {
         SceneObject* o = ref.get();
         if (!o) continue;
         for (auto& c : o->components_) {
