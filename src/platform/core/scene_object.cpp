@@ -97,6 +97,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool enabled) {
+    SceneObject::NoteStructureChanged();
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy() || !awoken_) return;
@@ -315,6 +316,7 @@ std::unique_ptr<SceneObject> SceneObject::CreateTemplate(std::string_view name) 
 }
 
 void SceneObject::SetActive(bool active) {
+    SceneObject::NoteStructureChanged();
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     const bool should = Lifecycle::ShouldBeActive(*this);
@@ -340,6 +342,7 @@ int SceneObject::siblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    SceneObject::NoteStructureChanged();
     if (!parent_ && !scene_) return;
     auto& sib = Siblings();
     const int from = siblingIndex();
@@ -373,6 +376,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
+    SceneObject::NoteStructureChanged();
     if (newParent == parent_) return;
     if (!parent_ && !scene_) throw InvalidOperationError("a template root cannot be re-parented");
     for (SceneObject* p = newParent; p; p = p->parent_)
@@ -419,6 +423,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
 }
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {
+    SceneObject::NoteStructureChanged();
     if (!type.isComponent || !type.create)
         throw InvalidOperationError("'" + type.name + "' is not a component type that can be created");
     if (type.type == std::type_index(typeid(Transform)))
@@ -473,6 +478,7 @@ bool Lifecycle::ShouldBeActive(const SceneObject& o) {
 }
 
 void Lifecycle::EnableComponent(Component& c) {
+    SceneObject::NoteStructureChanged();
     Ref<Component> alive(&c);
     c.onEnabled_ = true;
     SafeCall(&c, "OnEnable", [&] { c.OnEnable(); });
@@ -481,6 +487,7 @@ void Lifecycle::EnableComponent(Component& c) {
 }
 
 void Lifecycle::DisableComponent(Component& c) {
+    SceneObject::NoteStructureChanged();
     if (!c.onEnabled_) return;
     c.onEnabled_ = false;
     if (Engine* e = EngineOf(*c.object_)) e->OnComponentDisabled(c);
@@ -488,6 +495,7 @@ void Lifecycle::DisableComponent(Component& c) {
 }
 
 void Lifecycle::Activate(SceneObject& root) {
+    SceneObject::NoteStructureChanged();
     ScratchLists<Ref<SceneObject>>::Lease objects(ObjectScratch());
     auto walk = [&](auto& self, SceneObject& o) -> void {
         if (!ShouldBeActive(o) || o.activeInHierarchy_) return;
@@ -516,6 +524,7 @@ void Lifecycle::Activate(SceneObject& root) {
 }
 
 void Lifecycle::Deactivate(SceneObject& root) {
+    SceneObject::NoteStructureChanged();
     ScratchLists<Ref<SceneObject>>::Lease objects(ObjectScratch());
     auto walk = [&](auto& self, SceneObject& o) -> void {
         if (!o.activeInHierarchy_) return;
@@ -541,6 +550,7 @@ void Lifecycle::Deactivate(SceneObject& root) {
 }
 
 void Lifecycle::DestroyObject(SceneObject& object) {
+    SceneObject::NoteStructureChanged();
     if (object.destroying_) return;
     if (!object.parent_ && !object.scene_) {
         Log::Error("Destroying templates is not permitted: '" + object.name() + "'");
@@ -588,6 +598,7 @@ void Lifecycle::DestroyObject(SceneObject& object) {
 }
 
 void Lifecycle::DestroyComponent(Component& c) {
+    SceneObject::NoteStructureChanged();
     if (c.destroyed_) return;
     if (&c == c.object_->transform_) {
         Log::Warning("Destroying the Transform of '" + c.name() +
@@ -719,6 +730,7 @@ std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
 }  // namespace
 
 SceneObject* Lifecycle::Attach(std::unique_ptr<SceneObject> clone, Scene* scene, SceneObject* parent) {
+    SceneObject::NoteStructureChanged();
     SceneObject* raw = clone.get();
     raw->parent_ = parent;
     if (parent) parent->transform_->CountWatchers(raw->transform_->watchedBelow_);
