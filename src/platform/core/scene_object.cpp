@@ -637,12 +637,23 @@ struct FieldList : FieldVisitor {
     void Visit(const char*, void* field, const FieldType& type) override { items.push_back({field, &type}); }
 };
 
+// Copies every reflected field. The field lists are kept for the next copy; a copy that runs
+// inside another (a field type whose copy clones) uses its own.
 void CopyFields(Object& dst, Object& src) {
-    FieldList d, s;
+    static FieldList keptDst, keptSrc;
+    static bool inUse = false;
+    FieldList localDst, localSrc;
+    const bool outer = !inUse;
+    FieldList& d = outer ? keptDst : localDst;
+    FieldList& s = outer ? keptSrc : localSrc;
+    inUse = true;
+    d.items.clear();
+    s.items.clear();
     dst.Reflect(d);
     src.Reflect(s);
     const std::size_t n = std::min(d.items.size(), s.items.size());
     for (std::size_t i = 0; i < n; ++i) d.items[i].type->copy(d.items[i].field, s.items[i].field);
+    if (outer) inUse = false;
 }
 
 struct RemapVisitor : FieldVisitor {
@@ -655,8 +666,7 @@ struct RemapVisitor : FieldVisitor {
                 if (type.referenceToAsset) return;
                 Object* target = type.getRef(field);
                 if (!target) return;
-                auto it = map.find(target);
-                if (it != map.end()) type.setRef(field, it->second);
+                if (Object* clone = map.Find(target)) type.setRef(field, clone);
                 return;
             }
             case FieldKind::List: {
@@ -686,8 +696,10 @@ std::unique_ptr<SceneObject> Lifecycle::CloneTree(const SceneObject& source, Clo
     clone->tag_ = source.tag_;
     clone->layer_ = source.layer_;
     clone->activeSelf_ = source.activeSelf_;
-    map[&source] = clone.get();
-    map[source.transform_] = clone->transform_;
+    map.Add(&source, clone.get());
+    map.Add(source.transform_, clone->transform_);
+    clone->components_.reserve(source.components_.size());
+    clone->children_.reserve(source.children_.size());
     CopyFields(*clone->transform_, *source.transform_);
     for (const auto& sc : source.components_) {
         if (sc.get() == source.transform_ || sc->destroyed_) continue;
@@ -703,7 +715,7 @@ std::unique_ptr<SceneObject> Lifecycle::CloneTree(const SceneObject& source, Clo
         c->enabled_ = sc->enabled_;
         clone->components_.emplace_back(c);
         CopyFields(*c, *sc);
-        map[sc.get()] = c;
+        map.Add(sc.get(), c);
     }
     for (const auto& child : source.children_) {
         std::unique_ptr<SceneObject> cc = CloneTree(*child, map);
@@ -721,7 +733,23 @@ void Lifecycle::RemapReferences(SceneObject& clone, const CloneMap& map) {
 namespace {
 
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
-    Lifecycle::CloneMap map;
+    // One map kept for every instantiation; one made inside another (from a component's
+    // constructor) has its own.
+    static Lifecycle::CloneMap kept;
+    static bool inUse = false;
+    Lifecycle::CloneMap local;
+    const bool outer = !inUse;
+    Lifecycle::CloneMap& map = outer ? kept : local;
+    inUse = true;
+    map.Clear();
+    struct Release {
+        bool outer;
+        Lifecycle::CloneMap& map;
+        ~Release() {
+            map.Clear();
+            if (outer) inUse = false;
+        }
+    } release{outer, map};
     auto clone = Lifecycle::CloneTree(original, map);
     Lifecycle::RemapReferences(*clone, map);
     return clone;
