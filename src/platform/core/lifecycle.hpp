@@ -8,6 +8,8 @@
 
 namespace Platform {
 
+class Engine;
+
 class Lifecycle {
   public:
     // `root` has just become active in the hierarchy: set flags down the tree, then run Awake and
@@ -55,6 +57,10 @@ class Lifecycle {
     // that the caller can set the placement first.
     static SceneObject* Attach(std::unique_ptr<SceneObject> tree, Scene* scene, SceneObject* parent);
     static void ActivateIfNeeded(SceneObject& o);
+    // A detached deep copy with its inner references pointing inside it.
+    static std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original);
+    // The engine an object's callbacks and routines belong to: its scene's, else the current one.
+    static Engine* EngineOf(const SceneObject& o);
 };
 
 }  // namespace Platform
