@@ -523,6 +523,46 @@ TEST_F(QueryTest, InactiveAndDisabledCollidersLeaveQueriesAndComeBack) {
     EXPECT_TRUE(hit.rigidbody);
 }
 
+// What changes while a collider is out of the world (switched off, as a pooled object waits)
+// holds when it comes back.
+TEST_F(QueryTest, ACollidersComebackHonoursWhatChangedWhileItWasAway) {
+    BoxCollider* box = Box("box", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+
+    box->gameObject().SetActive(false);
+    box->SetSize({1, 1, 3});
+    box->transform().SetLocalScale({1, 1, 2});
+    box->gameObject().SetActive(true);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 2.0f);
+
+    box->SetEnabled(false);
+    box->SetIsTrigger(true);
+    box->SetEnabled(true);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, Mathf::Infinity, Layers::kDefaultRaycastLayers, hit,
+                               QueryTriggerInteraction::Ignore));
+
+    // Destroyed while away, from a world that outlives it and from one that does not.
+    box->SetEnabled(false);
+    DestroyImmediate(&box->gameObject());
+    Box("other", {0, 0, 5});
+    EXPECT_EQ(world.colliderCount(), 1);
+    {
+        Engine second;
+        BoxCollider* away = nullptr;
+        {
+            PhysicsWorld late(second);
+            away = second.activeScene().CreateObject("away")->AddComponent<BoxCollider>();
+            EXPECT_EQ(late.colliderCount(), 1);
+            away->SetEnabled(false);
+        }
+        away->SetEnabled(true);
+        DestroyImmediate(&away->gameObject());
+    }
+}
+
 TEST_F(QueryTest, AWorldCreatedLaterAdoptsEnabledColliders) {
     Engine other;
     SceneObject* early = Place("early", {0, 0, 5});

@@ -91,6 +91,11 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& w) {
     return nullptr;
 }
 
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+
 btTransform CenterPose(Vector3 position, Quaternion rotation, Vector3 scale, Vector3 center) {
     return btTransform(ToBt(rotation), ToBt(position + rotation * Vector3::Scale(scale, center)));
 }
@@ -195,6 +200,11 @@ Simulation::~Simulation() {
         b->owner->proxy_ = nullptr;
         b->owner->sim_ = nullptr;
     }
+    for (auto& p : parked_) {
+        p->owner->parked_ = nullptr;
+        p->owner->parkedIn_ = nullptr;
+    }
+    parked_.clear();
     colliders_.clear();
     bodies_.clear();
     world_.reset();
@@ -214,7 +224,26 @@ Vector3 Simulation::gravity() const {
 
 void Simulation::Join(Collider& c) {
     if (c.proxy_) return;
-    auto p = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> p;
+    if (c.parkedIn_ == this) {
+        const std::size_t k = c.parked_->index;
+        p = std::move(parked_[k]);
+        if (k + 1 != parked_.size()) {
+            parked_[k] = std::move(parked_.back());
+            parked_[k]->index = k;
+        }
+        parked_.pop_back();
+        c.parked_ = nullptr;
+        c.parkedIn_ = nullptr;
+        const ColliderShape shape = c.shape();
+        if (!SameShape(shape, p->authored)) p->shapeDirty = true;
+        p->needsResolve = true;
+        p->body = nullptr;
+        p->child = -1;
+    } else {
+        if (c.parkedIn_) c.parkedIn_->Forget(c);
+        p = std::make_unique<ColliderProxy>();
+    }
     p->owner = &c;
     p->ownerId = c.id();
     p->seq = nextSeq_++;
@@ -241,7 +270,23 @@ void Simulation::Leave(Collider& c) {
         std::swap(colliders_[i], colliders_.back());
         colliders_[i]->index = i;
     }
+    p->index = parked_.size();
+    parked_.push_back(std::move(colliders_.back()));
     colliders_.pop_back();
+    c.parked_ = p;
+    c.parkedIn_ = this;
+}
+
+void Simulation::Forget(Collider& c) {
+    if (c.parkedIn_ != this || !c.parked_) return;
+    const std::size_t k = c.parked_->index;
+    c.parked_ = nullptr;
+    c.parkedIn_ = nullptr;
+    if (k + 1 != parked_.size()) {
+        parked_[k] = std::move(parked_.back());
+        parked_[k]->index = k;
+    }
+    parked_.pop_back();
 }
 
 void Simulation::ColliderChanged(Collider& c) {

@@ -53,7 +53,7 @@ struct ColliderProxy {
     Collider* owner = nullptr;
     ObjectId ownerId;
     std::uint32_t seq = 0;  // order of joining; a collider that rejoins gets a new one
-    std::size_t index = 0;  // in Simulation::colliders_
+    std::size_t index = 0;  // in Simulation::colliders_ (or parked_ once it left)
     bool needsResolve = true;
     bool shapeDirty = true;
     bool trigger = false;
@@ -107,6 +107,8 @@ class Simulation {
 
     void Join(Collider& c);
     void Leave(Collider& c);
+    // Frees what the world kept of a collider that left it.
+    void Forget(Collider& c);
     void ColliderChanged(Collider& c);
     void Join(RigidBody& rb);
     void Leave(RigidBody& rb);
@@ -189,6 +191,7 @@ class Simulation {
     std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<ColliderProxy>> parked_;  // of colliders that left; `index` is here
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::uint32_t nextSeq_ = 1;
     bool structureDirty_ = false;
