@@ -533,6 +533,11 @@ TEST_F(QueryTest, ACollidersComebackHonoursWhatChangedWhileItWasAway) {
 
     box->gameObject().SetActive(false);
     box->SetSize({1, 1, 3});
+    box->gameObject().SetActive(true);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 3.5f);
+
+    box->gameObject().SetActive(false);
     box->transform().SetLocalScale({1, 1, 2});
     box->gameObject().SetActive(true);
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
