@@ -17,6 +17,7 @@ SceneObject::SceneObject() {
 }
 
 SceneObject::~SceneObject() {
+    NoteStructureChanged();  // also when freed without the destruction callbacks (a scene's end)
     // Children first, then components, so that every slot is freed while its owners still exist.
     children_.clear();
     while (!components_.empty()) components_.pop_back();

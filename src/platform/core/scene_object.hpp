@@ -106,11 +106,12 @@ class SceneObject final : public Object {
     static void NoteStructureChanged() { ++structureVersion_; }
 
   private:
-    inline static std::uint64_t structureVersion_ = 0;
     friend class Scene;
     friend class Lifecycle;
     friend class Engine;
     SceneObject();
+
+    inline static std::uint64_t structureVersion_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>>& Siblings();
     void SetSceneRecursive(Scene* scene);
