@@ -130,17 +130,11 @@ void Gather(SceneObject& o, Frame f, int& depth, const Canvas* root, HitCache& c
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
         const int d = depth++;
-        if (!f.blocks || !g->raycastTarget()) continue;
-        if (rt) {
-            cache.targets.push_back({&o, g, f.order, d, f.mask, {f.toLocal, rect, empty}});
-        } else {
-            const RectTransform& added = g->rectTransform();  // a graphic always has a rectangle
-            cache.targets.push_back(
-                {&o, g, f.order, d, f.mask, {f.toLocal, added.RectWithin(f.parentSize), empty}});
-        }
+        // A graphic whose rectangle was destroyed has nothing to be hit on.
+        if (!f.blocks || !g->raycastTarget() || !rt) continue;
+        cache.targets.push_back({&o, g, f.order, d, f.mask, {f.toLocal, rect, empty}});
     }
-    const RectTransform* own = o.GetComponent<RectTransform>();
-    f.parentSize = own ? own->RectWithin(f.parentSize).size() : Vector2{};
+    f.parentSize = rt ? rect.size() : Vector2{};
     for (int i = 0; i < o.childCount(); ++i) Gather(*o.child(i), f, depth, root, cache);
 }
 
@@ -179,7 +173,6 @@ void Rebuild(HitCache& cache) {
                   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
                   return a.depth > b.depth;
               });
-    // Gathering may have given a graphic its missing rectangle: read the versions afterwards.
     cache.engine = Engine::CurrentOrNull();
     cache.placement = Transform::placementVersion();
     cache.structure = SceneObject::structureVersion();
