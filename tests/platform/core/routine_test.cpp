@@ -146,7 +146,7 @@ TEST_F(RoutineFixture, AmongManyRoutinesStoppingOneOwnerLeavesTheOthersInStartin
     std::vector<SceneObject*> objects;
     std::vector<Tagger*> taggers;
     for (int o = 0; o < 20; ++o) {
-        objects.push_back(SceneObject::Create("o" + std::to_string(o)));
+        objects.push_back(SceneObject::Create("tagged"));
         for (int c = 0; c < 2; ++c) {
             taggers.push_back(objects.back()->AddComponent<Tagger>());
             for (int k = 0; k < 2; ++k)
