@@ -1,5 +1,6 @@
 #include "game_types.hpp"
 
+#include "ads/ads_types.hpp"
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     Platform::RegisterUiTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
+    RegisterAdsTypes();
 }
 
 }  // namespace ratshot
