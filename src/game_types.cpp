@@ -8,6 +8,7 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/progression_types.hpp"
 #include "shooting/shooting_types.hpp"
 
 namespace ratshot {
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterAdsTypes();
+    RegisterProgressionTypes();
 }
 
 }  // namespace ratshot
