@@ -10,6 +10,7 @@
 #include "platform/ui/ui_types.hpp"
 #include "progression/progression_types.hpp"
 #include "shooting/shooting_types.hpp"
+#include "store/store_types.hpp"
 
 namespace ratshot {
 
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     RegisterShootingTypes();
     RegisterAdsTypes();
     RegisterProgressionTypes();
+    RegisterStoreTypes();
 }
 
 }  // namespace ratshot
