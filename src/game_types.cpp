@@ -13,6 +13,7 @@
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "store/store_types.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     RegisterTargetsChecks();
     RegisterAdsTypes();
     RegisterProgressionTypes();
+    RegisterStoreTypes();
 }
 
 }  // namespace ratshot
