@@ -143,7 +143,7 @@ void LootPanel::OnClaimRewarded(const LootPanelPrizes& prize) {
     try {
         prize.Reward();
     } catch (const std::exception& e) {
-        Platform::Log::Error(std::string("[LootPanel] ") + e.what());
+        Platform::Log::Error(e.what());
         ClosePanel(false);
         return;
     }
@@ -156,11 +156,12 @@ void LootPanel::ClosePanel(bool isClaimed) {
     if (!isOpen_) return;
     isOpen_ = false;
     CancelClaim();
-    currentPrize.reset();
     // The reveal reaches its end before the screen controller takes over.
     _seq.Complete();
     _seq2.Complete();
     closeFade_.Complete();
+    if (Platform::Text* label = percentText.get(); label && currentPrize) label->SetText(currentPrize->prizeName);
+    currentPrize.reset();
     ScreenCalls::OnLootScreenClosed(template_, isClaimed);
     if (isClaimed)
         if (Platform::SceneObject* panel = parent.get()) panel->SetActive(false);
