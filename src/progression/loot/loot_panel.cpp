@@ -160,7 +160,8 @@ void LootPanel::ClosePanel(bool isClaimed) {
     _seq.Complete();
     _seq2.Complete();
     closeFade_.Complete();
-    if (Platform::Text* label = percentText.get(); label && currentPrize) label->SetText(currentPrize->prizeName);
+    if (Platform::Text* label = percentText.get(); label && currentPrize)
+        label->SetText(currentPrize->prizeName);
     currentPrize.reset();
     ScreenCalls::OnLootScreenClosed(template_, isClaimed);
     if (isClaimed)

@@ -26,7 +26,12 @@ bool LootPanelPrizes::IsRewarded() const {
 }
 
 void LootPanelPrizes::SetIsRewarded(bool value) const {
-    Prefs().SetInt(ProgressionKeys::LootRewarded(prizeName), value ? 1 : 0);
+    // The flag counts by its presence: false removes it rather than storing a 0 that reads as given.
+    const std::string key = ProgressionKeys::LootRewarded(prizeName);
+    if (value)
+        Prefs().SetInt(key, 1);
+    else
+        Prefs().DeleteKey(key);
 }
 
 bool LootPanelPrizes::IsBuyed() const {
