@@ -14,34 +14,60 @@
 
 namespace ScreenCalls {
 
+namespace {
+
+// A hand-over the screen controller does not take yet is reported, never dropped in silence.
+void Missing(std::string_view what) {
+    Platform::Log::Warning("The screen controller has no " + std::string(what));
+}
+
+#if RATSHOT_HAS_SCREENS
+template <class Screen>
+void Next(Screen* s, float coeff) {
+    if constexpr (requires { s->NextLevelButton(coeff); })
+        s->NextLevelButton(coeff);
+    else
+        Missing("NextLevelButton");
+}
+template <class Screen>
+void Closed(Screen* s, bool isClaimed) {
+    if constexpr (requires { s->OnLootScreenClosed(isClaimed); })
+        s->OnLootScreenClosed(isClaimed);
+    else
+        Missing("OnLootScreenClosed");
+}
+template <class Screen>
+void Burst(Screen* s, int count) {
+    if constexpr (requires { s->BlackscreenCoins(count); })
+        s->BlackscreenCoins(count);
+    else
+        Missing("BlackscreenCoins");
+}
+#endif
+
+}  // namespace
+
 #if RATSHOT_HAS_SCREENS
 
 void NextLevelButton(const Platform::Ref<UITemplate>& screen, float coeff) {
-    if (UITemplate* s = screen.get()) s->NextLevelButton(coeff);
+    if (UITemplate* s = screen.get()) Next(s, coeff);
 }
 
 void OnLootScreenClosed(const Platform::Ref<UITemplate>& screen, bool isClaimed) {
-    if (UITemplate* s = screen.get()) s->OnLootScreenClosed(isClaimed);
+    if (UITemplate* s = screen.get()) Closed(s, isClaimed);
 }
 
 void BlackscreenCoins(int count) {
     const auto ui = Vantor::Core::UI::UIBrain::Instance();
     if (!ui) return;
-    if (UITemplate* s = ui->currentTemplate.get()) s->BlackscreenCoins(count);
+    if (UITemplate* s = ui->currentTemplate.get()) Burst(s, count);
 }
 
-void ReflectScreen(Platform::FieldVisitor& v, std::string_view name, Platform::Ref<UITemplate>& screen) {
+void ReflectScreen(Platform::FieldVisitor& v, const char* name, Platform::Ref<UITemplate>& screen) {
     v(name, screen);
 }
 
 #else
-
-// Built without the screens: the hand-overs have nowhere to go, and say so.
-namespace {
-void Missing(std::string_view what) {
-    Platform::Log::Warning(std::string("No screen controller for ") + std::string(what));
-}
-}  // namespace
 
 void NextLevelButton(const Platform::Ref<UITemplate>&, float) {
     Missing("NextLevelButton");
@@ -52,7 +78,7 @@ void OnLootScreenClosed(const Platform::Ref<UITemplate>&, bool) {
 void BlackscreenCoins(int) {
     Missing("BlackscreenCoins");
 }
-void ReflectScreen(Platform::FieldVisitor&, std::string_view, Platform::Ref<UITemplate>&) {}
+void ReflectScreen(Platform::FieldVisitor&, const char*, Platform::Ref<UITemplate>&) {}
 
 #endif
 
