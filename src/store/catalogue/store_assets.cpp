@@ -83,22 +83,25 @@ bool StoreAssets::IsBuyed() const {
 
 bool StoreAssets::GrantExists() const {
     if (assetType == StoreAssetTypes::Coin) return true;
-    WeaponsBrain* weapons = WeaponsBrain::Instance().get();
-    if (!weapons) return false;
+    const WeaponsBrain* weapons = WeaponsBrain::Instance().get();
+    return weapons && GrantExists(*weapons);
+}
+
+bool StoreAssets::GrantExists(const WeaponsBrain& weapons) const {
     switch (assetType) {
         case StoreAssetTypes::Weapon:
-            return weapons->GetGunData(gunName) != nullptr;
+            return weapons.GetGunData(gunName) != nullptr;
         case StoreAssetTypes::WeaponSkin: {
-            const GunData* gun = weapons->GetGunData(gunName);
+            const GunData* gun = weapons.GetGunData(gunName);
             if (!gun) return false;
             if (gun->GetSkinData(gunSkinName)) return true;
             return gun->defaultSkin && gun->defaultSkin->skinName == gunSkinName;
         }
         case StoreAssetTypes::ArmSkin:
-            return std::any_of(weapons->armSkins.begin(), weapons->armSkins.end(),
+            return std::any_of(weapons.armSkins.begin(), weapons.armSkins.end(),
                                [&](const auto& s) { return s && s->skinName == armSkinName; });
         case StoreAssetTypes::Attachment:
-            return std::any_of(weapons->attachments.begin(), weapons->attachments.end(),
+            return std::any_of(weapons.attachments.begin(), weapons.attachments.end(),
                                [&](const auto& a) { return a && a->attachmentName == attachmentName; });
         case StoreAssetTypes::Coin:
             break;
