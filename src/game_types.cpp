@@ -1,6 +1,7 @@
 #include "game_types.hpp"
 
 #include "ads/ads_types.hpp"
+#include "framework/framework_checks.hpp"
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
@@ -9,8 +10,12 @@
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "progression/progression_types.hpp"
+#include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
+#include "shooting/weapons/weapon_checks.hpp"
 #include "store/store_types.hpp"
+#include "targets/targets_checks.hpp"
+#include "targets/targets_types.hpp"
 
 namespace ratshot {
 
@@ -26,9 +31,14 @@ void RegisterGameTypes() {
     Platform::RegisterUiTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
+    RegisterTargetsTypes();
     RegisterAdsTypes();
     RegisterProgressionTypes();
     RegisterStoreTypes();
+    RegisterFrameworkChecks();
+    RegisterWeaponChecks();
+    RegisterRigChecks();
+    RegisterTargetsChecks();
 }
 
 }  // namespace ratshot

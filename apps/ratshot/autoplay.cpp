@@ -13,11 +13,13 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/prefs/preferences.hpp"
+#include "platform/prefs/storage_error.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sinks.hpp"
@@ -59,10 +61,7 @@ class Reporter final : public Platform::AnalyticsSink {
         Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "LevelSuccess");
         Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "LevelFailed");
     }
-    void UnwatchStates() {
-        for (auto* e : watched_) e->RemoveAll(this);
-        watched_.clear();
-    }
+    void UnwatchStates() { watched_.clear(); }
 
     // Called after every frame: reports scene and level changes.
     void Poll(Platform::Engine& engine) {
@@ -85,13 +84,12 @@ class Reporter final : public Platform::AnalyticsSink {
 
   private:
     void Watch(Vantor::Core::StateHandler& event, const char* state) {
-        event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; });
-        watched_.push_back(&event);
+        watched_.push_back(event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; }));
     }
 
     std::ostream& out_;
     double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
-    std::vector<Vantor::Core::StateHandler*> watched_;
+    std::vector<Platform::Connection> watched_;
     std::string sceneName_;
     Platform::SceneObject* levelObject_ = nullptr;
 };
@@ -103,15 +101,50 @@ class ReportLogSink final : public Platform::LogSink {
     void Write(Platform::LogLevel level, std::string_view message) override {
         static constexpr const char* kLevels[] = {"info", "warning", "error"};
         reporter_.Line() << kLevels[static_cast<int>(level)] << ": " << message << '\n';
+        if (level == Platform::LogLevel::Error) ++errors_;
     }
+    int errors() const { return errors_; }
 
   private:
     Reporter& reporter_;
+    int errors_ = 0;
 };
 
-void RemoveSave(const std::string& path) {
+// A run that logged errors did not go as the game intends: it fails, saying how many there were.
+int ExitStatus(Reporter& reporter, const ReportLogSink& log) {
+    if (log.errors() == 0) return 0;
+    reporter.Line() << log.errors() << (log.errors() == 1 ? " error" : " errors") << " logged\n";
+    return 1;
+}
+
+// The files of one save: SQLite keeps its log and journal beside the file, under the file's name.
+constexpr const char* kSaveParts[] = {"", "-wal", "-journal", "-shm"};
+
+bool SaveExists(const std::string& path) {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+    for (const char* part : kSaveParts)
+        if (std::filesystem::exists(path + part, ec)) return true;
+    return false;
+}
+
+// Where --fresh keeps the old save: beside it, never over a save kept before.
+std::string KeptSaveName(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string name = path + ".old" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (!SaveExists(name)) return name;
+    }
+}
+
+// Renames every file of the old save together, so that the kept copy opens as it was.
+void KeepOldSave(const std::string& path, const std::string& kept) {
+    for (const char* part : kSaveParts) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path + part, ec)) continue;
+        std::filesystem::rename(path + part, kept + part, ec);
+        if (ec)
+            throw Platform::StorageError("Cannot keep the old save '" + path + part + "' as '" + kept + part +
+                                         "': " + ec.message());
+    }
 }
 
 }  // namespace
@@ -122,10 +155,20 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     ReportLogSink logSink(reporter);
     Platform::ScopedLogSink logScope(logSink);
 
-    if (options.fresh) RemoveSave(options.savePath);
+    std::string kept;
+    if (options.fresh && SaveExists(options.savePath)) {
+        kept = KeptSaveName(options.savePath);
+        try {
+            KeepOldSave(options.savePath, kept);
+        } catch (const Platform::StorageError& e) {
+            reporter.Line() << "error: " << e.what() << '\n';
+            return 1;
+        }
+    }
     const bool existing = std::filesystem::exists(options.savePath);
     reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save " << options.savePath
                     << (existing ? " (continued)" : " (new)") << ", seed " << options.seed << '\n';
+    if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -139,6 +182,12 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         if (!options.analyticsPath.empty()) {
             eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
             runtime.analytics().AddSink(eventFile.get());
+        }
+        // The whole pack is loaded: the rules that look across files decide whether it can boot.
+        if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
+            for (const Platform::ContentIssue& issue : issues)
+                reporter.Line() << "error: " << issue.ToString() << '\n';
+            return 1;
         }
         Vantor::Core::States::ResetStateInstances();
         reporter.WatchStates();
@@ -163,12 +212,25 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
         if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+    } catch (const Platform::ContentError& e) {
+        for (const Platform::ContentIssue& issue : e.issues())
+            reporter.Line() << "error: " << issue.ToString() << '\n';
+        return 1;
+    } catch (const Platform::StorageError& e) {
+        // Only opening the save throws this; the player decides what becomes of the file.
+        reporter.Line() << "error: " << e.what() << '\n';
+        if (SaveExists(options.savePath))
+            reporter.Line()
+                << "The save file was left as it was. To start a new save instead, run again with "
+                   "--fresh: the old file is kept beside it as "
+                << KeptSaveName(options.savePath) << '\n';
+        return 1;
     } catch (const Platform::Error& e) {
         reporter.Line() << "error: " << e.what() << '\n';
         return 1;
     }
     reporter.Line() << "save written to " << options.savePath << '\n';
-    return 0;
+    return ExitStatus(reporter, logSink);
 }
 
 }  // namespace ratshot

@@ -15,7 +15,8 @@ TEST_F(StoreAssetsTest, ACoinPurchaseTakesThePriceGrantsAndEquips) {
     money->SetCurrentMoney(500);
     StoreAssets sniper = Weapon("sniper", 300);
     std::vector<std::string> order;
-    sniper.OnBuyComplete.Add(this, nullptr, [&] { order.push_back("listeners"); });
+    const Platform::Connection listening =
+        sniper.OnBuyComplete.Add(this, nullptr, [&] { order.push_back("listeners"); });
     sniper.Buy(false, [&] { order.push_back("onBuyed"); });
 
     EXPECT_EQ(money->CurrentMoney(), 200);
