@@ -13,6 +13,7 @@
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "store/catalogue/store_checks.hpp"
 #include "store/store_types.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     RegisterWeaponChecks();
     RegisterRigChecks();
     RegisterTargetsChecks();
+    RegisterStoreChecks();
 }
 
 }  // namespace ratshot

@@ -17,6 +17,7 @@
 #include "platform/services/remote_config.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "store/catalogue/store_catalogue.hpp"
+#include "store/catalogue/store_checks.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/serial/record_json.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "store/saved_keys.hpp"
 
@@ -25,13 +26,13 @@ Platform::PreferenceStore& Prefs() {
 std::string OwnershipKey(const StoreAssets& a) {
     switch (a.assetType) {
         case StoreAssetTypes::Weapon:
-            return a.gunName + "_isBuyed";
+            return ShootingKeys::GunBought(a.gunName);
         case StoreAssetTypes::WeaponSkin:
-            return a.gunName + "_" + a.gunSkinName + "_isBuyed";
+            return ShootingKeys::GunSkinBought(a.gunName, a.gunSkinName);
         case StoreAssetTypes::ArmSkin:
-            return a.armSkinName + "_isBuyed";
+            return ShootingKeys::ArmSkinBought(a.armSkinName);
         case StoreAssetTypes::Attachment:
-            return a.attachmentName + "_isBuyed";
+            return ShootingKeys::AttachmentBought(a.attachmentName);
         case StoreAssetTypes::Coin:
             break;
     }

@@ -52,11 +52,6 @@ class StoreCatalogue : public Platform::Asset {
     }
 };
 
-// What the game relies on in an authored catalogue, checked against the weapon catalogue: names
-// present and unique over both lists, a grant the weapon catalogue has, a way to obtain every
-// entry, coins in every coin entry, skin cards naming skin entries. One line per problem.
-std::vector<std::string> StoreCatalogueProblems(const StoreCatalogue& catalogue, const WeaponsBrain& weapons);
-
 // Rewrites the pricing of both lists from the remote configuration installed in the engine, the
 // main catalogue first. An entry without a remote value keeps its authored pricing.
 void GetFromRemoteConfig(std::vector<StoreAssets>& storeAssets, std::vector<StoreAssets>& weaponSkinAssets);
