@@ -1,5 +1,6 @@
 #include "game_types.hpp"
 
+#include "ads/ads_types.hpp"
 #include "framework/framework_checks.hpp"
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
@@ -8,6 +9,7 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
@@ -29,6 +31,8 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterTargetsTypes();
+    RegisterAdsTypes();
+    RegisterProgressionTypes();
     RegisterFrameworkChecks();
     RegisterWeaponChecks();
     RegisterRigChecks();
