@@ -14,6 +14,8 @@
 #include "shooting/look/fp_input.hpp"
 #include "shooting/look/fp_lookpad.hpp"
 #include "shooting/look/small_behaviours.hpp"
+#include "shooting/model/weapon.hpp"
+#include "shooting/model/weapon_spawner.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/create_new_skin.hpp"
@@ -45,4 +47,7 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<HandAnimation>("HandAnimation");
     TypeRegistry::Register<BulletUI>("BulletUI");
     TypeRegistry::Register<MyHapticController>("MyHapticController");
+    TypeRegistry::Register<Weapon>("Weapon");
+    TypeRegistry::Register<ArmSkinChanger>("ArmSkinChanger");
+    TypeRegistry::Register<WeaponSpawner>("WeaponSpawner");
 }
