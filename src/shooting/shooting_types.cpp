@@ -5,6 +5,7 @@
 #include "shooting/aim/fov_controller.hpp"
 #include "shooting/aim/gun_controller.hpp"
 #include "shooting/aim/gun_positions.hpp"
+#include "shooting/bullets/lerp_example.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
@@ -50,4 +51,6 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<Weapon>("Weapon");
     TypeRegistry::Register<ArmSkinChanger>("ArmSkinChanger");
     TypeRegistry::Register<WeaponSpawner>("WeaponSpawner");
+    TypeRegistry::Register<LerpExample>("LerpExample");
+    TypeRegistry::Register<ShotgunBullet>("ShotgunBullet");
 }
