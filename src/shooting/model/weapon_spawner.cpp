@@ -34,12 +34,8 @@ void WeaponSpawner::Awake() {
     InitializeLevel();
     LevelBrain* level = LevelBrain::Instance().get();
     if (!level) return;
-    if (level->beforeLevelIsBonus) {
-        // The unlimited-ammunition offer belongs to the screen controller; without one there is
-        // nobody to answer it, so the level must not wait in the cut-scene state for it.
-        Platform::Log::Warning(
-            "[WeaponSpawner] No screen offers unlimited ammunition; the level starts as usual.");
-    }
+    // After a bonus level the screen controller offers unlimited ammunition before the level goes
+    // on; until there is one to answer the offer, the level starts as any other.
     level->ForceStartLevel(true);
     RefreshMagazineDisplay();
 }
