@@ -49,11 +49,13 @@ void RefreshAmmunition() {
 }  // namespace
 
 void UITemplate::Awake() {
+    if (successPanelParent) successPanelScale = successPanelParent->localScale();
     // Entries of a component end with it, so there is nothing to undo on destruction.
     if (auto level = LevelBrain::Instance()) level->OnLevelInitialized.Add<&UITemplate::SetLevelTexts>(this);
     MainMenuState::Instance()->MainMenu_OnEntered.Add<&UITemplate::OnMainMenu>(this);
     GamePlayState::Instance()->Gameplay_OnEntered.Add<&UITemplate::OnGameplay>(this);
     PauseState::Instance()->Pause_OnEntered.Add<&UITemplate::OnPause>(this);
+    LevelSuccessState::Instance()->LevelSuccess_OnEntered.Add<&UITemplate::OnSuccess>(this);
     LevelFailedState::Instance()->LevelFailed_OnEntered.Add<&UITemplate::OnFail>(this);
     ShowTutorial();
     for (const auto& object : defaultParents) SetActive(object.get(), true);

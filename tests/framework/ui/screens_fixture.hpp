@@ -6,11 +6,15 @@
 
 #include "ads/ads_brain.hpp"
 #include "framework/level_fixture.hpp"
+#include "framework/pool/pool_object_data.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/settings/ui_settings.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "game_types.hpp"
+#include "platform/animation/animation_controller.hpp"
+#include "platform/animation/animation_player.hpp"
+#include "progression/coins/money_brain.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 
@@ -23,8 +27,11 @@ class ScreensFixture : public LevelFixture {
 
     Vantor::Core::UISettings uiSettings;
     AttachmentData laser;
+    std::unique_ptr<Platform::SceneObject> coinPrefab = Platform::SceneObject::CreateTemplate("Coin");
+    Vantor::Core::Pool::PoolObjectData coinPool;
     UITemplate* screens = nullptr;
     UIBrain* ui = nullptr;
+    MoneyBrain* money = nullptr;
     Platform::SceneObject* canvas = nullptr;
     std::vector<std::string> panelNames{"MainMenu", "Gameplay", "Pause", "Fail", "Success"};
 
@@ -44,10 +51,19 @@ class ScreensFixture : public LevelFixture {
     // Boots the managers, then creates the canvas before the first frame, as one scene would.
     void Boot() {
         CreateManagers(true);
+        // Start-up found no pools; the coin burst needs its coins.
+        Platform::SceneObject* pools = managers->FindChild("PoolBrain");
+        pools->SetActive(true);
+        coinPrefab->AddComponent<Platform::Image>();
+        coinPool.poolName = "CoinImage";
+        coinPool.prefab = coinPrefab.get();
+        coinPool.spawnCount = 10;
+        pools->GetComponent<Vantor::Core::Pool::PoolBrain>()->InitializeBrain({&coinPool});
         WeaponsBrain::Instance()->attachments.emplace_back(&laser);
         auto tree = Platform::SceneObject::CreateTemplate("Canvas");
         auto* brain = tree->AddComponent<UIBrain>();
         tree->AddComponent<AdsBrain>();
+        money = tree->AddComponent<MoneyBrain>();
         auto* t = tree->AddComponent<UITemplate>();
         auto panel = [&](const std::string& name) {
             auto* o = Platform::SceneObject::Create(name, tree.get());
@@ -60,6 +76,7 @@ class ScreensFixture : public LevelFixture {
         t->failParent = panel("Fail");
         t->successParent = panel("Success");
         t->unlimitedAmmoOfferParent = panel("UnlimitedAmmoOffer");
+        BuildWinScreen(*t);
         for (Platform::SceneObject* under : {tree.get(), t->gameplayParent.get()}) {
             auto* o = Platform::SceneObject::Create("Title", under);
             t->levelTexts.emplace_back(o->AddComponent<Platform::Text>());
@@ -76,6 +93,34 @@ class ScreensFixture : public LevelFixture {
         canvas = Platform::Instantiate(*tree);
         screens = canvas->GetComponent<UITemplate>();
         ui = canvas->GetComponent<UIBrain>();
+        money = canvas->GetComponent<MoneyBrain>();
+    }
+
+    // The win screen's body, texts, buttons and clips.
+    Platform::AnimationClip buttonClip;
+    void BuildWinScreen(UITemplate& t) {
+        Platform::SceneObject* success = t.successParent.get();
+        success->AddComponent<Platform::AnimationController>();
+        success->AddComponent<Platform::AnimationPlayer>();
+        Platform::SceneObject* body = Platform::SceneObject::Create("Body", success);
+        t.successPanelParent = &body->transform();
+        auto text = [&](const char* name) {
+            return Platform::SceneObject::Create(name, body)->AddComponent<Platform::Text>();
+        };
+        t.earnedLevelCoinText = text("Earned");
+        t.totalEarnedCoinText = text("Total");
+        t.percentText = text("Percent");
+        t.blackImage = Platform::SceneObject::Create("ChestCover", body)->AddComponent<Platform::Image>();
+        auto clipped = [&](const char* name) {
+            Platform::SceneObject* o = Platform::SceneObject::Create(name, body);
+            o->AddComponent<Platform::SingleClipPlayer>()->SetClip(&buttonClip);
+            return o;
+        };
+        t.continueButton = clipped("Continue")->AddComponent<Platform::Image>();
+        t.claimButton = clipped("Claim")->AddComponent<Platform::Button>();
+        t.claim2xButton = clipped("Claim2x")->AddComponent<Platform::Button>();
+        t.blackScreen =
+            Platform::SceneObject::Create("BlackScreen", success->parent())->AddComponent<Platform::Image>();
     }
 
     // Lets a test add to the canvas before it is created.
