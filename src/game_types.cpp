@@ -9,10 +9,13 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/loot/loot_checks.hpp"
+#include "progression/map/map_checks.hpp"
 #include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "store/store_types.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
@@ -31,12 +34,15 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterTargetsTypes();
-    RegisterAdsTypes();
-    RegisterProgressionTypes();
     RegisterFrameworkChecks();
     RegisterWeaponChecks();
     RegisterRigChecks();
     RegisterTargetsChecks();
+    RegisterAdsTypes();
+    RegisterProgressionTypes();
+    RegisterMapChecks();
+    RegisterLootChecks();
+    RegisterStoreTypes();
 }
 
 }  // namespace ratshot
