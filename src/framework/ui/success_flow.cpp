@@ -25,6 +25,9 @@
 #include "platform/ui/screen.hpp"
 #include "progression/coins/count_text_animator.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/loot/loot_panel.hpp"
+#include "progression/loot/multiply_bar.hpp"
+#include "progression/map/map_brain.hpp"
 
 namespace Vantor::Core::UI {
 
@@ -140,6 +143,10 @@ void UITemplate::SuccessProcess() {
     if (continueButton) continueButton->transform().SetLocalScale({0, 0, 0});
 
     const bool even = PrefsBrain::LevelNumber() % 2 == 0;
+    if (multiplyBar) {
+        multiplyBar->ToggleBar(even);
+        if (!even) multiplyBar->currentCoeff = 2.0f;
+    }
     SetActive(ObjectOf(claimButton), even);
     SetActive(ObjectOf(claim2xButton), !even);
     Platform::SceneObject* offered = ObjectOf(even ? claimButton : claim2xButton);
@@ -208,16 +215,7 @@ void UITemplate::OnWinScreenComplete(float coeff) {
         MoneyBrain::Instance()->IncraseMoney(payout, true);
         BlackscreenCoins(kCoinsPerBurst);
         Platform::Sequence fade = tweens.NewSequence(this);
-        if (blackScreen) {
-            Platform::Image* image = blackScreen.get();
-            fade.Append(tweens
-                            .To([image] { return image->color(); },
-                                [image](Platform::Color c) { image->SetColor(c); }, Platform::Color::black(),
-                                1.0f)
-                            .SetTarget(image));
-        } else {
-            fade.AppendInterval(1.0f);
-        }
+        AppendFade(fade);
         fade.AppendInterval(0.3f).AppendCallback([this] {
             SetActive(ObjectOf(blackScreen), false);
             blackScreenCoinsSequence.Complete();
@@ -270,12 +268,102 @@ void UITemplate::BlackscreenCoins(int count) {
 void UITemplate::OnLootScreenClosed(bool isClaimed) {
     // The chest has granted or been declined: the next win starts filling it again.
     SetLastChestPercent(0.0f);
-    (void)isClaimed;
+    Platform::Image* prize = lootPanel ? lootPanel->prizeImage.get() : nullptr;
+    if (prize) {
+        prize->transform().SetLocalScale({0, 0, 0});
+        SwitchAnimator(&prize->gameObject(), false);
+    }
+    Platform::TweenEngine& tweens = Platform::TweenEngine::Current();
+    if (isClaimed) {
+        if (blackScreen) {
+            blackScreen->SetColor(Platform::Color::clear());
+            blackScreen->gameObject().SetActive(true);
+        }
+        Platform::Sequence fade = tweens.NewSequence(this);
+        AppendFade(fade);
+        fade.AppendInterval(0.3f).AppendCallback([this] {
+            if (lootPanel) lootPanel->DisablePanel();
+            SetActive(ObjectOf(blackScreen), false);
+            blackScreenCoinsSequence.Complete();
+            ShowMap();
+        });
+        return;
+    }
+    // The declined prize flies to the store button on the map, where it can still be had.
+    Platform::SceneObject* copy = nullptr;
+    if (prize) {
+        copy = Platform::Instantiate(prize->gameObject(), &transform(), false);
+        copy->transform().SetPosition(prize->transform().position());
+        copy->transform().SetLocalScale({1.15f, 1.15f, 1.15f});
+    }
+    if (lootPanel) lootPanel->DisablePanel();
+    ShowMap();
+    if (!copy || !mapStoreButton) {
+        if (copy) Platform::Destroy(copy);
+        return;
+    }
+    Platform::Transform& store = *mapStoreButton;
+    Platform::Ref<Platform::SceneObject> held = copy;
+    tweens.NewSequence(copy)
+        .Append(Platform::MoveTo(copy->transform(), store.position(), 0.6f).SetEase(Platform::Ease::OutSine))
+        .Join(Platform::ScaleTo(copy->transform(), 0.46f, 0.6f))
+        .AppendCallback([this, held] {
+            if (mapStoreButton) {
+                Platform::Transform& button = *mapStoreButton;
+                Platform::TweenEngine::Current()
+                    .NewSequence(&button)
+                    .Append(Platform::ScaleTo(button, 1.2f, 0.1f).SetEase(Platform::Ease::Linear))
+                    .Append(Platform::ScaleTo(button, 0.9f, 0.1f).SetEase(Platform::Ease::Linear))
+                    .Append(Platform::ScaleTo(button, 1.1f, 0.07f).SetEase(Platform::Ease::Linear))
+                    .Append(Platform::ScaleTo(button, 1.0f, 0.05f).SetEase(Platform::Ease::Linear));
+            }
+            if (held) Platform::Destroy(held.get());
+        });
 }
 
-void UITemplate::ShowMap() {}
-void UITemplate::HideMap() {}
-void UITemplate::OpenLootPanel() {}
+void UITemplate::AppendFade(Platform::Sequence& sequence) {
+    Platform::Image* image = blackScreen.get();
+    if (!image) {
+        sequence.AppendInterval(1.0f);
+        return;
+    }
+    sequence.Append(Platform::TweenEngine::Current()
+                        .To([image] { return image->color(); },
+                            [image](Platform::Color c) { image->SetColor(c); }, Platform::Color::black(),
+                            1.0f)
+                        .SetTarget(image));
+}
+
+void UITemplate::ShowMap() {
+    if (mapBrain) mapBrain->SetEnableMap();
+}
+
+void UITemplate::HideMap() {
+    if (mapBrain) mapBrain->SetDisableMap();
+}
+
+void UITemplate::OpenLootPanel() {
+    if (lootPanel) lootPanel->Execute(this);
+}
+
+// The clip's events fire in time order, so its first event is the earliest one.
+void UITemplate::HookWinClip() {
+    if (!successParent || !successWinClip.clip) return;
+    auto* player = successParent->GetComponent<Platform::AnimationPlayer>();
+    if (!player) return;
+    player->GetOrCreateState(*successWinClip.clip)
+        .SetOnEvent([this](const Platform::AnimationEvent& event) { OnWinClipEvent(event); }, this);
+}
+
+void UITemplate::OnWinClipEvent(const Platform::AnimationEvent& event) {
+    const Platform::AnimationClip* clip = successWinClip.clip.get();
+    if (!clip || clip->events.empty()) return;
+    const Platform::AnimationEvent* first = &clip->events.front();
+    for (const auto& e : clip->events)
+        if (e.time < first->time) first = &e;
+    if (event.time != first->time || event.functionName != first->functionName) return;
+    if (PrefsBrain::LevelNumber() % 2 == 0 && multiplyBar) multiplyBar->StartAnimation();
+}
 
 void UITemplate::GoNextLevel() {
     if (leftForNextLevel_) return;

@@ -23,6 +23,9 @@
 #include "platform/ui/text.hpp"
 
 class CountTextAnimator;
+class LootPanel;
+class MapBrain;
+class MultiplyBar;
 
 namespace Vantor::Core::Level {
 class LevelBrain;
@@ -49,6 +52,7 @@ class UITemplate : public Platform::Component {
     Platform::Ref<Platform::Image> blackScreen;
     Platform::ClipTransition successWinClip;  // its first event starts the multiplier bar
     Platform::Ref<Platform::SingleClipPlayer> bonusLevelTextAnimator;
+    Platform::Ref<MapBrain> mapBrain;
     Platform::Ref<Platform::Transform> mapStoreButton;
     Platform::Ref<Platform::Text> earnedLevelCoinText;
     Platform::Ref<Platform::Text> totalEarnedCoinText;
@@ -57,8 +61,10 @@ class UITemplate : public Platform::Component {
     Platform::Ref<Platform::Image> continueButton;  // with a single-clip player on its object
     Platform::Ref<Platform::Button> claimButton;
     Platform::Ref<Platform::Button> claim2xButton;
+    Platform::Ref<MultiplyBar> multiplyBar;
     Platform::Ref<Platform::Text> percentText;
     Platform::Ref<Platform::Image> blackImage;  // chest cover: filled 1 - progress
+    Platform::Ref<LootPanel> lootPanel;
     Platform::Ref<Platform::SceneObject> outOfAmmoPanel;
     Platform::Ref<Platform::SceneObject> unlimitedAmmoOfferParent;
 
@@ -107,9 +113,13 @@ class UITemplate : public Platform::Component {
     void OnWinScreenComplete(float coeff);
     void StartChestTween();
     // The level map and the loot chest that follow the win screen.
+    void AppendFade(Platform::Sequence& sequence);  // the black screen to opaque over 1 s
     void ShowMap();
     void HideMap();
     void OpenLootPanel();
+    // The win clip's first event: the multiplier bar sweeps on even level numbers.
+    void OnWinClipEvent(const Platform::AnimationEvent& event);
+    void HookWinClip();
     void ShowChestProgress(float progress);
     void OnMainMenu();
     void OnGameplay();

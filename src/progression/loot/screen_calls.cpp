@@ -30,7 +30,7 @@ void BlackscreenCoins(int count) {
     if (UITemplate* s = ui->currentTemplate.get()) s->BlackscreenCoins(count);
 }
 
-void ReflectScreen(Platform::FieldVisitor& v, std::string_view name, Platform::Ref<UITemplate>& screen) {
+void ReflectScreen(Platform::FieldVisitor& v, const char* name, Platform::Ref<UITemplate>& screen) {
     v(name, screen);
 }
 
@@ -52,7 +52,7 @@ void OnLootScreenClosed(const Platform::Ref<UITemplate>&, bool) {
 void BlackscreenCoins(int) {
     Missing("BlackscreenCoins");
 }
-void ReflectScreen(Platform::FieldVisitor&, std::string_view, Platform::Ref<UITemplate>&) {}
+void ReflectScreen(Platform::FieldVisitor&, const char*, Platform::Ref<UITemplate>&) {}
 
 #endif
 

@@ -18,6 +18,6 @@ void NextLevelButton(const Platform::Ref<UITemplate>& screen, float coeff);
 void OnLootScreenClosed(const Platform::Ref<UITemplate>& screen, bool isClaimed);
 // The coin burst of the screen controller that is current.
 void BlackscreenCoins(int count);
-void ReflectScreen(Platform::FieldVisitor& v, std::string_view name, Platform::Ref<UITemplate>& screen);
+void ReflectScreen(Platform::FieldVisitor& v, const char* name, Platform::Ref<UITemplate>& screen);
 
 }  // namespace ScreenCalls

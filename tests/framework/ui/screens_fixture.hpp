@@ -15,6 +15,9 @@
 #include "platform/animation/animation_controller.hpp"
 #include "platform/animation/animation_player.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/loot/loot_panel.hpp"
+#include "progression/loot/multiply_bar.hpp"
+#include "progression/map/map_brain.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 
@@ -33,7 +36,7 @@ class ScreensFixture : public LevelFixture {
     UIBrain* ui = nullptr;
     MoneyBrain* money = nullptr;
     Platform::SceneObject* canvas = nullptr;
-    std::vector<std::string> panelNames{"MainMenu", "Gameplay", "Pause", "Fail", "Success"};
+    std::vector<std::string> panelNames{"MainMenu", "Gameplay", "Pause", "Fail", "Success", "Map", "Loot"};
 
     ScreensFixture() {
         ratshot::RegisterGameTypes();
@@ -98,6 +101,8 @@ class ScreensFixture : public LevelFixture {
 
     // The win screen's body, texts, buttons and clips.
     Platform::AnimationClip buttonClip;
+    Platform::AnimationClip sweepClip;
+    Platform::AnimationClip winClip;
     void BuildWinScreen(UITemplate& t) {
         Platform::SceneObject* success = t.successParent.get();
         success->AddComponent<Platform::AnimationController>();
@@ -121,7 +126,41 @@ class ScreensFixture : public LevelFixture {
         t.claim2xButton = clipped("Claim2x")->AddComponent<Platform::Button>();
         t.blackScreen =
             Platform::SceneObject::Create("BlackScreen", success->parent())->AddComponent<Platform::Image>();
+
+        // The map and the loot chest that follow it.
+        Platform::SceneObject* canvasTree = success->parent();
+        auto* map = Platform::SceneObject::Create("MapBrain", canvasTree)->AddComponent<MapBrain>();
+        map->mapParent = Platform::SceneObject::Create("Map", canvasTree);
+        map->mapParent->SetActive(false);
+        t.mapBrain = map;
+        t.mapStoreButton = &Platform::SceneObject::Create("StoreButton", map->mapParent.get())->transform();
+        auto* loot = Platform::SceneObject::Create("LootPanel", canvasTree)->AddComponent<LootPanel>();
+        loot->parent = Platform::SceneObject::Create("Loot", canvasTree);
+        loot->parent->SetActive(false);
+        loot->prizeImage =
+            Platform::SceneObject::Create("Prize", loot->parent.get())->AddComponent<Platform::Image>();
+        loot->coinPrize.prizeName = "Coins";
+        loot->coinPrize.prizeType = StoreAssetTypes::Coin;
+        loot->coinPrize.targetValue = 500;
+        t.lootPanel = loot;
+
+        // The multiplier bar, whose sweep the win clip's first event starts.
+        Platform::SceneObject* barObject = Platform::SceneObject::Create("Bar", body);
+        Platform::SceneObject::Create("Visible", barObject);
+        auto* bar = barObject->AddComponent<MultiplyBar>();
+        bar->myAnimator = barObject->AddComponent<Platform::AnimationPlayer>();
+        sweepClip.length = 2.0f;
+        sweepClip.loop = true;
+        bar->clip = &sweepClip;
+        t.multiplyBar = bar;
+        winClip.length = 1.0f;
+        winClip.events = {{.time = 0.5f, .functionName = "Later"},
+                          {.time = 0.2f, .functionName = "StartBar"}};
+        t.successWinClip.clip = &winClip;
     }
+    MapBrain* Map() const { return screens->mapBrain.get(); }
+    LootPanel* Loot() const { return screens->lootPanel.get(); }
+    MultiplyBar* Bar() const { return screens->multiplyBar.get(); }
 
     // Lets a test add to the canvas before it is created.
     virtual void Prepare(Platform::SceneObject& tree, UITemplate& t) {

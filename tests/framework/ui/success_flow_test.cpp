@@ -33,9 +33,10 @@ class SuccessFlow : public ScreensFixture {
         Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
-    // The level rebuilt and started again, as the next one would be.
+    // From the win screen through the map into the next level, its number one higher.
     void Replay() {
-        levelBrain->LoadSameLevel(true, false);
+        Seconds(1.5);
+        screens->GoNextLevel();
         Frames(2);
     }
     bool Shown(const Platform::Ref<Platform::Button>& b) const { return b->gameObject().activeSelf(); }
@@ -62,7 +63,7 @@ TEST_F(SuccessFlow, PaysTheLevelsCoinsTimesTheClaimedMultiplier) {
     Play();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        levelAssets[0]->earnMoney = c.earnMoney;
+        for (auto& level : levelAssets) level->earnMoney = c.earnMoney;
         services.ads.SetPolicy(c.ad);
         const int before = money->CurrentMoney();
         Win(c.kills, c.headshots, c.chestCoins);
@@ -74,7 +75,8 @@ TEST_F(SuccessFlow, PaysTheLevelsCoinsTimesTheClaimedMultiplier) {
         EXPECT_EQ(money->CurrentMoney() - before, c.paid);
         EXPECT_EQ(ShownPanels(), Strings{});
         Seconds(1.5);
-        EXPECT_FALSE(screens->blackScreen->gameObject().activeSelf()) << "the fade ends on the map";
+        EXPECT_FALSE(screens->blackScreen->gameObject().activeSelf());
+        EXPECT_EQ(ShownPanels(), Strings{"Map"}) << "the fade ends on the map";
         EXPECT_EQ(events.CountDesign("Rewarded_WinPanelClaim"), services.ads.ShownCount());
         Replay();
     }
@@ -114,7 +116,6 @@ TEST_F(SuccessFlow, OneWinPaysOnce) {
     EXPECT_EQ(services.ads.ShownCount(), 1);
     DeliverAds();
     screens->NextLevelButton(1.0f);  // after the payout
-    Seconds(2);
     EXPECT_EQ(money->CurrentMoney(), 400);
 
     // The next win pays again.
@@ -122,7 +123,7 @@ TEST_F(SuccessFlow, OneWinPaysOnce) {
     Win(5);
     screens->NextLevelButton(1.0f);
     screens->NextLevelButton(1.0f);
-    EXPECT_EQ(money->CurrentMoney(), 600);
+    EXPECT_EQ(money->CurrentMoney(), 400 + 100 + 200) << "the map's bonus came between the wins";
 }
 
 TEST_F(SuccessFlow, TheMapsPlayButtonRaisesTheLevelNumberOnce) {
@@ -130,11 +131,12 @@ TEST_F(SuccessFlow, TheMapsPlayButtonRaisesTheLevelNumberOnce) {
     Win(1);
     screens->NextLevelButton(1.0f);
     Seconds(1.5);
-    levelBrain->currentLevel = levelBrain->SetNextLevel();
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1) << "the map chose the next level";
     screens->GoNextLevel();
     screens->GoNextLevel();
     EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
     EXPECT_EQ(LevelName(), "Barn");
+    EXPECT_FALSE(Map()->mapParent->activeSelf());
     Frames(2);
     EXPECT_EQ(CurrentState(), GamePlayState::Instance());
     EXPECT_EQ(ShownPanels(), Strings{"Gameplay"});
@@ -146,7 +148,6 @@ TEST_F(SuccessFlow, OddLevelsOfferTheDoubleClaimAndEvenLevelsTheBar) {
     EXPECT_TRUE(Shown(screens->claim2xButton));
     EXPECT_FALSE(Shown(screens->claimButton));
     screens->NextLevelButton(1.0f);
-    PrefsBrain::SetLevelNumber(2);
     Replay();
     Win();
     EXPECT_TRUE(Shown(screens->claimButton));
@@ -163,16 +164,57 @@ TEST_F(SuccessFlow, TheChestFillsByNinePercentAndOpensOnTheTwelfthWin) {
         shown.push_back(screens->percentText->text());
         EXPECT_EQ(screens->IsLootCompleted(), win == 12);
         screens->NextLevelButton(1.0f);
-        Seconds(1.5);
         if (win < 12) Replay();
     }
     EXPECT_EQ(shown,
               (Strings{"%9", "%18", "%27", "%36", "%45", "%54", "%63", "%72", "%81", "%90", "%99", "%100"}));
+    Seconds(0.5);
     // Full stays stored until the loot screen has granted or been declined.
-    EXPECT_FALSE(screens->successParent->activeSelf());
+    EXPECT_EQ(ShownPanels(), Strings{"Loot"});
     EXPECT_EQ(prefs.GetFloat("chestProgress"), 1.0f);
-    screens->OnLootScreenClosed(false);
+    Loot()->ClosePanel(false);
     EXPECT_EQ(prefs.GetFloat("chestProgress"), 0.0f);
+    EXPECT_EQ(ShownPanels(), Strings{"Map"});
+    Seconds(1);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(SuccessFlow, AClaimedChestGrantsItsPrizeThenFadesToTheMap) {
+    prefs.SetFloat("chestProgress", 0.95f);
+    Play();
+    Win();
+    screens->NextLevelButton(1.0f);
+    Seconds(0.5);
+    EXPECT_EQ(ShownPanels(), Strings{"Loot"});
+    Seconds(2);  // the reveal
+    const int before = money->CurrentMoney();
+    Loot()->Claim();
+    DeliverAds();
+    EXPECT_EQ(money->CurrentMoney() - before, 500);
+    EXPECT_EQ(prefs.GetFloat("chestProgress"), 0.0f);
+    EXPECT_TRUE(screens->blackScreen->gameObject().activeSelf());
+    Seconds(1.4);
+    EXPECT_EQ(ShownPanels(), Strings{"Map"});
+    EXPECT_FALSE(screens->blackScreen->gameObject().activeSelf());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(SuccessFlow, TheWinClipsFirstEventStartsTheBarOnEvenLevels) {
+    Play();
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        if (number == 2) Replay();
+        ASSERT_EQ(PrefsBrain::LevelNumber(), number);
+        Win();
+        EXPECT_FALSE(Bar()->myAnimator->IsPlaying());
+        Seconds(0.3);
+        EXPECT_EQ(Bar()->myAnimator->IsPlaying(), number % 2 == 0);
+        EXPECT_EQ(Bar()->gameObject().FindChild("Visible")->activeSelf(), number % 2 == 0);
+        if (number % 2 == 1) {
+            EXPECT_EQ(Bar()->currentCoeff, 2.0f) << "odd levels claim a fixed double";
+        }
+        screens->NextLevelButton(1.0f);
+    }
 }
 
 TEST_F(SuccessFlow, AChestStoredFullOpensOnTheNextWin) {
