@@ -183,6 +183,9 @@ const Broken kCases[] = {
     {"crosshair with four images",
      Replace("SampleScene.json", R"({"$type": "Image", "raycastTarget": false})", R"({"$type": "Text"})"),
      "SampleScene.json", "CrosshairReticle"},
+    {"screens without a pause panel",
+     Replace("SampleScene.json", R"("pauseParent": {"$ref": "Canvas/Pause"},)", ""), "SampleScene.json",
+     "UITemplate.pauseParent: must be set"},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.
     {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
      ""},
