@@ -1,8 +1,9 @@
 #include "progression/loot/loot_panel_prizes.hpp"
 
+#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "progression/coins/money_brain.hpp"
-#include "progression/loot/screen_calls.hpp"
 #include "progression/saved_keys.hpp"
 #include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
@@ -53,7 +54,9 @@ bool LootPanelPrizes::IsBuyed() const {
 void LootPanelPrizes::Reward() const {
     if (prizeType == StoreAssetTypes::Coin) {
         MoneyBrain::Instance()->IncraseMoney(targetValue, false);
-        ScreenCalls::BlackscreenCoins(kPrizeCoinBurst);
+        if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
+            if (Vantor::Core::UI::UITemplate* screen = ui->currentTemplate.get())
+                screen->BlackscreenCoins(kPrizeCoinBurst);
         return;
     }
     const Platform::Ref<WeaponsBrain> weapons = WeaponsBrain::Instance();

@@ -6,11 +6,13 @@
 
 #include "ads/ads_brain.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/animation/animation_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/loot/loot_panel.hpp"
+#include "progression/map/map_brain.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "support/memory_services.hpp"
 
@@ -288,6 +290,17 @@ TEST_F(LootFixture, AWeaponWonAfterABonusLevelStaysEquippedWhenTheLevelEnds) {
     weapons->OnLevelBeforeDestroy();
     EXPECT_EQ(weapons->currentGun->gunName, "sniper");
     EXPECT_EQ(game.prefs.GetString("currentGun"), "sniper");
+}
+
+TEST_F(LootFixture, ADeclinedChestHandsOverToTheMapOnce) {
+    auto* screen = Platform::SceneObject::Create("Screens")->AddComponent<Vantor::Core::UI::UITemplate>();
+    screen->mapBrain = Platform::SceneObject::Create("Map")->AddComponent<MapBrain>();
+    money->SetCurrentMoney(0);
+    loot->Execute(screen);
+    Run(kRevealSeconds);
+    loot->ClosePanel(false);
+    loot->ClosePanel(false);  // a second press of decline
+    EXPECT_EQ(money->CurrentMoney(), MapBrain::kMapBonus);
 }
 
 }  // namespace
