@@ -1,5 +1,6 @@
 #include "game_types.hpp"
 
+#include "framework/framework_checks.hpp"
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
@@ -7,7 +8,10 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
+#include "shooting/weapons/weapon_checks.hpp"
+#include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
 namespace ratshot {
@@ -25,6 +29,10 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterTargetsTypes();
+    RegisterFrameworkChecks();
+    RegisterWeaponChecks();
+    RegisterRigChecks();
+    RegisterTargetsChecks();
 }
 
 }  // namespace ratshot

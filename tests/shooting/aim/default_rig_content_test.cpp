@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/ui_brain.hpp"

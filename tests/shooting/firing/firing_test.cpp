@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "shooting/aim/rig_fixture.hpp"
