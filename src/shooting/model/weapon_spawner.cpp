@@ -72,8 +72,14 @@ void WeaponSpawner::InitializeWeapon() {
     _currentGunObjects.push_back(model);
     _currentGunObjects.push_back(points);
 
-    if (_spawnedWeapon) _spawnedWeapon->SetSkin(skin, true);
-    if (armskinChanger) armskinChanger->SetSkin(weapons->currentArmSkin.get());
+    if (_spawnedWeapon) {
+        if (skin)
+            _spawnedWeapon->SetSkin(skin, true);
+        else
+            _spawnedWeapon->SetAttachments();
+    }
+    // With no arm skin the arms keep what they wear.
+    if (armskinChanger && weapons->currentArmSkin) armskinChanger->SetSkin(weapons->currentArmSkin.get());
     if (shootController && _spawnedWeapon) shootController->shootPoint = _spawnedWeapon->shootPoint;
 }
 

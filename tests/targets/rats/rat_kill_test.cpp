@@ -128,6 +128,8 @@ TEST_F(DefaultLevel, AHeadHitKillsAndCountsAHeadshotOnlyWithItsKill) {
     Frames(20);
     EXPECT_EQ(Level().killedRatCountInLevel, 1);
     EXPECT_EQ(Level().headshootCountInLevel, 1);
+    Frames(60);  // 1.5 s after the headshot
+    EXPECT_FALSE(overlay->headshotSprite->activeSelf());
 }
 
 TEST_F(DefaultLevel, ABossSurvivesItsFirstBodyHitAndDiesOnTheSecond) {
