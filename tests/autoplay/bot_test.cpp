@@ -1,0 +1,173 @@
+// The bot playing the aim rig by touch: it aims at rats off the line of sight, waits out reloads
+// and travels, leaves a rat alone while its bullet flies, and presses buttons only where a finger
+// reaches them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoplay/bot.hpp"
+#include "autoplay/play_watch.hpp"
+#include "framework/states/states.hpp"
+#include "platform/ui/button.hpp"
+#include "shooting/aim/rig_fixture.hpp"
+
+namespace {
+
+using namespace RigTest;
+using Autoplay::Bot;
+using Autoplay::PlayEvent;
+using Platform::Vector3;
+
+struct BotTest : RigFixture {
+    Rig rig;
+    Bot bot;
+    Autoplay::PlayWatch watch;
+    std::vector<PlayEvent> events;
+
+    // Rats spread left and right, up and down of the line of sight, as the content places them.
+    void Spread(float side = 2.0f) {
+        auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
+        for (auto& group : scenario->targetsList) {
+            group.rotateClamps = {true, 35, true, -35, true, 25, true, -25};
+            for (std::size_t r = 0; r < group.mouseList.size(); ++r) {
+                Platform::Transform& t = group.mouseList[r]->transform();
+                const Vector3 p = t.localPosition();
+                const float x = (r % 2 == 0 ? -1.0f : 1.0f) * side * static_cast<float>(r + 1) / 2.0f;
+                t.SetLocalPosition({x, p.y + (r % 3 == 1 ? 1.0f : -0.5f), p.z});
+            }
+        }
+    }
+    void Start(const std::vector<int>& groups, float side = 2.0f) {
+        BuildInterface();
+        BuildLevel(groups);
+        Spread(side);
+        rig = Boot();
+        ASSERT_NE(rig.camera, nullptr);
+        input.SetSource(&bot);
+    }
+    // Frames until the predicate holds or `limit` game seconds pass; the watch sees every frame.
+    template <class P>
+    bool Play(P done, double limit) {
+        for (double t = 0; t <= limit; t += kFrame) {
+            if (done()) return true;
+            Frame(kFrame);
+            for (const PlayEvent& e : watch.Poll()) events.push_back(e);
+        }
+        return done();
+    }
+    bool Won() const {
+        return gameBrain->CurrentState() == Vantor::Core::States::LevelSuccessState::Instance();
+    }
+    int Count(PlayEvent::Kind kind) const {
+        int n = 0;
+        for (const PlayEvent& e : events) n += e.kind == kind;
+        return n;
+    }
+};
+
+TEST_F(BotTest, ClearsEveryGroupWithOneShotPerRatAndStopsAtTheLevelEnd) {
+    Start({2, 1, 3});
+    ASSERT_TRUE(Play([&] { return bot.stopped(); }, 60.0)) << "shots " << bot.shotsFired();
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(shots.size(), 6u) << "a rat off the line of sight takes one aimed shot";
+    for (const ShotRecord& s : shots) EXPECT_TRUE(s.isMouse);
+    EXPECT_EQ(bot.stopReason(), "the screens after a level's end are not built yet");
+    EXPECT_EQ(Count(PlayEvent::Kind::Kill), 6);
+    EXPECT_EQ(Count(PlayEvent::Kind::Group), 3);
+    EXPECT_EQ(Count(PlayEvent::Kind::Cleared), 1);
+    ASSERT_EQ(Count(PlayEvent::Kind::Won), 1);
+    EXPECT_EQ(events.back().text, "level 1 won: 6 kills, 0 headshots");
+    // Group lines come before their group's kills.
+    EXPECT_EQ(events.front().text, "group 1 of 3");
+    EXPECT_EQ(events[1].text.rfind("kill Rat 0.", 0), 0u) << events[1].text;
+}
+
+TEST_F(BotTest, WaitsOutTheReloadAndFiresNoShotTheRigWouldRefuse) {
+    SetMagazine(2);
+    Start({5});
+    ASSERT_TRUE(Play([&] { return bot.stopped(); }, 60.0));
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(shots.size(), 5u);
+    EXPECT_EQ(bot.shotsFired(), 5);
+}
+
+TEST_F(BotTest, AimsAtARatFarToTheSide) {
+    // 27 degrees off the line of sight, past the soft bound of the turn: more than the finger
+    // can drag across the screen, so it holds at the edge to keep turning.
+    Start({1}, 6.0f);
+    ASSERT_TRUE(Play([&] { return bot.stopped(); }, 30.0));
+    EXPECT_EQ(shots.size(), 1u);
+}
+
+// A bullet that takes its time: the rat dies only when it lands.
+inline std::vector<std::pair<RatKillTrigger*, int>>* g_slow = nullptr;
+class SlowBullet : public Platform::Component, public IBulletMover {
+  public:
+    void InitBullet(Vector3, Vector3, const Platform::RaycastHit& hit, bool isMouse) override {
+        if (isMouse && hit.transform)
+            if (auto* rat = hit.transform->GetComponent<RatKillTrigger>()) g_slow->push_back({rat, 30});
+        Platform::Destroy(&gameObject());
+    }
+};
+
+TEST_F(BotTest, NeverFiresAgainAtARatWhoseBulletIsStillFlying) {
+    std::vector<std::pair<RatKillTrigger*, int>> flying;
+    g_slow = &flying;
+    bulletTemplate = Platform::SceneObject::CreateTemplate("SlowBullet");
+    bulletTemplate->AddComponent<SlowBullet>();
+    starterGun.bullet = bulletTemplate.get();
+    Start({2});
+    std::vector<RatKillTrigger*> firedAt;
+    auto land = [&] {
+        for (auto& [rat, frames] : flying)
+            if (rat && --frames == 0) {
+                if (!rat->isDead) {
+                    rat->isDead = true;
+                    rat->ratParent->gameObject().SetActive(false);
+                    rig.camera->DeadMouse();
+                }
+                rat = nullptr;
+            }
+    };
+    for (int i = 0; i < 60 * 30 && !bot.stopped(); ++i) {
+        const std::size_t before = flying.size();
+        Frame(kFrame);
+        for (std::size_t k = before; k < flying.size(); ++k) firedAt.push_back(flying[k].first);
+        land();
+    }
+    g_slow = nullptr;
+    EXPECT_TRUE(Won());
+    ASSERT_EQ(firedAt.size(), 2u);
+    EXPECT_NE(firedAt[0], firedAt[1]);
+}
+
+TEST_F(BotTest, PressesAButtonThroughTheEventSystemOnlyWhereItIsOnTop) {
+    BuildInterface();
+    Platform::SceneObject* canvas = lookPadObject->parent();
+    auto makeButton = [&](const char* name, Platform::Vector2 min, Platform::Vector2 max) {
+        Platform::SceneObject* o = Platform::SceneObject::Create(name, canvas);
+        auto& rect = Platform::RequireRectTransform(*o);
+        rect.SetAnchorMin(min);
+        rect.SetAnchorMax(max);
+        rect.SetSizeDelta({0, 0});
+        o->AddComponent<Platform::Image>();
+        return o->AddComponent<Platform::Button>();
+    };
+    int clicks = 0;
+    Platform::Button* button = makeButton("Next", {0.7f, 0.7f}, {0.9f, 0.9f});
+    auto listening = button->onClick.Add(this, nullptr, [&] { ++clicks; });
+    Platform::Button* covered = makeButton("Covered", {0.1f, 0.1f}, {0.2f, 0.2f});
+    auto alsoListening = covered->onClick.Add(this, nullptr, [&] { clicks += 100; });
+    makeButton("Cover", {0.05f, 0.05f}, {0.3f, 0.3f});  // later in the hierarchy: on top
+    input.SetSource(&bot);
+    Frames(1);
+    EXPECT_FALSE(bot.PressButton(covered->gameObject()));
+    ASSERT_TRUE(bot.PressButton(button->gameObject()));
+    Frames(5);
+    EXPECT_EQ(clicks, 1);
+    button->gameObject().SetActive(false);
+    EXPECT_FALSE(bot.PressButton(button->gameObject()));
+}
+
+}  // namespace
