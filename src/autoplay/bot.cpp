@@ -8,6 +8,7 @@
 #include "framework/states/states.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
@@ -93,18 +94,47 @@ bool Bot::InFlight(const RatKillTrigger* rat, double now) const {
 }
 
 bool Bot::AimPoint(const RatKillTrigger& rat, Vector3& point) {
+    // Points a player would try: the head, the middle of the body, then towards its edges.
+    Vector3 candidates[6];
+    int n = 0;
     const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
     for (const HeadShoot* head : root->GetComponentsInChildren<HeadShoot>())
         if (head->ratKillTrigger.get() == &rat)
             if (const auto* collider = head->GetComponent<Platform::Collider>();
                 collider && collider->enabled()) {
-                point = CentreOf(*collider);
-                return true;
+                candidates[n++] = CentreOf(*collider);
+                break;
             }
-    if (const auto* collider = rat.GetComponent<Platform::Collider>()) {
-        point = CentreOf(*collider);
-        return true;
+    if (const auto* body = rat.GetComponent<Platform::Collider>()) {
+        const Platform::ColliderShape shape = body->shape();
+        const Vector3 c = shape.center;
+        const Vector3 half = shape.kind == Platform::ColliderShape::Kind::Box
+                                 ? shape.size * 0.3f
+                                 : Vector3{shape.radius, shape.radius, shape.radius} * 0.6f;
+        const Platform::Transform& t = body->transform();
+        for (const Vector3 local : {c, c + Vector3{0, half.y, 0}, c - Vector3{0, half.y, 0},
+                                    c + Vector3{half.x, 0, 0}, c - Vector3{half.x, 0, 0}})
+            if (n < 6) candidates[n++] = t.TransformPoint(local);
     }
+    if (n == 0) return false;
+    point = candidates[0];
+    const ShootController* shooter = Shooter();
+    CameraMove* camera = CameraMove::Instance().get();
+    if (!shooter || !camera) return true;
+    const Vector3 eye = camera->transform().position();
+    for (int i = 0; i < n; ++i) {
+        const Vector3 to = candidates[i] - eye;
+        const float distance = to.magnitude();
+        Platform::RaycastHit hit;
+        if (distance > 0.0f &&
+            Platform::PhysicsWorld::Current().Raycast(eye, to / distance, distance + 1.0f, shooter->layerMask,
+                                                      hit) &&
+            RatOf(hit.collider.get()) == &rat) {
+            point = candidates[i];
+            return true;
+        }
+    }
+    // Hidden: aiming there anyway pushes away what is in front.
     return false;
 }
 
@@ -133,8 +163,9 @@ RatKillTrigger* Bot::ChooseRat(double now) const {
                 if (!allowSkipped && std::find(skipped_.begin(), skipped_.end(), rat->id()) != skipped_.end())
                     continue;
                 Vector3 point;
-                if (!AimPoint(*rat, point)) continue;
-                const float turn = AimError(point).magnitude();
+                // A hidden rat is chosen only when no rat is in sight.
+                const float hidden = AimPoint(*rat, point) ? 0.0f : 1000.0f;
+                const float turn = AimError(point).magnitude() + hidden;
                 if (!best || turn < bestTurn) {
                     best = rat;
                     bestTurn = turn;
@@ -148,8 +179,14 @@ RatKillTrigger* Bot::ChooseRat(double now) const {
 }
 
 bool Bot::OnRat(const RatKillTrigger& rat) {
+    return RatOnRay() == &rat;
+}
+
+const RatKillTrigger* Bot::RatOnRay() {
     const ShootController* shooter = Shooter();
-    return shooter && shooter->lastTargetisMouse && RatOf(shooter->targetHitInfo.collider.get()) == &rat;
+    if (!shooter || !shooter->lastTargetisMouse) return nullptr;
+    const RatKillTrigger* rat = RatOf(shooter->targetHitInfo.collider.get());
+    return rat && Alive(*rat) ? rat : nullptr;
 }
 
 bool Bot::WeaponReady() {
@@ -195,6 +232,14 @@ void Bot::Begin(Platform::InputSystem& input, double now) {
     phase_ = Phase::Aiming;
 }
 
+void Bot::Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now) {
+    Lift(input);
+    if (at) pending_.push_back({at->id(), now});
+    ++shots_;
+    skipped_.clear();
+    phase_ = Phase::Fired;
+}
+
 void Bot::Lift(Platform::InputSystem& input) {
     if (fingerDown_) input.TouchUp(settings_.finger, finger_);
     fingerDown_ = false;
@@ -231,16 +276,22 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     const float h = static_cast<float>(Platform::Screen::height());
     const float m = settings_.margin;
     Vector3 point;
-    AimPoint(*target_, point);
+    const bool visible = AimPoint(*target_, point);
     const Vector2 error = AimError(point);
 
     if (edge_ != 0) {
-        // Held at a side edge the view keeps turning; the way back drags it back as far as the
-        // way there did, so leave when what is left is that much.
-        const float back = std::abs(goal_.x - (edge_ > 0 ? (1 - m) * w : m * w)) * gain_.x;
-        if (finger_.x == goal_.x && (error.x * static_cast<float>(edge_) <= back)) {
-            goal_.x = edge_ > 0 ? (1 - m) * w : m * w;
-            edge_ = 0;
+        // Held at a side edge the view keeps turning slowly: fire as the crosshair crosses the rat,
+        // and come back once the turn has gone past it.
+        if (finger_.x == goal_.x) {
+            if (camera->zoomProgress == ZP::ZoomIn && OnRat(*target_) && WeaponReady()) {
+                Fire(input, target_.get(), now);
+                return;
+            }
+            if (error.x * static_cast<float>(edge_) <= 0.0f || now - aimStart_ > settings_.aimPatience) {
+                goal_.x = edge_ > 0 ? (1 - m) * w : m * w;
+                edge_ = 0;
+                aimStart_ = now;
+            }
         }
     } else if (finger_.x == goal_.x && finger_.y == goal_.y) {
         // The view still turns from the last drag: watch where it settles before correcting.
@@ -255,12 +306,15 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
         dragged_ = {};
         turned_ = {};
 
-        if (camera->zoomProgress == ZP::ZoomIn && OnRat(*target_) && WeaponReady()) {
-            Lift(input);
-            pending_.push_back({target_.id(), now});
-            ++shots_;
-            skipped_.clear();
-            phase_ = Phase::Fired;
+        // Whatever living rat the crosshair is on is worth the bullet, unless one is on its way to it.
+        const RatKillTrigger* onRay = RatOnRay();
+        const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay, now);
+        // A hidden rat: a shot at what covers it pushes that away.
+        const bool push =
+            !visible && error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience;
+        if (camera->zoomProgress == ZP::ZoomIn && WeaponReady() &&
+            (onRay == target_.get() || onOther || push)) {
+            Fire(input, onRay, now);
             return;
         }
         if (now - aimStart_ > settings_.aimPatience) {
@@ -345,6 +399,18 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
 
     States::State* state = GameState();
     if (state == States::LevelSuccessState::Instance() || state == States::LevelFailedState::Instance()) {
+        Lift(input);
+        Stop("the screens after a level's end are not built yet");
+        return;
+    }
+    // A level whose end shows nothing the bot knows (a bonus level's offer) is where it stops.
+    const CameraMove* camera = CameraMove::Instance().get();
+    if (!camera || !camera->isLevelEnded)
+        endedAt_ = -1.0;
+    else if (endedAt_ < 0.0)
+        endedAt_ = now;
+    if (endedAt_ >= 0.0 && now - endedAt_ > settings_.idleLimit * 0.5 &&
+        state == States::GamePlayState::Instance()) {
         Lift(input);
         Stop("the screens after a level's end are not built yet");
         return;

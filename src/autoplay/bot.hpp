@@ -72,15 +72,20 @@ class Bot final : public Platform::InputSource {
     bool Playable() const;
     bool InFlight(const RatKillTrigger* rat, double now) const;
     RatKillTrigger* ChooseRat(double now) const;
-    // The point aimed at: the head when the rat has one, else the body.
+    // The point to aim at: the head when the rat has one and it is in sight, else a point of the
+    // body in sight. False when none is in sight (`point` is then the first tried).
     static bool AimPoint(const RatKillTrigger& rat, Platform::Vector3& point);
     static bool OnRat(const RatKillTrigger& rat);
+    // The living rat the aim ray is on, if any.
+    static const RatKillTrigger* RatOnRay();
     static bool WeaponReady();
     // Yaw and pitch in degrees from the camera's forward to `point`.
     static Platform::Vector2 AimError(Platform::Vector3 point);
     void Begin(Platform::InputSystem& input, double now);
     void Aim(Platform::InputSystem& input, double now);
     void Lift(Platform::InputSystem& input);
+    // Lifts the finger: the release fires; `at` is the rat the bullet goes to, if any.
+    void Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now);
     bool FeedTap(Platform::InputSystem& input);
 
     BotSettings settings_;
@@ -104,6 +109,7 @@ class Bot final : public Platform::InputSource {
     std::vector<Tap> taps_;
     int shots_ = 0;
     double lastBusy_ = -1.0;
+    double endedAt_ = -1.0;                    // when the camera declared the level's end
     std::vector<Platform::ObjectId> skipped_;  // rats out of reach of the last aims
 };
 

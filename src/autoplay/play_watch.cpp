@@ -76,6 +76,14 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
         if (camera->isLevelEnded && !cleared_) {
             cleared_ = true;
             Add(PlayEvent::Kind::Cleared, "every group cleared");
+            // A bonus level ends on its offer, never on the success screen: clearing it is the win.
+            if (brain->currentLevel &&
+                brain->currentLevel->levelType == Vantor::Core::Level::LevelType::Bonus) {
+                ++won_;
+                Add(PlayEvent::Kind::Won, "level " + std::to_string(Vantor::Core::PrefsBrain::LevelNumber()) +
+                                              " won: " + std::to_string(levelKills_) + " kills, " +
+                                              std::to_string(headshotsSeen_) + " headshots (a bonus level)");
+            }
         }
     }
 

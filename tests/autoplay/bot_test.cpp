@@ -92,11 +92,13 @@ TEST_F(BotTest, WaitsOutTheReloadAndFiresNoShotTheRigWouldRefuse) {
     EXPECT_EQ(bot.shotsFired(), 5);
 }
 
-TEST_F(BotTest, AimsAtARatFarToTheSide) {
-    // 27 degrees off the line of sight, past the soft bound of the turn: more than the finger
-    // can drag across the screen, so it holds at the edge to keep turning.
-    Start({1}, 6.0f);
-    ASSERT_TRUE(Play([&] { return bot.stopped(); }, 30.0));
+TEST_F(BotTest, HoldsAtTheScreenEdgeToTurnFurtherThanADragReaches) {
+    // A finger kept to the middle tenth of the screen drags the view only a few degrees.
+    Bot narrow({.margin = 0.45f});
+    Start({1}, 3.5f);  // 16 degrees to the left
+    input.SetSource(&narrow);
+    ASSERT_TRUE(Play([&] { return narrow.stopped(); }, 30.0));
+    EXPECT_TRUE(Won());
     EXPECT_EQ(shots.size(), 1u);
 }
 
