@@ -102,6 +102,25 @@ TEST_F(BotTest, HoldsAtTheScreenEdgeToTurnFurtherThanADragReaches) {
     EXPECT_EQ(shots.size(), 1u);
 }
 
+TEST_F(BotTest, ShootsARatInSightBeforeOneHiddenStraightAhead) {
+    BuildInterface();
+    BuildLevel({2});
+    Spread();
+    auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
+    Platform::SceneObject* hidden = scenario->targetsList[0].mouseList[0].get();
+    hidden->transform().SetLocalPosition({0, 1.6f, 6});
+    // A wall between the stand point and the first rat, clear of the second.
+    Platform::SceneObject* wall = Platform::SceneObject::Create("Wall", templates.back().get());
+    wall->transform().SetLocalPosition({0, 1.6f, 3});
+    wall->AddComponent<Platform::BoxCollider>()->SetSize({1.0f, 1.0f, 0.2f});
+    rig = Boot();
+    input.SetSource(&bot);
+    ASSERT_TRUE(Play([&] { return Count(PlayEvent::Kind::Kill) > 0; }, 20.0));
+    EXPECT_EQ(events[1].text, "kill Rat 0.1 (group 1, 1 left)");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(shots[0].isMouse);
+}
+
 // A bullet that takes its time: the rat dies only when it lands.
 inline std::vector<std::pair<RatKillTrigger*, int>>* g_slow = nullptr;
 class SlowBullet : public Platform::Component, public IBulletMover {
