@@ -18,7 +18,7 @@
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
-#include "targets/scenario/level_scenario.hpp"
+#include "targets/rats/rat_sightings.hpp"
 
 namespace Autoplay {
 namespace {
@@ -145,31 +145,23 @@ Vector2 Bot::AimError(Vector3 point) {
     return {Platform::Mathf::DeltaAngle(have.x, want.x), want.y - have.y};
 }
 
-RatKillTrigger* Bot::ChooseRat(double now) const {
-    CameraMove* camera = CameraMove::Instance().get();
-    LevelScenario* scenario = LevelScenario::Instance().get();
-    if (!camera || !scenario || camera->targetIndex < 0 ||
-        camera->targetIndex >= static_cast<int>(scenario->targetsList.size()))
-        return nullptr;
+RatKillTrigger* Bot::ChooseRat(double now) {
+    CurrentGroupRats(sightings_);
     RatKillTrigger* best = nullptr;
     float bestTurn = 0.0f;
     auto consider = [&](bool allowSkipped) {
-        for (const auto& entry :
-             scenario->targetsList[static_cast<std::size_t>(camera->targetIndex)].mouseList) {
-            Platform::SceneObject* root = entry.get();
-            if (!root || !root->activeInHierarchy()) continue;
-            for (RatKillTrigger* rat : root->GetComponentsInChildren<RatKillTrigger>()) {
-                if (!Alive(*rat) || InFlight(rat, now)) continue;
-                if (!allowSkipped && std::find(skipped_.begin(), skipped_.end(), rat->id()) != skipped_.end())
-                    continue;
-                Vector3 point;
-                // A hidden rat is chosen only when no rat is in sight.
-                const float hidden = AimPoint(*rat, point) ? 0.0f : 1000.0f;
-                const float turn = AimError(point).magnitude() + hidden;
-                if (!best || turn < bestTurn) {
-                    best = rat;
-                    bestTurn = turn;
-                }
+        for (const RatSighting& seen : sightings_) {
+            RatKillTrigger* rat = seen.rat.get();
+            if (!rat || !Alive(*rat) || InFlight(rat, now)) continue;
+            if (!allowSkipped && std::find(skipped_.begin(), skipped_.end(), rat->id()) != skipped_.end())
+                continue;
+            Vector3 point;
+            // A hidden rat is chosen only when no rat is in sight.
+            const float hidden = AimPoint(*rat, point) ? 0.0f : 1000.0f;
+            const float turn = AimError(point).magnitude() + hidden;
+            if (!best || turn < bestTurn) {
+                best = rat;
+                bestTurn = turn;
             }
         }
     };

@@ -12,6 +12,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/input/input_system.hpp"
+#include "targets/rats/rat_sightings.hpp"
 
 namespace Platform {
 class Collider;
@@ -71,7 +72,8 @@ class Bot final : public Platform::InputSource {
 
     bool Playable() const;
     bool InFlight(const RatKillTrigger* rat, double now) const;
-    RatKillTrigger* ChooseRat(double now) const;
+    // The nearest turn away among the rats of the group the camera faces, those in sight first.
+    RatKillTrigger* ChooseRat(double now);
     // The point to aim at: the head when the rat has one and it is in sight, else a point of the
     // body in sight. False when none is in sight (`point` is then the first tried).
     static bool AimPoint(const RatKillTrigger& rat, Platform::Vector3& point);
@@ -109,8 +111,9 @@ class Bot final : public Platform::InputSource {
     std::vector<Tap> taps_;
     int shots_ = 0;
     double lastBusy_ = -1.0;
-    double endedAt_ = -1.0;                    // when the camera declared the level's end
-    std::vector<Platform::ObjectId> skipped_;  // rats out of reach of the last aims
+    double endedAt_ = -1.0;  // when the camera declared the level's end
+    std::vector<Platform::ObjectId> skipped_;
+    std::vector<RatSighting> sightings_;  // rats out of reach of the last aims
 };
 
 }  // namespace Autoplay
