@@ -36,7 +36,15 @@ States::State* GameState() {
 ShootController* Shooter() {
     auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
     Platform::SceneObject* object = level ? level->currentLevelObject.get() : nullptr;
-    return object ? object->GetComponentInChildren<ShootController>() : nullptr;
+    if (!object) return nullptr;
+    // Looked up once per level: a large level's tree is long to walk every frame.
+    static Platform::ObjectId cachedLevel{};
+    static Platform::Ref<ShootController> cached;
+    if (cachedLevel != object->id() || !cached) {
+        cachedLevel = object->id();
+        cached = object->GetComponentInChildren<ShootController>();
+    }
+    return cached.get();
 }
 
 // Degrees: yaw about the vertical, positive to the right; pitch, positive up.
