@@ -83,6 +83,18 @@ bool PadAt(Vector2 point, const FP_Lookpad& pad) {
 
 }  // namespace
 
+bool Bot::BulletsInFlight() {
+    // Bullets fly as children of the level object.
+    auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
+    const Platform::SceneObject* object = level ? level->currentLevelObject.get() : nullptr;
+    if (!object) return false;
+    for (int i = 0; i < object->childCount(); ++i) {
+        const Platform::SceneObject* child = object->child(i);
+        if (child->activeSelf() && child->CompareTag("Bullet")) return true;
+    }
+    return false;
+}
+
 bool Bot::Playable() const {
     if (GameState() != States::GamePlayState::Instance()) return false;
     CameraMove* camera = CameraMove::Instance().get();
@@ -95,9 +107,9 @@ bool Bot::Playable() const {
     return shooter && !(shooter->magazine > 0 && shooter->reloadCount >= shooter->magazine);
 }
 
-bool Bot::InFlight(const RatKillTrigger* rat, double now) const {
+bool Bot::InFlight(const RatKillTrigger* rat) const {
     for (const Pending& p : pending_)
-        if (p.rat == rat->id() && now - p.firedAt < settings_.bulletGrace) return true;
+        if (p.rat == rat->id()) return true;
     return false;
 }
 
@@ -153,14 +165,14 @@ Vector2 Bot::AimError(Vector3 point) {
     return {Platform::Mathf::DeltaAngle(have.x, want.x), want.y - have.y};
 }
 
-RatKillTrigger* Bot::ChooseRat(double now) {
+RatKillTrigger* Bot::ChooseRat() {
     CurrentGroupRats(sightings_);
     RatKillTrigger* best = nullptr;
     float bestTurn = 0.0f;
     auto consider = [&](bool allowSkipped) {
         for (const RatSighting& seen : sightings_) {
             RatKillTrigger* rat = seen.rat.get();
-            if (!rat || !Alive(*rat) || InFlight(rat, now)) continue;
+            if (!rat || !Alive(*rat) || InFlight(rat)) continue;
             if (!allowSkipped && std::find(skipped_.begin(), skipped_.end(), rat->id()) != skipped_.end())
                 continue;
             Vector3 point;
@@ -196,7 +208,7 @@ bool Bot::WeaponReady() {
 }
 
 void Bot::Begin(Platform::InputSystem& input, double now) {
-    target_ = ChooseRat(now);
+    target_ = ChooseRat();
     FP_Lookpad* pad = FP_Lookpad::Instance().get();
     if (!target_ || !pad) return;
     Vector3 point;
@@ -234,7 +246,7 @@ void Bot::Begin(Platform::InputSystem& input, double now) {
 
 void Bot::Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now) {
     Lift(input);
-    if (at) pending_.push_back({at->id(), now});
+    if (at) pending_.push_back({at->id(), now, false});
     ++shots_;
     skipped_.clear();
     phase_ = Phase::Fired;
@@ -254,8 +266,8 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
         phase_ = Phase::Waiting;
         return;
     }
-    if (!target_ || !Alive(*target_) || InFlight(target_.get(), now)) {
-        target_ = ChooseRat(now);
+    if (!target_ || !Alive(*target_) || InFlight(target_.get())) {
+        target_ = ChooseRat();
         aimStart_ = now;
         if (!target_) {
             Lift(input);
@@ -308,7 +320,7 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
 
         // Whatever living rat the crosshair is on is worth the bullet, unless one is on its way to it.
         const RatKillTrigger* onRay = RatOnRay();
-        const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay, now);
+        const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay);
         // A hidden rat: a shot at what covers it pushes that away.
         const bool push =
             !visible && error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience;
@@ -395,7 +407,13 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
         return;
     }
     const double now = time.unscaledTime;
-    std::erase_if(pending_, [&](const Pending& p) { return now - p.firedAt >= settings_.bulletGrace; });
+    // A rat fired at is left alone while its bullet is on its way: until the bullet is seen to
+    // land, or for the grace when it is never seen.
+    const bool flying = BulletsInFlight();
+    for (Pending& p : pending_) p.seen = p.seen || flying;
+    std::erase_if(pending_, [&](const Pending& p) {
+        return p.seen ? !flying : now - p.firedAt >= settings_.bulletGrace;
+    });
 
     States::State* state = GameState();
     if (state == States::LevelSuccessState::Instance() || state == States::LevelFailedState::Instance()) {

@@ -25,7 +25,7 @@ namespace Autoplay {
 
 struct BotSettings {
     int finger = 0;
-    // Seconds a fired-at rat is left alone while its bullet may still be flying.
+    // Most seconds a fired-at rat is left alone while no bullet is seen flying to it.
     double bulletGrace = 1.0;
     // Seconds of aiming at one rat before the bot tries another of the group.
     double aimPatience = 4.0;
@@ -63,6 +63,7 @@ class Bot final : public Platform::InputSource {
     struct Pending {
         Platform::ObjectId rat;
         double firedAt;
+        bool seen;  // its bullet was seen flying
     };
     struct Tap {
         Platform::Vector2 at;
@@ -71,9 +72,10 @@ class Bot final : public Platform::InputSource {
     };
 
     bool Playable() const;
-    bool InFlight(const RatKillTrigger* rat, double now) const;
+    bool InFlight(const RatKillTrigger* rat) const;
+    static bool BulletsInFlight();
     // The nearest turn away among the rats of the group the camera faces, those in sight first.
-    RatKillTrigger* ChooseRat(double now);
+    RatKillTrigger* ChooseRat();
     // The point to aim at: the head when the rat has one and it is in sight, else a point of the
     // body in sight. False when none is in sight (`point` is then the first tried).
     static bool AimPoint(const RatKillTrigger& rat, Platform::Vector3& point);

@@ -121,46 +121,45 @@ TEST_F(BotTest, ShootsARatInSightBeforeOneHiddenStraightAhead) {
     EXPECT_TRUE(shots[0].isMouse);
 }
 
-// A bullet that takes its time: the rat dies only when it lands.
-inline std::vector<std::pair<RatKillTrigger*, int>>* g_slow = nullptr;
+// A bullet that flies for a second and a half, longer than the bot's grace for bullets it never
+// sees: the rat it was aimed at dies when it lands.
 class SlowBullet : public Platform::Component, public IBulletMover {
   public:
+    static inline std::vector<const RatKillTrigger*>* aimedAt = nullptr;
     void InitBullet(Vector3, Vector3, const Platform::RaycastHit& hit, bool isMouse) override {
-        if (isMouse && hit.transform)
-            if (auto* rat = hit.transform->GetComponent<RatKillTrigger>()) g_slow->push_back({rat, 30});
+        if (isMouse && hit.transform) rat_ = hit.transform->GetComponent<RatKillTrigger>();
+        if (aimedAt) aimedAt->push_back(rat_.get());
+    }
+    void Update() override {
+        if (--frames_ > 0) return;
+        if (RatKillTrigger* rat = rat_.get(); rat && !rat->isDead) {
+            rat->isDead = true;
+            rat->ratParent->gameObject().SetActive(false);
+            CameraMove::Instance()->DeadMouse();
+        }
         Platform::Destroy(&gameObject());
     }
+
+  private:
+    Platform::Ref<RatKillTrigger> rat_;
+    int frames_ = 90;
 };
 
 TEST_F(BotTest, NeverFiresAgainAtARatWhoseBulletIsStillFlying) {
-    std::vector<std::pair<RatKillTrigger*, int>> flying;
-    g_slow = &flying;
+    std::vector<const RatKillTrigger*> aimedAt;
+    SlowBullet::aimedAt = &aimedAt;
     bulletTemplate = Platform::SceneObject::CreateTemplate("SlowBullet");
+    bulletTemplate->SetTag("Bullet");
     bulletTemplate->AddComponent<SlowBullet>();
     starterGun.bullet = bulletTemplate.get();
     Start({2});
-    std::vector<RatKillTrigger*> firedAt;
-    auto land = [&] {
-        for (auto& [rat, frames] : flying)
-            if (rat && --frames == 0) {
-                if (!rat->isDead) {
-                    rat->isDead = true;
-                    rat->ratParent->gameObject().SetActive(false);
-                    rig.camera->DeadMouse();
-                }
-                rat = nullptr;
-            }
-    };
-    for (int i = 0; i < 60 * 30 && !bot.stopped(); ++i) {
-        const std::size_t before = flying.size();
-        Frame(kFrame);
-        for (std::size_t k = before; k < flying.size(); ++k) firedAt.push_back(flying[k].first);
-        land();
-    }
-    g_slow = nullptr;
+    const bool won = Play([&] { return bot.stopped(); }, 30.0);
+    SlowBullet::aimedAt = nullptr;
+    EXPECT_TRUE(won);
     EXPECT_TRUE(Won());
-    ASSERT_EQ(firedAt.size(), 2u);
-    EXPECT_NE(firedAt[0], firedAt[1]);
+    ASSERT_EQ(aimedAt.size(), 2u);
+    EXPECT_NE(aimedAt[0], nullptr);
+    EXPECT_NE(aimedAt[0], aimedAt[1]);
 }
 
 TEST_F(BotTest, PressesAButtonThroughTheEventSystemOnlyWhereItIsOnTop) {
