@@ -15,7 +15,6 @@
 #include "targets/rats/rat_sightings.hpp"
 
 namespace Platform {
-class Collider;
 class SceneObject;
 }  // namespace Platform
 
@@ -113,9 +112,9 @@ class Bot final : public Platform::InputSource {
     std::vector<Tap> taps_;
     int shots_ = 0;
     double lastBusy_ = -1.0;
-    double endedAt_ = -1.0;  // when the camera declared the level's end
-    std::vector<Platform::ObjectId> skipped_;
-    std::vector<RatSighting> sightings_;  // rats out of reach of the last aims
+    double endedAt_ = -1.0;                    // when the camera declared the level's end
+    std::vector<Platform::ObjectId> skipped_;  // rats out of reach of the last aims
+    std::vector<RatSighting> sightings_;
 };
 
 }  // namespace Autoplay
