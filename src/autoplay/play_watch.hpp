@@ -1,5 +1,5 @@
 #pragma once
-// What a spectator of a run would call out: each kill and headshot, each move to the next rat
+// What an onlooker of a run would call out: each kill and headshot, each move to the next rat
 // group, and the end of a level. Read from the game after every frame.
 #include <string>
 #include <vector>
