@@ -160,6 +160,26 @@ TEST_F(DailyReward, TheDefaultWeekGrantsEachDayOnceThroughThePanel) {
     ExpectNoErrors();
 }
 
+// The map's daily button opens the panel on the waiting day; its close button hides it again.
+TEST_F(DailyReward, TheMapsButtonsOpenAndCloseThePanel) {
+    scene->FindObject("Canvas/Map/Screen")->SetActive(true);
+    Platform::SceneObject* panel = scene->FindObject(kPanel);
+    ASSERT_FALSE(panel->activeSelf());
+    scene->FindObject("Canvas/Map/Screen/DailyButton")->GetComponent<Platform::Button>()->Click();
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_TRUE(ClaimShown());
+    EXPECT_EQ(DayText(1), "100");
+    EXPECT_EQ(events.CountDesign("Button_OpenDailyReward"), 1);
+    PressClaim();
+    ++today;  // midnight passes with the panel open: opening it again offers the next day
+    scene->FindObject("Canvas/Map/Screen/DailyButton")->GetComponent<Platform::Button>()->Click();
+    EXPECT_TRUE(ClaimShown());
+    scene->FindObject(std::string(kPanel) + "/Close")->GetComponent<Platform::Button>()->Click();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(events.CountDesign("Button_CloseDailyReward"), 1);
+    ExpectNoErrors();
+}
+
 // Descriptions the validator would refuse still reach the game through a hand-made calendar: the
 // grant must be nothing, a warning where an item was meant, and the catalogue's error for a
 // weapon it does not have.
