@@ -418,7 +418,19 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
     States::State* state = GameState();
     if (state == States::LevelSuccessState::Instance() || state == States::LevelFailedState::Instance()) {
         Lift(input);
-        Stop("the screens after a level's end are not built yet");
+        if (settings_.stopAtLevelEnd) {
+            Stop("the screens after a level's end are not built yet");
+            return;
+        }
+        if (!taps_.empty() || lastBusy_ < 0.0) lastBusy_ = now;
+        if (now - lastBusy_ > settings_.idleLimit) {
+            Stop("the screen after the level's end offers nothing to press");
+            return;
+        }
+        pending_.clear();
+        target_ = nullptr;
+        phase_ = Phase::Waiting;
+        FeedTap(input);
         return;
     }
     // A level whose end shows nothing the bot knows (a bonus level's offer) is where it stops.

@@ -35,6 +35,9 @@ struct BotSettings {
     float maxStep = 60.0f;
     // Seconds outside gameplay with nothing to press before the bot gives up.
     double idleLimit = 10.0;
+    // After a level's end the bot stops, unless a driver presses the screens' buttons through
+    // PressButton: then it waits for the next level, giving up after idleLimit without a press.
+    bool stopAtLevelEnd = true;
 };
 
 class Bot final : public Platform::InputSource {
