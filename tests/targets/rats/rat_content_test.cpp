@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "platform/physics/layers.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/model/weapon.hpp"

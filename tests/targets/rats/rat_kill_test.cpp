@@ -2,7 +2,7 @@
 // head volume during its flight, as a shot's bullet does.
 #include <gtest/gtest.h>
 
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/image.hpp"
