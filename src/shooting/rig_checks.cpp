@@ -9,6 +9,7 @@
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
+#include "shooting/nightvision/nightvision.hpp"
 #include "shooting/weapons/gun_data.hpp"
 
 namespace {
@@ -32,6 +33,9 @@ void CheckMagazineDisplay(const BulletUI& ui, FieldProblems& p) {
 void CheckReload(const GunData& gun, FieldProblems& p) {
     Report(p, "gunReloadAnim", CheckReloadClip(gun));
 }
+void CheckNightvisionSwitch(const Nightvision& nightvision, FieldProblems& p) {
+    Report(p, "backGround", CheckNightvision(nightvision));
+}
 
 }  // namespace
 
@@ -41,4 +45,5 @@ void RegisterRigChecks() {
     ContentChecks::ForType<CrosshairReticle>(&CheckCrosshair);
     ContentChecks::ForType<BulletUI>(&CheckMagazineDisplay);
     ContentChecks::ForType<GunData>(&CheckReload);
+    ContentChecks::ForType<Nightvision>(&CheckNightvisionSwitch);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/content/content_checks.hpp"
+#include "targets/props/prop_checks.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
 namespace {
@@ -15,4 +16,5 @@ void CheckScenario(const LevelScenario& scenario, Platform::FieldProblems& p) {
 
 void RegisterTargetsChecks() {
     Platform::ContentChecks::ForType<LevelScenario>(&CheckScenario);
+    RegisterPropChecks();
 }
