@@ -40,13 +40,10 @@ void NightVisionTutorial::Awake() {
 }
 
 void NightVisionTutorial::NVTutorial(Platform::Toggle* targetToggle) {
+    // Every level set-up starts the hint again: one listener, not one per level.
     if (toggle) toggle->onValueChanged.Remove<&NightVisionTutorial::NVTutorialCompleted>(this);
     toggle = targetToggle;
-    if (toggle) {
-        // Every level set-up starts the hint again: one listener, not one per level.
-        toggle->onValueChanged.Remove<&NightVisionTutorial::NVTutorialCompleted>(this);
-        toggle->onValueChanged.Add<&NightVisionTutorial::NVTutorialCompleted>(this);
-    }
+    if (toggle) toggle->onValueChanged.Add<&NightVisionTutorial::NVTutorialCompleted>(this);
     if (!tutorialFinger) return;
     tutorialFinger->SetActive(true);
     if (auto* player = tutorialFinger->GetComponent<Platform::SingleClipPlayer>()) player->Play();
@@ -66,7 +63,8 @@ void Nightvision::Reflect(Platform::FieldVisitor& v) {
     v("NVTutorial", NVTutorial);
 }
 
-void Nightvision::Awake() {
+// Not at creation: the level manager may sit in a part of the scene that is not active yet.
+void Nightvision::Start() {
     if (auto level = LevelBrain::Instance()) {
         level->OnLevelInitialized.Add<&Nightvision::OnLevelChanged>(this);
         _subscribed = true;

@@ -47,7 +47,7 @@ class Nightvision : public Platform::Component {
     // Unlocks the switch from the next level set-up on; for binding to a control.
     void SetEnabledNigthVision();
 
-    void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Reflect(Platform::FieldVisitor& v) override;
 
