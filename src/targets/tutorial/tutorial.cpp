@@ -38,6 +38,7 @@ void Tutorial::Awake() {
         Platform::Destroy(&gameObject());
         return;
     }
+    _ratMask = Platform::Layers::GetMask({"Rat"});
     for (const auto& hint : tutorialStateList)
         if (hint) PassPointerThrough(*hint);
     GamePlayState* gameplay = GamePlayState::Instance();
@@ -63,9 +64,9 @@ void Tutorial::TutorialStateChanger() {
     if (CameraMove* camera = CameraMove::Instance().get()) {
         const Platform::Transform& eye = camera->transform();
         // Rats are trigger volumes: the ray must see triggers whatever the world's default.
-        onRat = Platform::PhysicsWorld::Current().Raycast(
-            eye.position(), eye.forward(), Platform::Mathf::Infinity, Platform::Layers::GetMask({"Rat"}),
-            pointInfo, Platform::QueryTriggerInteraction::Collide);
+        onRat = Platform::PhysicsWorld::Current().Raycast(eye.position(), eye.forward(),
+                                                          Platform::Mathf::Infinity, _ratMask, pointInfo,
+                                                          Platform::QueryTriggerInteraction::Collide);
     }
     if (onRat)
         Show(Release, ReleaseToShotAnim);

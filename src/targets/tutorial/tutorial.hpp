@@ -32,6 +32,7 @@ class Tutorial : public Platform::Component {
   private:
     void Show(int hint, const Platform::Ref<Platform::AnimationClip>& clip);
     bool _subscribed = false;
+    int _ratMask = 0;
 };
 
 // Authoring problems: three hint objects, none unset, and the three hand clips.
