@@ -39,6 +39,10 @@ struct Unlock {
     bool enabled, fingerShown;
 };
 
+void PrintTo(const Unlock& c, std::ostream* os) {
+    *os << c.what;
+}
+
 struct NightVisionUnlock : NightVision, ::testing::WithParamInterface<Unlock> {};
 
 TEST_P(NightVisionUnlock, TheSwitchAndItsHintAtLevelSetUp) {
