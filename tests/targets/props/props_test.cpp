@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "platform/animation/animation_player.hpp"
 #include "platform/animation/single_clip_player.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/ui_particle.hpp"
 #include "targets/props/explosion_scripts.hpp"
 #include "targets/props/props.hpp"
@@ -185,8 +187,15 @@ TEST_F(Props, AChestPaysItsCoinsOnce) {
     EXPECT_TRUE(chest.pointer->GetComponent<Platform::SingleClipPlayer>()->isPlaying());
     Frames(30);
     EXPECT_FLOAT_EQ(lid.time(), 0.0f) << "the lid holds still until opened";
+    // The interface's coin burst, which the win screen plays from where the chest was seen.
+    auto& ui = *Vantor::Core::UI::UIBrain::Instance();
+    Platform::SceneObject* burst = Platform::SceneObject::Create("Burst", &ui.gameObject());
+    ui.goldParticle = burst->AddComponent<Platform::UIParticle>();
     FireAt(object);
     Frames(20);
+    const Platform::Vector3 seen =
+        Platform::Camera::main()->WorldToScreenPoint(chest.targetPoint->position());
+    EXPECT_LT((burst->transform().position() - Platform::Vector3{seen.x, seen.y, 0}).magnitude(), 1e-3f);
     EXPECT_TRUE(chest.isOpen);
     EXPECT_EQ(Level().earnedMoneyFromChest, OpenableChest::kCoins);
     EXPECT_GT(lid.time(), 0.0f);
