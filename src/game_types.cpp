@@ -15,6 +15,7 @@
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "store/catalogue/store_checks.hpp"
 #include "store/store_types.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
@@ -34,15 +35,16 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterTargetsTypes();
+    RegisterAdsTypes();
+    RegisterProgressionTypes();
+    RegisterStoreTypes();
     RegisterFrameworkChecks();
     RegisterWeaponChecks();
     RegisterRigChecks();
     RegisterTargetsChecks();
-    RegisterAdsTypes();
-    RegisterProgressionTypes();
+    RegisterStoreChecks();
     RegisterMapChecks();
     RegisterLootChecks();
-    RegisterStoreTypes();
 }
 
 }  // namespace ratshot

@@ -37,6 +37,7 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<FP_Lookpad>("FP_Lookpad");
     TypeRegistry::Register<SwerveRotation>("SwerveRotation");
     TypeRegistry::Register<CameraMoveAround>("CameraMoveAround");
+    TypeRegistry::Register<MaterialOffsetMover>("MaterialOffsetMover");
     TypeRegistry::Register<AnimationEventTrigger>("AnimationEventTrigger");
     TypeRegistry::Register<CrosshairReticle>("CrosshairReticle");
     TypeRegistry::Register<PresetData>("PresetData");

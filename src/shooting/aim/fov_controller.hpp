@@ -28,6 +28,7 @@ class FovController : public Platform::Component {
     void Awake() override;
     void Update() override;
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("targetCamera", targetCamera);
         v("InSine", InSine);
     }

@@ -18,5 +18,8 @@ class GunController : public Platform::Component {
 
     void Awake() override;
     void Update() override;
-    void Reflect(Platform::FieldVisitor& v) override { v("moveSpeed", moveSpeed); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("moveSpeed", moveSpeed);
+    }
 };

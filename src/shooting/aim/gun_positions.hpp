@@ -27,7 +27,10 @@ class GunPointsHolder : public Platform::Component {
   public:
     std::vector<GunPositions> gunPositions;
 
-    void Reflect(Platform::FieldVisitor& v) override { v("gunPositions", gunPositions); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("gunPositions", gunPositions);
+    }
 };
 
 // Authoring problems: a weapon's pose points need every pose of the aim state machine.

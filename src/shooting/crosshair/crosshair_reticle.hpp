@@ -24,6 +24,7 @@ class PresetData : public Platform::Asset {
     Platform::Color color = Platform::Color::white();
 
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Asset::Reflect(v);
         v("size", size);
         v("width", width);
         v("height", height);

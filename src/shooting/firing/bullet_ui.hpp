@@ -28,6 +28,7 @@ class BulletUI : public Platform::Component {
 
     void OnDestroy() override { _seq.Kill(); }
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("parent", parent);
         v("bullets", bullets);
         v("startPositions", startPositions);

@@ -29,6 +29,7 @@ class HandAnimation : public Platform::Component {
     void Awake() override;
     void OnDestroy() override { _reloadEnd.Kill(); }
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("shootClip", shootClip);
         v("reloadClip", reloadClip);
         v("idleClip", idleClip);

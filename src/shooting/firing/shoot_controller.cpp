@@ -1,9 +1,9 @@
 #include "shooting/firing/shoot_controller.hpp"
 
-#include "framework/startup/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
@@ -64,6 +64,7 @@ IBulletMover* MoverOf(Platform::SceneObject& bullet) {
 }  // namespace
 
 void ShootController::Reflect(Platform::FieldVisitor& v) {
+    Component::Reflect(v);
     v("shootPoint", shootPoint);
     v("layerMask", layerMask);
     v("handAnimation", handAnimation);

@@ -35,6 +35,7 @@ class FP_CameraLook : public Platform::Component {
     void Awake() override;
     void OnDestroy() override;
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("PlayerHead", PlayerHead);
         v("LookSensitivity", LookSensitivity);
         v("minimumY", minimumY);

@@ -18,5 +18,8 @@ class FP_Input : public Platform::Component {
     // The look pad's movement of this frame in pixels; zero without a look pad.
     Platform::Vector2 LookInput() const;
 
-    void Reflect(Platform::FieldVisitor& v) override { v("mobileInputs", mobileInputs); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("mobileInputs", mobileInputs);
+    }
 };

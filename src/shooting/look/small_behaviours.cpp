@@ -36,6 +36,12 @@ void SwerveRotation::FixedUpdate() {
     }
 }
 
+void MaterialOffsetMover::FixedUpdate() {
+    if (!targetImage) return;
+    if (Platform::Material* material = targetImage->material())
+        material->mainTextureOffset.x += Platform::Time::deltaTime();
+}
+
 void CameraMoveAround::Update() {
     const Platform::Vector3 mouse = Platform::Input::mousePosition();
     if (InputWrapper::Input::GetMouseButtonDown(0)) lastPosition = mouse;

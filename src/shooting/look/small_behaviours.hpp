@@ -8,6 +8,7 @@
 #include "platform/core/reflect.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/ui_action.hpp"
 
 // Turns a camera by how far the finger is from where it touched down.
@@ -24,9 +25,22 @@ class SwerveRotation : public Platform::Component {
     void Start() override;
     void FixedUpdate() override;
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("Camera", Camera);
         v("rotSpeed", rotSpeed);
         v("dir", dir);
+    }
+};
+
+// Scrolls its image's texture sideways, one unit a second.
+class MaterialOffsetMover : public Platform::Component {
+  public:
+    Platform::Ref<Platform::Image> targetImage;
+
+    void FixedUpdate() override;
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("targetImage", targetImage);
     }
 };
 
@@ -48,5 +62,8 @@ class AnimationEventTrigger : public Platform::Component, public Platform::Anima
     void OnAnimationEvent(const Platform::AnimationEvent& event) override {
         if (event.functionName == "TriggerEvent") TriggerEvent();
     }
-    void Reflect(Platform::FieldVisitor& v) override { v("OnTrigged", OnTrigged); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("OnTrigged", OnTrigged);
+    }
 };

@@ -12,6 +12,7 @@
 #include "platform/serial/record_json.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "store/saved_keys.hpp"
 
@@ -25,13 +26,13 @@ Platform::PreferenceStore& Prefs() {
 std::string OwnershipKey(const StoreAssets& a) {
     switch (a.assetType) {
         case StoreAssetTypes::Weapon:
-            return a.gunName + "_isBuyed";
+            return ShootingKeys::GunBought(a.gunName);
         case StoreAssetTypes::WeaponSkin:
-            return a.gunName + "_" + a.gunSkinName + "_isBuyed";
+            return ShootingKeys::GunSkinBought(a.gunName, a.gunSkinName);
         case StoreAssetTypes::ArmSkin:
-            return a.armSkinName + "_isBuyed";
+            return ShootingKeys::ArmSkinBought(a.armSkinName);
         case StoreAssetTypes::Attachment:
-            return a.attachmentName + "_isBuyed";
+            return ShootingKeys::AttachmentBought(a.attachmentName);
         case StoreAssetTypes::Coin:
             break;
     }
@@ -83,22 +84,25 @@ bool StoreAssets::IsBuyed() const {
 
 bool StoreAssets::GrantExists() const {
     if (assetType == StoreAssetTypes::Coin) return true;
-    WeaponsBrain* weapons = WeaponsBrain::Instance().get();
-    if (!weapons) return false;
+    const WeaponsBrain* weapons = WeaponsBrain::Instance().get();
+    return weapons && GrantExists(*weapons);
+}
+
+bool StoreAssets::GrantExists(const WeaponsBrain& weapons) const {
     switch (assetType) {
         case StoreAssetTypes::Weapon:
-            return weapons->GetGunData(gunName) != nullptr;
+            return weapons.GetGunData(gunName) != nullptr;
         case StoreAssetTypes::WeaponSkin: {
-            const GunData* gun = weapons->GetGunData(gunName);
+            const GunData* gun = weapons.GetGunData(gunName);
             if (!gun) return false;
             if (gun->GetSkinData(gunSkinName)) return true;
             return gun->defaultSkin && gun->defaultSkin->skinName == gunSkinName;
         }
         case StoreAssetTypes::ArmSkin:
-            return std::any_of(weapons->armSkins.begin(), weapons->armSkins.end(),
+            return std::any_of(weapons.armSkins.begin(), weapons.armSkins.end(),
                                [&](const auto& s) { return s && s->skinName == armSkinName; });
         case StoreAssetTypes::Attachment:
-            return std::any_of(weapons->attachments.begin(), weapons->attachments.end(),
+            return std::any_of(weapons.attachments.begin(), weapons.attachments.end(),
                                [&](const auto& a) { return a && a->attachmentName == attachmentName; });
         case StoreAssetTypes::Coin:
             break;

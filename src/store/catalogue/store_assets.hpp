@@ -18,6 +18,8 @@
 #include "platform/ui/ui_action.hpp"
 #include "store/catalogue/store_asset_types.hpp"
 
+class WeaponsBrain;
+
 struct StoreAssets {
     using Callback = std::function<void()>;
 
@@ -80,6 +82,7 @@ struct StoreAssets {
     bool IsBuyed() const;
     // Whether the weapon catalogue has what this entry grants.
     bool GrantExists() const;
+    bool GrantExists(const WeaponsBrain& weapons) const;
 
     // With views: asks for one rewarded advertisement on behalf of `requester` (the component
     // that holds this entry, so that a late view never reaches an entry that is gone); each

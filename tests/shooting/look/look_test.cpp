@@ -266,6 +266,26 @@ TEST_F(LookTest, OrbitTurnsAtMinusThreeDegreesASecondUntouched) {
     EXPECT_NEAR(Mathf::DeltaAngle(0, orbit->transform().eulerAngles().y), -3.0f, 1e-3);
 }
 
+// The image scrolls its own copy of the material: the shared asset and its other users stay put.
+TEST_F(LookTest, MaterialOffsetMoverScrollsItsImagesOwnMaterialOneUnitASecond) {
+    Material shared;
+    shared.mainTextureOffset = {0.25f, 0.5f};
+    SceneObject* scroller = SceneObject::Create("Scroller");
+    auto* image = scroller->AddComponent<Image>();
+    auto* other = SceneObject::Create("Other")->AddComponent<Image>();
+    image->SetMaterial(&shared);
+    other->SetMaterial(&shared);
+    auto* mover = scroller->AddComponent<MaterialOffsetMover>();
+    for (int i = 0; i < 50; ++i) Frame();  // nothing to scroll: no fault
+    mover->targetImage = image;
+    for (int i = 0; i < 50; ++i) Frame();  // one second of physics steps
+    EXPECT_NEAR(image->material()->mainTextureOffset.x, 1.25f, 1e-4);
+    EXPECT_FLOAT_EQ(image->material()->mainTextureOffset.y, 0.5f);
+    EXPECT_FLOAT_EQ(shared.mainTextureOffset.x, 0.25f);
+    EXPECT_FLOAT_EQ(other->material()->mainTextureOffset.x, 0.25f);
+    EXPECT_EQ(SceneObject::Create("Plain")->AddComponent<Image>()->material(), nullptr);
+}
+
 TEST_F(LookTest, AnimationEventTriggerRelaysItsEventOnly) {
     AnimationSystem animation{engine};
     SceneObject* animated = SceneObject::Create("Animated");
