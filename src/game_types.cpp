@@ -43,11 +43,8 @@ void RegisterGameTypes() {
     RegisterRigChecks();
     RegisterTargetsChecks();
     RegisterStoreChecks();
-    RegisterAdsTypes();
-    RegisterProgressionTypes();
     RegisterMapChecks();
     RegisterLootChecks();
-    RegisterStoreTypes();
 }
 
 }  // namespace ratshot
