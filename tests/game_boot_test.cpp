@@ -160,7 +160,7 @@ TEST(GameBootOrder, AMainSceneInReverseOrderBootsLikeTheAuthoredOne) {
     ASSERT_TRUE(brain && brain->currentLevel);
     EXPECT_TRUE(brain->currentLevelObject);
     EXPECT_EQ(brain->currentLevel->levelType, LevelType::Tutorial);
-    EXPECT_TRUE(GameBoot::InMainMenu());
+    EXPECT_TRUE(GameBoot::InGameplay());
     auto weapons = WeaponsBrain::Instance();
     ASSERT_TRUE(weapons && weapons->currentGun);
     EXPECT_TRUE(

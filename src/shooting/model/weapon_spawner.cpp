@@ -1,6 +1,6 @@
 #include "shooting/model/weapon_spawner.hpp"
 
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/states/states.hpp"
