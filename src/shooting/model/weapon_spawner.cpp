@@ -1,6 +1,5 @@
 #include "shooting/model/weapon_spawner.hpp"
 
-#include "framework/startup/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/states/states.hpp"
@@ -73,8 +72,14 @@ void WeaponSpawner::InitializeWeapon() {
     _currentGunObjects.push_back(model);
     _currentGunObjects.push_back(points);
 
-    if (_spawnedWeapon) _spawnedWeapon->SetSkin(skin, true);
-    if (armskinChanger) armskinChanger->SetSkin(weapons->currentArmSkin.get());
+    if (_spawnedWeapon) {
+        if (skin)
+            _spawnedWeapon->SetSkin(skin, true);
+        else
+            _spawnedWeapon->SetAttachments();
+    }
+    // With no arm skin the arms keep what they wear.
+    if (armskinChanger && weapons->currentArmSkin) armskinChanger->SetSkin(weapons->currentArmSkin.get());
     if (shootController && _spawnedWeapon) shootController->shootPoint = _spawnedWeapon->shootPoint;
 }
 

@@ -158,6 +158,6 @@ std::vector<std::string> CheckRat(const RatKillTrigger& rat) {
     if (!posed) problems.push_back("ragdoll " + ragdoll->name() + " has no skinned mesh at child 1");
     if (live && posed && live->bones.size() != posed->bones.size())
         problems.push_back(rootName + " has " + std::to_string(live->bones.size()) + " bones, its ragdoll " +
-                           ragdoll->name() + " " + std::to_string(posed->bones.size()));
+                           ragdoll->name() + " has " + std::to_string(posed->bones.size()));
     return problems;
 }

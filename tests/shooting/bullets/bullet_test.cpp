@@ -32,7 +32,7 @@ struct Landing : DefaultLevel {
     static Platform::SceneObject* LastHanded(Enum_PoolObject pool) {
         for (const auto& p : PoolBrain::Instance()->pools)
             if (p.data->poolName == Vantor::Core::Pool::NameOf(pool) && !p.activeObjects.empty())
-                return p.activeObjects.back().get();
+                return p.activeObjects[p.activeObjects.size() - 1].get();
         return nullptr;
     }
     static bool MissSoundPlaying() {

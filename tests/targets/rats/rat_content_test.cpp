@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "platform/physics/layers.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/model/weapon.hpp"
@@ -76,6 +76,43 @@ TEST_F(DefaultLevel, TheFirstLevelIsWonByTouch) {
     EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
               Vantor::Core::States::LevelSuccessState::Instance());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace RatTest
+
+namespace RatTest {
+namespace {
+
+// Every level is cleared by bullets at the rats the camera shows, group after group.
+TEST_F(DefaultLevel, EveryLevelIsClearedGroupByGroup) {
+    const int count = static_cast<int>(GlobalSettingsHolder::LevelSettings()->Levels.size());
+    for (int index = 0; index < count; ++index) {
+        SCOPED_TRACE(index);
+        runtime.reset();
+        Vantor::Core::States::ResetStateInstances();
+        runtime = std::make_unique<Platform::Runtime>(
+            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 11});
+        runtime->input().SetSource(&script);
+        Boot(index);
+        const int groups = static_cast<int>(LevelScenario::Instance()->targetsList.size());
+        int rats = 0;
+        for (const Targets& group : LevelScenario::Instance()->targetsList) rats += group.mouseCount;
+        for (int guard = 0; guard < 4000 && !Camera().isLevelEnded; ++guard) {
+            const std::vector<RatSighting> seen = Seen();
+            if (Camera().zoomProgress == CameraMove::ZoomProgress::ZoomOut && !seen.empty()) {
+                // A wounded boss stays in sight and takes the next bullet.
+                FireAtBody(seen.front());
+                Frames(20);
+            } else {
+                Frames(1);
+            }
+        }
+        EXPECT_TRUE(Camera().isLevelEnded);
+        EXPECT_EQ(Camera().targetIndex, groups);
+        EXPECT_EQ(Level().killedRatCountInLevel, rats);
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // head volume during its flight, as a shot's bullet does.
 #include <gtest/gtest.h>
 
-#include "framework/core/game_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -128,6 +128,8 @@ TEST_F(DefaultLevel, AHeadHitKillsAndCountsAHeadshotOnlyWithItsKill) {
     Frames(20);
     EXPECT_EQ(Level().killedRatCountInLevel, 1);
     EXPECT_EQ(Level().headshootCountInLevel, 1);
+    Frames(60);  // 1.5 s after the headshot
+    EXPECT_FALSE(overlay->headshotSprite->activeSelf());
 }
 
 TEST_F(DefaultLevel, ABossSurvivesItsFirstBodyHitAndDiesOnTheSecond) {
