@@ -9,6 +9,7 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/missions/missions_checks.hpp"
 #include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     RegisterRigChecks();
     RegisterTargetsChecks();
     RegisterStoreChecks();
+    RegisterMissionsChecks();
 }
 
 }  // namespace ratshot
