@@ -16,6 +16,7 @@
 #include "shooting/weapons/weapon_checks.hpp"
 #include "store/catalogue/store_checks.hpp"
 #include "store/store_types.hpp"
+#include "targets/bonus/bonus_checks.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     RegisterTargetsChecks();
     RegisterStoreChecks();
     RegisterMissionsChecks();
+    RegisterBonusChecks();
 }
 
 }  // namespace ratshot
