@@ -7,6 +7,8 @@
 //   the reload                 HandAnimation::isReload
 //   the game state             GameBrain::Instance()->CurrentState()
 //   the kill counters          LevelBrain (killedRatCountInLevel, headshootCountInLevel)
+//   bullets in flight          the LerpExample components under LevelBrain::currentLevelObject;
+//                              each lands at its endPos lerpTime seconds after the shot
 // The last kill of a level logs "Level won: the last rat is dead"; the win itself follows as the
 // level-success state.
 #include <vector>

@@ -169,17 +169,18 @@ TEST_F(Landing, TheFlightTakesItsTimeWhateverTheDistanceAndNoTimeLandsAtOnce) {
          {Case{1.0f, 2.0f, 1.0f}, Case{1.0f, 40.0f, 1.0f}, Case{0.0f, 5.0f, 0.0f}, Case{-1.0f, 5.0f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "lerpTime " << c.lerpTime << " distance " << c.distance);
         const Platform::Vector3 from{0, 5, 0}, to{c.distance, 5, 0};
-        LerpExample& bullet = Fire(from, to, true);
-        bullet.lerpTime = c.lerpTime;
-        const float fired = Platform::Time::time();
+        LerpExample& fired = Fire(from, to, true);
+        fired.lerpTime = c.lerpTime;
+        const Platform::Ref<LerpExample> bullet = &fired;
+        const float start = Platform::Time::time();
         float landed = -1.0f;
         Platform::Vector3 last = from;
         for (int i = 0; i < 200 && landed < 0; ++i) {
             Frames(1);
-            if (bullet.isDestroy)
-                landed = Platform::Time::time() - fired;
+            if (!bullet || bullet->isDestroy)
+                landed = Platform::Time::time() - start;
             else
-                last = bullet.transform().position();
+                last = bullet->transform().position();
         }
         EXPECT_NEAR(landed, c.landsAfter, 0.04f);
         EXPECT_TRUE(std::isfinite(last.x));
@@ -199,13 +200,13 @@ TEST_F(Landing, APelletMarksOnlyASurfaceJustAheadOfIt) {
         Platform::SceneObject* pellet =
             Platform::SceneObject::Create("Pellet", Level().currentLevelObject.get());
         pellet->transform().SetPosition({0, 0.5f, 4.5f - c.gap});
+        const Platform::Ref<Platform::SceneObject> alive = pellet;
         auto* mover = pellet->AddComponent<ShotgunBullet>();
         mover->SetSpeed(0.0f);
         const int decals = Handed(Enum_PoolObject::BulletDecalProjector);
         Frames(3);
         EXPECT_EQ(Handed(Enum_PoolObject::BulletDecalProjector), decals + (c.marks ? 1 : 0));
-        EXPECT_EQ(static_cast<bool>(Platform::Ref<Platform::SceneObject>(pellet)), !c.marks)
-            << "a marked pellet is gone at the next step";
+        EXPECT_EQ(static_cast<bool>(alive), !c.marks) << "a marked pellet is gone at the next step";
         if (!c.marks) Platform::DestroyImmediate(pellet);
     }
 }
