@@ -56,4 +56,7 @@ void RegisterFrameworkTypes() {
     UiActions::Register<&UITemplate::OutOfAmmoNoThanks>("OutOfAmmoNoThanks");
     UiActions::Register<&UITemplate::ClaimedUnlimitedAmmo>("ClaimedUnlimitedAmmo");
     UiActions::Register<&UITemplate::RejectedUnlimitedAmmo>("RejectedUnlimitedAmmo");
+    UiActions::Register<&UITemplate::NextLevelButton>("NextLevelButton");
+    UiActions::Register<&UITemplate::OnLootScreenClosed>("OnLootScreenClosed");
+    UiActions::Register<&UITemplate::GoNextLevel>("GoNextLevel");
 }

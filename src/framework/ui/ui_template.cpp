@@ -12,6 +12,9 @@
 #include "platform/core/log.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/coins/count_text_animator.hpp"
+#include "progression/loot/loot_panel.hpp"
+#include "progression/loot/multiply_bar.hpp"
+#include "progression/map/map_brain.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -49,14 +52,17 @@ void RefreshAmmunition() {
 }  // namespace
 
 void UITemplate::Awake() {
+    if (successPanelParent) successPanelScale = successPanelParent->localScale();
     // Entries of a component end with it, so there is nothing to undo on destruction.
     if (auto level = LevelBrain::Instance()) level->OnLevelInitialized.Add<&UITemplate::SetLevelTexts>(this);
     MainMenuState::Instance()->MainMenu_OnEntered.Add<&UITemplate::OnMainMenu>(this);
     GamePlayState::Instance()->Gameplay_OnEntered.Add<&UITemplate::OnGameplay>(this);
     PauseState::Instance()->Pause_OnEntered.Add<&UITemplate::OnPause>(this);
+    LevelSuccessState::Instance()->LevelSuccess_OnEntered.Add<&UITemplate::OnSuccess>(this);
     LevelFailedState::Instance()->LevelFailed_OnEntered.Add<&UITemplate::OnFail>(this);
     ShowTutorial();
     for (const auto& object : defaultParents) SetActive(object.get(), true);
+    HookWinClip();
 }
 
 // A missing overlay is an authoring slip, not a reason to lose the screens.
@@ -236,6 +242,7 @@ void UITemplate::Reflect(Platform::FieldVisitor& v) {
     v("blackScreen", blackScreen);
     v("successWinClip", successWinClip);
     v("bonusLevelTextAnimator", bonusLevelTextAnimator);
+    v("mapBrain", mapBrain);
     v("mapStoreButton", mapStoreButton);
     v("earnedLevelCoinText", earnedLevelCoinText);
     v("totalEarnedCoinText", totalEarnedCoinText);
@@ -244,8 +251,10 @@ void UITemplate::Reflect(Platform::FieldVisitor& v) {
     v("continueButton", continueButton);
     v("claimButton", claimButton);
     v("claim2xButton", claim2xButton);
+    v("multiplyBar", multiplyBar);
     v("percentText", percentText);
     v("blackImage", blackImage);
+    v("lootPanel", lootPanel);
     v("outOfAmmoPanel", outOfAmmoPanel);
     v("unlimitedAmmoOfferParent", unlimitedAmmoOfferParent);
 }
