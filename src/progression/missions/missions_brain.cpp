@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/map/map_brain.hpp"
 
 void MissionsBrain::StepUpMission(std::string_view targetMission, int stepCount) {
     if (Mission* mission = GetMission(targetMission)) mission->ChangeValue(stepCount);
@@ -27,7 +30,10 @@ void MissionsBrain::OpenPanel() {
     if (parent) parent->SetActive(true);
 }
 
+// Claims inside the panel show on the map's badge only once it closes.
 void MissionsBrain::ClosePanel() {
+    if (MapBrain* map = MapBrain::Instance().get(); map && map->missionsBadge)
+        map->missionsBadge->SetActive(CanClaim());
     if (parent) parent->SetActive(false);
     if (scrollbar) scrollbar->SetValue(0.0f);
 }
@@ -44,6 +50,8 @@ void MissionsBrain::ClaimButton(int index) {
     if (mission.IsRewardClaimed()) return;
     mission.SetIsRewardClaimed(true);
     if (auto money = MoneyBrain::Instance()) money->IncraseMoney(mission.rewardCoin, true);
+    auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
+    if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(kCoinBurst);
     mission.RefreshUI();
 }
 

@@ -18,6 +18,8 @@
 
 class MissionsBrain : public Vantor::Helpers::Singleton<MissionsBrain> {
   public:
+    static constexpr int kCoinBurst = 10;  // coin icons flown by a claim
+
     std::vector<Mission> missions;                // in panel order; the buttons name their mission by index
     Platform::Ref<Platform::SceneObject> parent;  // the panel
     Platform::Ref<Platform::Scrollbar> scrollbar;

@@ -12,6 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/map/map_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 #include "support/memory_services.hpp"
 
@@ -187,8 +188,10 @@ TEST_F(MissionsFixture, IndicesOutsideTheListAreRefused) {
     EXPECT_EQ(money->CurrentMoney(), 0);
 }
 
-TEST_F(MissionsFixture, ThePanelOpensRefreshedAndClosesScrolledBack) {
-    MissionsBrain* brain = Boot({{"killrat", 5, 100}});
+TEST_F(MissionsFixture, ThePanelOpensRefreshedAndClosingItSetsTheMapBadge) {
+    auto* map = Platform::SceneObject::Create("Map")->AddComponent<MapBrain>();
+    map->missionsBadge = Platform::SceneObject::Create("Badge");
+    MissionsBrain* brain = Boot({{"killrat", 5, 100}, {"headshot", 5, 100}});
     game.prefs.SetInt("killrat_mission_value", 7);
     brain->OpenPanel();
     EXPECT_TRUE(panel->activeSelf());
@@ -197,6 +200,13 @@ TEST_F(MissionsFixture, ThePanelOpensRefreshedAndClosesScrolledBack) {
     brain->ClosePanel();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FLOAT_EQ(scrollbar->value(), 0.0f);
+    EXPECT_TRUE(map->missionsBadge->activeSelf());
+
+    brain->OpenPanel();
+    brain->ClaimButton(0);
+    EXPECT_TRUE(map->missionsBadge->activeSelf()) << "the badge waits for the panel to close";
+    brain->ClosePanel();
+    EXPECT_FALSE(map->missionsBadge->activeSelf());
 }
 
 // The list's content rules, as content loading applies them.

@@ -62,6 +62,12 @@ struct BonusTest : RigFixture {
         ASSERT_TRUE(RunUntil([&] { return timer->activeSelf(); }));
     }
     State* Current() const { return gameBrain->CurrentState(); }
+    // Declared won: the success state, or the cut-scene the win screen holds it in.
+    bool Won() const {
+        return Current() == LevelSuccessState::Instance() ||
+               (Current() == CutSceneState::Instance() &&
+                gameBrain->PreviousState() == LevelSuccessState::Instance());
+    }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) Frame(kFrame);
     }
@@ -102,12 +108,12 @@ struct BonusTest : RigFixture {
         }
         Shoot(rig.rats[0][0]);
         EXPECT_EQ(levelBrain->headshootCountInLevel, 1);
-        EXPECT_EQ(Current(), LevelSuccessState::Instance()) << "no pause before a bonus level's win";
+        EXPECT_TRUE(Won()) << "no pause before a bonus level's win";
         EXPECT_FALSE(timer->activeSelf());
         EXPECT_EQ(Wins(), 1);
         Run(50.0);
         EXPECT_EQ(Wins(), 1) << "the stopped timer ended the level again";
-        EXPECT_EQ(Current(), LevelSuccessState::Instance());
+        EXPECT_TRUE(Won());
     }
 };
 
@@ -151,7 +157,7 @@ TEST_F(BonusTest, TheOfferRefusedThenDeclinedWinsAtOnce) {
     EXPECT_TRUE(log.Contains("rejected"));
     EXPECT_FALSE(outOfTime->activeSelf());
     EXPECT_FALSE(timer->activeSelf());
-    EXPECT_EQ(Current(), LevelSuccessState::Instance());
+    EXPECT_TRUE(Won());
     EXPECT_EQ(Wins(), 1);
     ExpectColor(fill->color(), kGreen);
 }
@@ -171,7 +177,7 @@ TEST_F(BonusTest, TheOfferWatchedGivesFortyFiveYellowSecondsThenWins) {
     EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.01f);
     EXPECT_EQ(Wins(), 0);
     Run(23.0);
-    EXPECT_EQ(Current(), LevelSuccessState::Instance());
+    EXPECT_TRUE(Won());
     EXPECT_FALSE(timer->activeSelf());
     ExpectColor(fill->color(), kGreen);
     EXPECT_EQ(Wins(), 1);
@@ -190,7 +196,7 @@ TEST_F(BonusTest, NothingActsOnceTheLevelHasEnded) {
     TimeOut();
     bonus->OutOfAmmoClaimed();  // its result arrives after the decline
     bonus->OutOfAmmoRejected();
-    ASSERT_EQ(Current(), LevelSuccessState::Instance());
+    ASSERT_TRUE(Won());
     const int kills = levelBrain->killedRatCountInLevel;
     const int headshots = levelBrain->headshootCountInLevel;
 
@@ -206,7 +212,7 @@ TEST_F(BonusTest, NothingActsOnceTheLevelHasEnded) {
     EXPECT_EQ(levelBrain->killedRatCountInLevel, kills);
     EXPECT_EQ(levelBrain->headshootCountInLevel, headshots);
     EXPECT_TRUE(rig.rats[0][0]->activeSelf()) << "the late bullet killed a rat";
-    EXPECT_EQ(Current(), LevelSuccessState::Instance());
+    EXPECT_TRUE(Won());
     EXPECT_FALSE(timer->activeSelf());
     EXPECT_FALSE(outOfTime->activeSelf());
     EXPECT_EQ(Wins(), 1);

@@ -73,8 +73,7 @@ TEST_F(DefaultLevel, TheFirstLevelIsWonByTouch) {
     Frames(30);
     EXPECT_EQ(Level().killedRatCountInLevel, 1);
     Frames(80);
-    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
-              Vantor::Core::States::LevelSuccessState::Instance());
+    EXPECT_TRUE(LevelWon());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 

@@ -224,7 +224,7 @@ TEST_F(DefaultLevel, TheLastKillOfTheLastGroupWinsTheLevelLater) {
     EXPECT_EQ(game->CurrentState(), Vantor::Core::States::GamePlayState::Instance())
         << "1.2 s later, not at once";
     Frames(70);
-    EXPECT_EQ(game->CurrentState(), Vantor::Core::States::LevelSuccessState::Instance());
+    EXPECT_TRUE(LevelWon());
 }
 
 }  // namespace
