@@ -7,6 +7,7 @@
 #include "framework/pool/pool_brain.hpp"
 #include "platform/ui/button.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/map/map_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "targets/rats/default_level_fixture.hpp"
@@ -58,6 +59,21 @@ TEST_F(DefaultMissions, EachRowsClaimPaysItsOwnMissionWithACoinBurst) {
     }
     EXPECT_FALSE(brain.CanClaim());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(DefaultMissions, TheMapsButtonOpensThePanelAndClosingItSetsTheBadge) {
+    MissionsBrain& brain = Missions();
+    MapBrain& map = *MapBrain::Instance();
+    Platform::SceneObject& badge = *map.missionsBadge;
+    brain.GetMission("killrat")->ChangeValue(1000);
+    auto* open = badge.transform().parent()->gameObject().GetComponent<Platform::Button>();
+    ASSERT_NE(open, nullptr);
+    open->onClick.Invoke();
+    EXPECT_TRUE(brain.parent->activeSelf());
+    EXPECT_EQ(brain.GetMission("killrat")->missionProgressText->text(), "50/50");
+    brain.parent->FindChild("CloseButton")->GetComponent<Platform::Button>()->onClick.Invoke();
+    EXPECT_FALSE(brain.parent->activeSelf());
+    EXPECT_TRUE(badge.activeSelf());
 }
 
 }  // namespace
