@@ -207,6 +207,9 @@ const Broken kCases[] = {
     {"bonus countdown of 0",
      Replace("Levels/Templates/Level 15.json", R"("bonusLevelTime": 35)", R"("bonusLevelTime": 0)"),
      "Levels/Templates/Level 15.json", "bonusLevelTime"},
+    {"screens without a pause panel",
+     Replace("SampleScene.json", R"("pauseParent": {"$ref": "Canvas/Pause"},)", ""), "SampleScene.json",
+     "UITemplate.pauseParent: must be set"},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.
     {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
      ""},

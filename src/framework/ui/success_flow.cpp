@@ -155,6 +155,13 @@ void UITemplate::SuccessProcess() {
     PlayFromStart(claimAnimator.get(), 0.0f);
 
     PlayFromStart(continueButtonAnimator.get(), 1.0f);
+    // Clips carry no poses here: the button's entry ends with it at full size.
+    if (Platform::AnimationState* entry = continueButtonAnimator ? continueButtonAnimator->state() : nullptr)
+        entry->SetOnEnd(
+            [this] {
+                if (continueButton) continueButton->transform().SetLocalScale({1, 1, 1});
+            },
+            this);
 
     // A chest stored full by a win whose loot screen never closed opens on this one.
     currentProgress = LastChestPercent();

@@ -251,5 +251,20 @@ TEST_F(SuccessFlow, AStoredChestProgressIsReadFiniteAndWithinRange) {
     EXPECT_TRUE(screens->IsLootCompleted());
 }
 
+TEST_F(SuccessFlow, EvenAPayoutOfNothingPlaysTheCoinBurst) {
+    Play();
+    auto& coins = Vantor::Core::Pool::PoolBrain::Instance()->pools.front();
+    levelAssets[0]->earnMoney = 0;
+    Win();
+    ASSERT_EQ(screens->TotalEarned(), 0);
+    screens->NextLevelButton(1.0f);
+    ASSERT_EQ(coins.activeObjects.size(), 10u);
+    for (const auto& coin : coins.activeObjects) EXPECT_EQ(coin->transform().parent(), &screens->transform());
+    // The fade completes the burst: the coins still flying land and go back to the pool.
+    Seconds(1.4);
+    EXPECT_EQ(coins.activeObjects.size(), 0u);
+    EXPECT_EQ(ShownPanels(), Strings{"Map"});
+}
+
 }  // namespace
 }  // namespace FrameworkTest

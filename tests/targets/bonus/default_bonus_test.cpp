@@ -20,6 +20,14 @@ struct DefaultBonus : DefaultLevel {
         return *Vantor::Core::UI::UIBrain::Instance()->currentTemplate;
     }
     static State* Current() { return Vantor::Core::GameBrain::Instance()->CurrentState(); }
+    // The level was declared won: the success state, or the cut-scene the win screen holds it in.
+    static bool LevelWon() {
+        using namespace Vantor::Core::States;
+        auto* game = Vantor::Core::GameBrain::Instance().get();
+        return game->CurrentState() == LevelSuccessState::Instance() ||
+               (game->CurrentState() == CutSceneState::Instance() &&
+                game->PreviousState() == LevelSuccessState::Instance());
+    }
     static void Press(Platform::SceneObject& panel, const char* button) {
         ASSERT_TRUE(panel.FindChild(button)->GetComponent<Platform::Button>()->Click()) << button;
     }

@@ -9,7 +9,6 @@
 
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
-#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/core/log.hpp"
@@ -61,14 +60,6 @@ struct DefaultLevel : ::testing::Test {
         ASSERT_EQ(Camera().zoomProgress, CameraMove::ZoomProgress::ZoomOut);
     }
     static CameraMove& Camera() { return *CameraMove::Instance(); }
-    // The level was declared won: the success state, or the cut-scene the win screen holds it in.
-    static bool LevelWon() {
-        using namespace Vantor::Core::States;
-        auto* game = Vantor::Core::GameBrain::Instance().get();
-        return game->CurrentState() == LevelSuccessState::Instance() ||
-               (game->CurrentState() == CutSceneState::Instance() &&
-                game->PreviousState() == LevelSuccessState::Instance());
-    }
     static LevelBrain& Level() { return *LevelBrain::Instance(); }
     static std::vector<RatSighting> Seen() {
         std::vector<RatSighting> out;
