@@ -13,12 +13,14 @@
 #include "progression/daily/daily_checks.hpp"
 #include "progression/loot/loot_checks.hpp"
 #include "progression/map/map_checks.hpp"
+#include "progression/missions/missions_checks.hpp"
 #include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
 #include "store/catalogue/store_checks.hpp"
 #include "store/store_types.hpp"
+#include "targets/bonus/bonus_checks.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
@@ -49,6 +51,8 @@ void RegisterGameTypes() {
     RegisterMapChecks();
     RegisterLootChecks();
     RegisterDailyChecks();
+    RegisterMissionsChecks();
+    RegisterBonusChecks();
 }
 
 }  // namespace ratshot

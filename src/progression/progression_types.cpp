@@ -10,6 +10,7 @@
 #include "progression/loot/multiply_bar.hpp"
 #include "progression/map/map_brain.hpp"
 #include "progression/map/map_point.hpp"
+#include "progression/missions/missions_brain.hpp"
 
 void RegisterProgressionTypes() {
     using Platform::TypeRegistry;
@@ -30,4 +31,9 @@ void RegisterProgressionTypes() {
     UiActions::Register<&DailyRewardPanel::ClaimDailyReward>("ClaimDailyReward");
     UiActions::Register<&DailyRewardPanel::Open>("OpenDailyReward");
     UiActions::Register<&DailyRewardPanel::Close>("CloseDailyReward");
+    TypeRegistry::Register<MissionsBrain>("MissionsBrain");
+    UiActions::Register<&MissionsBrain::OpenPanel>("OpenPanel");
+    UiActions::Register<&MissionsBrain::ClosePanel>("ClosePanel");
+    UiActions::Register<&MissionsBrain::ClaimButton>("ClaimButton");
+    UiActions::Register<&MissionsBrain::Claim2xButton>("Claim2xButton");
 }
