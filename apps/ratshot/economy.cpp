@@ -123,7 +123,7 @@ class ScreenWalker {
                                    "Canvas/OutOfAmmo/NoThanksButton", "Canvas/Fail/RestartButton"});
         for (std::string_view path : order) {
             const Platform::SceneObject* button = scene->FindObject(path);
-            // Nothing fills the gap of a tap that failed: the daily panel stays claimed either way.
+            // The panel closes only once its waiting day is claimed.
             if (path == "Canvas/Map/Screen/DailyPanel/Close" && calendar.IsAvailable()) continue;
             if (button && bot_.PressButton(*button)) {
                 frames_ = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/serial/json_text.hpp"
 
@@ -14,10 +17,11 @@ namespace {
 constexpr double kWidth = 960.0;
 constexpr double kHeight = 540.0;
 constexpr double kLeft = 80.0;
-constexpr double kRight = 200.0;  // room for the item labels
+constexpr double kRight = 260.0;  // room for the item labels
 constexpr double kTop = 40.0;
 constexpr double kBottom = 60.0;
 constexpr int kTicks = 5;
+constexpr double kLegendRow = 14.0;
 
 std::string Fixed(double v) {
     char text[32];
@@ -177,15 +181,30 @@ void WriteEconomySvg(const EconomyReport& r, std::ostream& out) {
     out << "</g>\n";
 
     out << "<g id=\"affordable\" stroke=\"#2e8b57\" font-family=\"sans-serif\" font-size=\"11\">\n";
+    // Items of one price reached at one level share a label.
+    std::map<std::pair<int, int>, std::vector<std::string>> labels;  // (level, price) -> names
     for (const EconomyItem& item : r.items) {
         const std::size_t i = Scale::IndexOf(r, item.firstAffordableLevel);
         if (item.firstAffordableLevel == 0 || i == r.levels.size()) continue;
         const double y = s.Y(item.price);
         out << "<line class=\"affordable\" data-item=\"" << Escaped(item.name) << "\" data-level=\""
             << item.firstAffordableLevel << "\" x1=\"" << Fixed(s.X(i)) << "\" y1=\"" << Fixed(y)
-            << "\" x2=\"" << Fixed(s.X(i)) << "\" y2=\"" << Fixed(yBase) << "\"/>\n"
-            << "<text x=\"" << Fixed(s.X(i) + 3) << "\" y=\"" << Fixed(y - 3) << "\" stroke=\"none\">"
-            << Escaped(item.name) << " (" << item.price << ")</text>\n";
+            << "\" x2=\"" << Fixed(s.X(i)) << "\" y2=\"" << Fixed(yBase) << "\"/>\n";
+        labels[{item.firstAffordableLevel, item.price}].push_back(item.name);
+    }
+    // The labels stand in a column right of the plot, in level order: marks of nearby levels
+    // would overprint each other inside it.
+    const int rows = static_cast<int>((yBase - kTop) / kLegendRow);
+    int row = 0;
+    for (const auto& [key, names] : labels) {
+        const std::string text = row + 1 == rows && labels.size() > static_cast<std::size_t>(rows)
+                                     ? "..."
+                                     : "level " + std::to_string(key.first) + ": " + names.front() +
+                                           (names.size() > 1 ? " +" + std::to_string(names.size() - 1) : "") +
+                                           " (" + std::to_string(key.second) + " coins)";
+        out << "<text x=\"" << Fixed(x1 + 10) << "\" y=\"" << Fixed(kTop + kLegendRow * (row + 1))
+            << "\" stroke=\"none\">" << Escaped(text) << "</text>\n";
+        if (++row == rows) break;
     }
     out << "</g>\n";
 
