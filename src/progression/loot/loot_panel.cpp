@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/animation/animation_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
@@ -160,9 +161,10 @@ void LootPanel::ClosePanel(bool isClaimed) {
     _seq.Complete();
     _seq2.Complete();
     closeFade_.Complete();
-    if (Platform::Text* label = percentText.get(); label && currentPrize) label->SetText(currentPrize->prizeName);
+    if (Platform::Text* label = percentText.get(); label && currentPrize)
+        label->SetText(currentPrize->prizeName);
     currentPrize.reset();
-    ScreenCalls::OnLootScreenClosed(template_, isClaimed);
+    if (UITemplate* screen = template_.get()) screen->OnLootScreenClosed(isClaimed);
     if (isClaimed)
         if (Platform::SceneObject* panel = parent.get()) panel->SetActive(false);
 }

@@ -18,8 +18,11 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_particle.hpp"
 #include "progression/loot/loot_panel_prizes.hpp"
-#include "progression/loot/screen_calls.hpp"
 #include "progression/saved_keys.hpp"
+
+namespace Vantor::Core::UI {
+class UITemplate;
+}
 
 class LootPanel : public Vantor::Helpers::Singleton<LootPanel> {
   public:

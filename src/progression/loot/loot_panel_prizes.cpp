@@ -1,8 +1,9 @@
 #include "progression/loot/loot_panel_prizes.hpp"
 
+#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "progression/coins/money_brain.hpp"
-#include "progression/loot/screen_calls.hpp"
 #include "progression/saved_keys.hpp"
 #include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
@@ -26,7 +27,12 @@ bool LootPanelPrizes::IsRewarded() const {
 }
 
 void LootPanelPrizes::SetIsRewarded(bool value) const {
-    Prefs().SetInt(ProgressionKeys::LootRewarded(prizeName), value ? 1 : 0);
+    // The flag counts by its presence: false removes it rather than storing a 0 that reads as given.
+    const std::string key = ProgressionKeys::LootRewarded(prizeName);
+    if (value)
+        Prefs().SetInt(key, 1);
+    else
+        Prefs().DeleteKey(key);
 }
 
 bool LootPanelPrizes::IsBuyed() const {
@@ -48,7 +54,9 @@ bool LootPanelPrizes::IsBuyed() const {
 void LootPanelPrizes::Reward() const {
     if (prizeType == StoreAssetTypes::Coin) {
         MoneyBrain::Instance()->IncraseMoney(targetValue, false);
-        ScreenCalls::BlackscreenCoins(kPrizeCoinBurst);
+        if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
+            if (Vantor::Core::UI::UITemplate* screen = ui->currentTemplate.get())
+                screen->BlackscreenCoins(kPrizeCoinBurst);
         return;
     }
     const Platform::Ref<WeaponsBrain> weapons = WeaponsBrain::Instance();

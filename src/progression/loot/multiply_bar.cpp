@@ -4,6 +4,7 @@
 
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/services/analytics.hpp"
 
@@ -30,7 +31,7 @@ void MultiplyBar::Claim(bool isContinue) {
                                                    std::to_string(Vantor::Core::PrefsBrain::LevelNumber()));
     if (const auto sounds = Vantor::Core::Sounds::SoundBrain::Instance())
         sounds->PlaySound(Vantor::Core::Sounds::Enum_Sounds::GunRifleFoley);
-    ScreenCalls::NextLevelButton(template_, isContinue ? 1.0f : currentCoeff);
+    if (UITemplate* screen = template_.get()) screen->NextLevelButton(isContinue ? 1.0f : currentCoeff);
     StopAnimation();
 }
 
@@ -41,7 +42,7 @@ void MultiplyBar::ToggleBar(bool newState) {
 
 void MultiplyBar::Reflect(Platform::FieldVisitor& v) {
     Component::Reflect(v);
-    ScreenCalls::ReflectScreen(v, "template", template_);
+    v("template", template_);
     v("claimText", claimText);
     v("myAnimator", myAnimator);
     v("clip", clip);

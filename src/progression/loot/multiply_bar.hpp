@@ -8,7 +8,10 @@
 #include "platform/core/component.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/ui/text.hpp"
-#include "progression/loot/screen_calls.hpp"
+
+namespace Vantor::Core::UI {
+class UITemplate;
+}
 
 class MultiplyBar : public Platform::Component {
   public:

@@ -28,6 +28,8 @@ class MapBrain : public Vantor::Helpers::Singleton<MapBrain> {
     Platform::Ref<Platform::SceneObject> missionsBadge;
     Platform::Ref<Platform::SceneObject> storeBadge;  // the store drives it
     Platform::Ref<Platform::Transform> playButton;    // hidden by scale 0
+    // The daily-reward panel: the map only forces it open and resumes when it closes; what it
+    // offers and how it is claimed are the panel's own.
     Platform::Ref<Platform::SceneObject> dailyRewardPanel;
     Platform::Ref<Platform::Text> totalKilledRatText;
     bool isStore = false;  // the store screen is open over the map

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "ads/ads_brain.hpp"
+#include "framework/level/level_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/animation/animation_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/loot/loot_panel.hpp"
+#include "progression/map/map_brain.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "support/memory_services.hpp"
 
@@ -228,7 +231,8 @@ TEST_F(LootFixture, APrizeThatCannotBeGrantedIsNotMarked) {
     loot->Claim();
     DeliverAds();
     EXPECT_FALSE(Marked("bazooka"));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "[StoreBrain] Target Weapon Doesn't Exist : bazooka"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error, "[StoreBrain] Target Weapon Doesn't Exist : bazooka"));
     // The chest still closes, so the way to the map stays open.
     loot->Claim();
     EXPECT_EQ(game.ads.ShownCount(), 1);
@@ -266,6 +270,37 @@ TEST_F(LootFixture, ClosingEarlyFinishesTheReveal) {
     EXPECT_EQ(loot->percentText->text(), "sniper");
     EXPECT_EQ(loot->percentText->transform().localScale().x, 1.0f);
     EXPECT_FALSE(loot->currentPrize.has_value());
+}
+
+TEST_F(LootFixture, AWeaponWonAfterABonusLevelStaysEquippedWhenTheLevelEnds) {
+    using Vantor::Core::Level::LevelBrain;
+    using Vantor::Core::Level::LevelData;
+    auto* levelBrain = Platform::SceneObject::Create("LevelBrain")->AddComponent<LevelBrain>();
+    auto* bonus = Make<LevelData>();
+    bonus->levelType = Vantor::Core::Level::LevelType::Bonus;
+    bonus->bonusWeaponName = "sniper";
+    levelBrain->currentLevel = bonus;
+    weapons->OnLevelBeforeInitialized();
+    ASSERT_EQ(weapons->currentGun->gunName, "sniper");
+
+    loot->prizes = {WeaponPrize("sniper")};
+    Open();
+    loot->Claim();
+    DeliverAds();
+    weapons->OnLevelBeforeDestroy();
+    EXPECT_EQ(weapons->currentGun->gunName, "sniper");
+    EXPECT_EQ(game.prefs.GetString("currentGun"), "sniper");
+}
+
+TEST_F(LootFixture, ADeclinedChestHandsOverToTheMapOnce) {
+    auto* screen = Platform::SceneObject::Create("Screens")->AddComponent<Vantor::Core::UI::UITemplate>();
+    screen->mapBrain = Platform::SceneObject::Create("Map")->AddComponent<MapBrain>();
+    money->SetCurrentMoney(0);
+    loot->Execute(screen);
+    Run(kRevealSeconds);
+    loot->ClosePanel(false);
+    loot->ClosePanel(false);  // a second press of decline
+    EXPECT_EQ(money->CurrentMoney(), MapBrain::kMapBonus);
 }
 
 }  // namespace
