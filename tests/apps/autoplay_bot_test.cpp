@@ -51,8 +51,9 @@ TEST(AutoplayBot, WinsTheFirstLevelFromAFreshSaveForEverySeedAndRepeatsItself) {
     TestSupport::TempDir dir;
     for (const int seed : {1, 7, 1234}) {
         SCOPED_TRACE(seed);
-        const std::string args = "--fresh --seconds 600 --seed " + std::to_string(seed) + " --save " +
-                                 dir.File("save.db") + " --analytics " + dir.File("events.jsonl");
+        const std::string args = "--fresh --levels 1 --seconds 600 --seed " + std::to_string(seed) +
+                                 " --save " + dir.File("save.db") + " --analytics " +
+                                 dir.File("events.jsonl");
         RemoveSave(dir.File("save.db"));
         const Outcome first = Play(args);
         ASSERT_EQ(first.status, 0) << first.out;
@@ -61,8 +62,10 @@ TEST(AutoplayBot, WinsTheFirstLevelFromAFreshSaveForEverySeedAndRepeatsItself) {
         EXPECT_LT(won, kBound);
         EXPECT_EQ(Lines(first.out, "] kill "), 1) << first.out;
         EXPECT_LT(first.out.find("] group 1 of 1"), first.out.find("] kill ")) << first.out;
-        EXPECT_NE(first.out.find("] bot stops: the screens after a level's end are not built yet"),
-                  std::string::npos);
+        EXPECT_NE(first.out.find("] level 1 \"Tutorial\" Tutorial won: kills 1, "), std::string::npos)
+            << first.out;
+        EXPECT_NE(first.out.find("] level loaded: number 2, "), std::string::npos) << first.out;
+        EXPECT_EQ(first.out.find("] bot stops"), std::string::npos) << first.out;
         const std::string events = TestSupport::ReadBytes(dir.File("events.jsonl"));
         EXPECT_NE(events.find("Level_1"), std::string::npos) << events;
 
@@ -85,8 +88,8 @@ TEST(AutoplayBot, WinsAChosenLevel) {
                               LevelCase{14, "the largest level", 32}}) {
         SCOPED_TRACE(c.what);
         TestSupport::TempDir dir;
-        const Outcome run =
-            Play("--level " + std::to_string(c.number) + " --seconds 600 --save " + dir.File("save.db"));
+        const Outcome run = Play("--level " + std::to_string(c.number) + " --levels 1 --seconds 600 --save " +
+                                 dir.File("save.db"));
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("level loaded: number " + std::to_string(c.number) + ", index " +
                                std::to_string(c.number - 1)),
