@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
@@ -100,6 +102,120 @@ TEST(AutoplayBot, WinsAChosenLevel) {
         EXPECT_LT(won, kBound);
         EXPECT_EQ(Lines(run.out, "] kill "), c.rats) << run.out;
     }
+}
+
+// One printed level line, read back.
+struct LevelLine {
+    int number = 0;
+    std::string result;
+    int earned = 0;
+    std::string coefficient;
+    int payout = 0;
+    int mapBonus = 0;
+    int balance = 0;
+    std::string prize;
+};
+
+std::vector<LevelLine> LevelLines(const std::string& out) {
+    static const std::regex line(
+        R"(\] level (\d+) "[^"]*" \w+ (\w+): kills \d+, headshots \d+, earned (\d+), coefficient x([0-9.]+), )"
+        R"(payout (\d+), map bonus (\d+), balance (-?\d+), chest \d+%, prize ([^\n]*)\n)");
+    std::vector<LevelLine> lines;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        lines.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), m[4], std::stoi(m[5]), std::stoi(m[6]),
+                         std::stoi(m[7]), m[8]});
+    }
+    return lines;
+}
+
+// The balance the run ends with, as the program checked it against the save; -1 when it did not.
+int MatchedBalance(const std::string& out) {
+    static const std::regex matched(R"(\] the saved balance (-?\d+) matches the ledger\n)");
+    std::smatch m;
+    return std::regex_search(out, m, matched) ? std::stoi(m[1]) : -1;
+}
+
+struct PolicyCase {
+    const char* ads;
+    bool rewarded;  // advertisements are watched to the end
+};
+
+TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced) {
+    for (const PolicyCase c :
+         {PolicyCase{"accept", true}, PolicyCase{"refuse", false}, PolicyCase{"none", false}}) {
+        SCOPED_TRACE(c.ads);
+        TestSupport::TempDir dir;
+        const std::string args = "--fresh --levels 30 --seconds 3600 --ads " + std::string(c.ads) +
+                                 " --save " + dir.File("save.db");
+        const Outcome run = Play(args);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.find("] bot stops"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("] error: "), std::string::npos) << run.out;
+
+        const std::vector<LevelLine> lines = LevelLines(run.out);
+        ASSERT_EQ(lines.size(), 30u) << run.out;
+        std::int64_t paid = 0;
+        int multiplied = 0;
+        int chests = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const LevelLine& l = lines[i];
+            SCOPED_TRACE(l.number);
+            EXPECT_EQ(l.number, static_cast<int>(i) + 1);
+            EXPECT_EQ(l.result, "won");
+            EXPECT_EQ(l.mapBonus, 100);
+            multiplied += l.coefficient != "1";
+            // The payout is what the line's coefficient makes of the win, and nothing else.
+            EXPECT_EQ(l.payout, static_cast<int>(l.earned * std::stod(l.coefficient) + 0.0001));
+            if (l.prize != "none") {
+                ++chests;
+                EXPECT_EQ(l.number % 12, 0) << "a chest every twelfth win";
+                EXPECT_EQ(l.prize.ends_with(c.rewarded ? " claimed" : " declined"), true) << l.prize;
+            }
+            paid += l.payout + l.mapBonus;
+            // Coin prizes are the only other source on these levels.
+            EXPECT_LE(paid, l.balance);
+        }
+        EXPECT_EQ(chests, 2);
+        EXPECT_EQ(multiplied > 0, c.rewarded) << "a multiplier pays only for a watched advertisement";
+        EXPECT_NE(run.out.find("] level loaded: number 31, "), std::string::npos) << run.out;
+        EXPECT_GT(run.out.find("] level loaded: number 31, "), run.out.find("] level 30 \""));
+        EXPECT_EQ(MatchedBalance(run.out), lines.back().balance) << run.out;
+        EXPECT_NE(run.out.find("] coin ledger: opening balance 0\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("]   source payout: "), std::string::npos) << run.out;
+
+        if (c.rewarded) {
+            RemoveSave(dir.File("save.db"));
+            RemoveSave(dir.File("save.db.old"));
+            const Outcome again = Play(args);
+            EXPECT_EQ(again.out, run.out) << "the same seed and save play the same run";
+        }
+    }
+}
+
+TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
+    TestSupport::TempDir dir;
+    const Outcome first = Play("--fresh --levels 2 --seconds 600 --save " + dir.File("save.db"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const int saved = MatchedBalance(first.out);
+    ASSERT_GT(saved, 0) << first.out;
+
+    const Outcome next = Play("--levels 1 --seconds 600 --save " + dir.File("save.db"));
+    ASSERT_EQ(next.status, 0) << next.out;
+    const std::vector<LevelLine> lines = LevelLines(next.out);
+    ASSERT_EQ(lines.size(), 1u) << next.out;
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_NE(next.out.find("] coin ledger: opening balance " + std::to_string(saved) + "\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(MatchedBalance(next.out), saved + lines[0].payout + lines[0].mapBonus);
+}
+
+TEST(AutoplayBot, AnUnknownAdsPolicyIsRefused) {
+    TestSupport::TempDir dir;
+    const Outcome run = Play("--ads sometimes --seconds 5 --save " + dir.File("save.db"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("save.db")));
 }
 
 TEST(AutoplayBot, ALevelPastThePacksListIsRefused) {
