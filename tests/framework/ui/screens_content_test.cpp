@@ -12,6 +12,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/button.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
 
 namespace {
 
@@ -105,6 +106,27 @@ TEST_F(DefaultScreens, AWinLeadsThroughTheWinScreenAndTheMapToTheNextLevel) {
     Frames(90);
     EXPECT_TRUE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
     EXPECT_TRUE(Shown("Canvas/Success/Body/ClaimButton"));
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+}
+
+// The win advances the missions by the level's counters: kills, kills with the weapon, headshots,
+// headshots with the weapon, explosions; a weapon without a mission of its own advances nothing more.
+TEST_F(DefaultScreens, AWinAdvancesTheMissionsByTheLevelsCounters) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    LevelBrain& level = *LevelBrain::Instance();
+    level.killedRatCountInLevel = 5;
+    level.headshootCountInLevel = 2;
+    level.explosionCountInLevel = 1;
+    GameBrain::Instance()->SuccessLevel();
+    Frames(5);
+    MissionsBrain& missions = *MissionsBrain::Instance();
+    EXPECT_EQ(missions.GetMission("killrat")->CurrentValue(), 5);
+    EXPECT_EQ(missions.GetMission("killrat-pistol")->CurrentValue(), 5) << "the starter weapon";
+    EXPECT_EQ(missions.GetMission("killrat-shotgun")->CurrentValue(), 0);
+    EXPECT_EQ(missions.GetMission("headshot")->CurrentValue(), 2);
+    EXPECT_EQ(missions.GetMission("headshot-sniper")->CurrentValue(), 0);
+    EXPECT_EQ(missions.GetMission("explodebarrel")->CurrentValue(), 1);
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/ads_brain.hpp"
+#include "framework/utilities/utilities.hpp"
 #include "game_types.hpp"
 #include "platform/content/content_checks.hpp"
 #include "platform/core/errors.hpp"
@@ -207,6 +208,20 @@ TEST_F(MissionsFixture, ThePanelOpensRefreshedAndClosingItSetsTheMapBadge) {
     EXPECT_TRUE(map->missionsBadge->activeSelf()) << "the badge waits for the panel to close";
     brain->ClosePanel();
     EXPECT_FALSE(map->missionsBadge->activeSelf());
+}
+
+TEST_F(MissionsFixture, TheMapShowsTheKillCounterAndWhetherARewardWaits) {
+    auto* map = Platform::SceneObject::Create("Map")->AddComponent<MapBrain>();
+    map->missionsBadge = Platform::SceneObject::Create("Badge");
+    map->totalKilledRatText = Platform::SceneObject::Create("Total")->AddComponent<Platform::Text>();
+    MissionsBrain* brain = Boot({{"headshot", 5, 100}, {"killrat", 5000, 100}});
+    brain->StepUpMission("killrat", 1234);
+    map->SetEnableMap();
+    EXPECT_EQ(map->totalKilledRatText->text(), Vantor::Scripts::Utilities::Utilities::FormatScore(1234));
+    EXPECT_FALSE(map->missionsBadge->activeSelf());
+    brain->StepUpMission("headshot", 5);
+    map->SetEnableMap();
+    EXPECT_TRUE(map->missionsBadge->activeSelf());
 }
 
 // The list's content rules, as content loading applies them.
