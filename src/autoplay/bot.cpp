@@ -18,6 +18,7 @@
 #include "platform/ui/screen.hpp"
 #include "progression/loot/loot_panel.hpp"
 #include "progression/map/map_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -111,8 +112,9 @@ struct Offer {
     Platform::SceneObject* decline = nullptr;
 };
 
-// The screen on top: an offer over the map or the game before the panel under it.
-Offer ScreenOnTop() {
+// The screen on top: an offer over the map or the game before the panel under it. The map offers
+// its missions first while a reward waits there (its badge shows) and they were not looked at yet.
+Offer ScreenOnTop(bool missionsSeen) {
     using Vantor::Core::UI::UITemplate;
     auto ui = Vantor::Core::UI::UIBrain::Instance();
     const UITemplate* screens = ui ? ui->currentTemplate.get() : nullptr;
@@ -131,8 +133,13 @@ Offer ScreenOnTop() {
         return {"win", win, Shown(claim) ? claim : ObjectOf(screens->claim2xButton),
                 ObjectOf(screens->continueButton)};
     }
-    if (map && Shown(map->mapParent.get()) && map->playButton)
-        return {"map", map->mapParent.get(), &map->playButton->gameObject()};
+    if (const auto missions = MissionsBrain::Instance(); missions && Shown(missions->parent.get()))
+        return {"missions", missions->parent.get(), Child(missions->parent.get(), "CloseButton")};
+    if (map && Shown(map->mapParent.get())) {
+        if (!missionsSeen && Shown(map->missionsBadge.get()))
+            return {"map", map->mapParent.get(), Child(map->mapParent.get(), "MissionsButton")};
+        if (map->playButton) return {"map", map->mapParent.get(), &map->playButton->gameObject()};
+    }
     if (Platform::SceneObject* fail = screens->failParent.get(); Shown(fail))
         return {"failure", fail, Child(fail, "RestartButton")};
     if (Platform::SceneObject* pause = screens->pauseParent.get(); Shown(pause))
@@ -149,12 +156,40 @@ bool AdPending() {
 
 }  // namespace
 
+bool Bot::ClaimMission() {
+    const auto missions = MissionsBrain::Instance();
+    if (!missions) return false;
+    for (std::size_t i = 0; i < missions->missions.size(); ++i) {
+        const Mission& mission = missions->missions[i];
+        if (!mission.IsCompleted() || mission.IsRewardClaimed()) continue;
+        // The doubled claim first; once its advertisement came back without the reward, the plain one.
+        const bool tried = std::find(doubledTried_.begin(), doubledTried_.end(), i) != doubledTried_.end();
+        if (!tried && mission.claim2XButton && PressButton(mission.claim2XButton->gameObject())) {
+            doubledTried_.push_back(i);
+            return true;
+        }
+        if (mission.claimButton && PressButton(mission.claimButton->gameObject())) return true;
+    }
+    return false;
+}
+
 bool Bot::Screens(double now) {
-    const Offer offer = ScreenOnTop();
+    const auto map = [] {
+        auto ui = Vantor::Core::UI::UIBrain::Instance();
+        const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
+        return screens ? screens->mapBrain.get() : nullptr;
+    }();
+    // A new visit of the map looks at the missions again.
+    if (!map || !Shown(map->mapParent.get())) {
+        missionsSeen_ = false;
+        doubledTried_.clear();
+    }
+    const Offer offer = ScreenOnTop(missionsSeen_);
     if (!offer.panel) {
         screen_ = {};
         return false;
     }
+    if (offer.name == "missions") missionsSeen_ = true;
     if (offer.panel->id() != screen_) {
         screen_ = offer.panel->id();
         screenSince_ = now;
@@ -167,6 +202,12 @@ bool Bot::Screens(double now) {
     }
     // An advertisement is being watched: its outcome decides what the screen does next.
     if (AdPending() || now - lastPress_ < settings_.screenDelay) return true;
+    // The missions panel: every reward waiting is claimed, one press at a time, then it closes.
+    if (offer.name == "missions" && ClaimMission()) {
+        lastPress_ = now;
+        screenSince_ = now;  // each claim is progress
+        return true;
+    }
     if (!offerTaken_) {
         if (offer.take && PressButton(*offer.take)) {
             offerTaken_ = true;

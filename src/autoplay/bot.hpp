@@ -97,6 +97,8 @@ class Bot final : public Platform::InputSource {
     bool FeedTap(Platform::InputSystem& input);
     // Answers the screen on top, if any; true while one is up (the bot does not aim then).
     bool Screens(double now);
+    // Presses the claim of the first mission whose reward waits; false when none is left.
+    bool ClaimMission();
 
     BotSettings settings_;
     Phase phase_ = Phase::Waiting;
@@ -128,6 +130,8 @@ class Bot final : public Platform::InputSource {
     double screenSince_ = 0.0;
     bool offerTaken_ = false;
     double lastPress_ = 0.0;
+    bool missionsSeen_ = false;              // on this visit of the map
+    std::vector<std::size_t> doubledTried_;  // missions whose doubled claim was asked for
 };
 
 }  // namespace Autoplay

@@ -183,6 +183,8 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
         EXPECT_EQ(MatchedBalance(run.out), lines.back().balance) << run.out;
         EXPECT_NE(run.out.find("] coin ledger: opening balance 0\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("]   source payout: "), std::string::npos) << run.out;
+        // Rewards of completed missions are claimed on the map, doubled or not.
+        EXPECT_NE(run.out.find("]   source mission: "), std::string::npos) << run.out;
 
         if (c.rewarded) {
             RemoveSave(dir.File("save.db"));
