@@ -11,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_particle.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 
@@ -67,6 +68,8 @@ TEST_F(DefaultScreens, TheRigSitsInTheGameplayPanelAndThePanelsAreWired) {
         EXPECT_TRUE(Shown(std::string("Canvas/Gameplay/") + part));
     }
     EXPECT_FALSE(screens->levelTexts.front()->text().empty());
+    EXPECT_NE(dynamic_cast<Platform::UIParticle*>(UIBrain::Instance()->goldParticle.get()), nullptr)
+        << "a chest's coins burst from it";
 
     Press("Canvas/Gameplay/PauseButton");
     Frames(1);
