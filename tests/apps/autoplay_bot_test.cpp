@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -177,6 +178,11 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
             EXPECT_LE(paid, l.balance);
         }
         EXPECT_EQ(chests, 2);
+        // The onlooker calls out every win, the bonus levels' too, once.
+        static const std::regex called(R"(\] level \d+ won: \d+ kills, )");
+        EXPECT_EQ(std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), called),
+                                std::sregex_iterator()),
+                  30);
         EXPECT_EQ(multiplied > 0, c.rewarded) << "a multiplier pays only for a watched advertisement";
         EXPECT_NE(run.out.find("] level loaded: number 31, "), std::string::npos) << run.out;
         EXPECT_GT(run.out.find("] level loaded: number 31, "), run.out.find("] level 30 \""));
