@@ -12,11 +12,11 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
-#include "platform/calendar/daily_rewards.hpp"
 #include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
@@ -25,32 +25,15 @@
 #include "platform/services/analytics.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "progression/coins/money_brain.hpp"
-#include "progression/daily/daily_reward_brain.hpp"
-#include "progression/map/map_brain.hpp"
 #include "store/catalogue/store_catalogue.hpp"
 
 namespace ratshot {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFramesBetweenPresses = 20;  // lets each screen's animation bring its buttons in
-constexpr int kFirstDay = 20000;           // any day number: only differences count
+constexpr int kFirstDay = 20000;  // any day number: only differences count
 
-constexpr std::string_view kMapScreen = "Canvas/Map/Screen";
-constexpr std::string_view kDailyPanel = "Canvas/Map/Screen/DailyPanel";
 constexpr std::string_view kLootPanel = "Canvas/Loot/Panel";
-
-// Coins of the daily rewards claimed since the last frame, read from the claims' own events.
-class DailyCoins final : public Platform::AnalyticsSink {
-  public:
-    void Write(const Platform::AnalyticsEvent& e) override {
-        if (e.kind != Platform::AnalyticsEventKind::Design) return;
-        const std::string_view name = e.name;
-        const std::string_view prefix = DailyRewardBrain::kCoinEvent;
-        if (name.starts_with(prefix)) pending += std::stoi(std::string(name.substr(prefix.size())));
-    }
-    int pending = 0;
-};
 
 // Output stays quiet: the files are the report. Errors still reach the console.
 class ErrorsOnly final : public Platform::LogSink {
@@ -100,73 +83,38 @@ std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
     return items;
 }
 
-// Presses, as a player would, the button the screen after a level's end asks for next.
-class ScreenWalker {
+// Books every change of the balance to the level under way, by the reason its maker gave.
+class Ledger {
   public:
-    ScreenWalker(Autoplay::Bot& bot, bool watchAds) : bot_(bot), watchAds_(watchAds) {}
-
-    void Frame(Platform::Scene* scene, Platform::DailyRewards& calendar) {
-        if (!scene || ++frames_ < kFramesBetweenPresses) return;
-        std::vector<std::string_view> order;
-        // The daily reward first: the panel covers the map's play button.
-        if (Shown(scene, kMapScreen) && !Shown(scene, kDailyPanel) && calendar.IsAvailable())
-            order.push_back("Canvas/Map/Screen/DailyButton");
-        order.insert(order.end(),
-                     {"Canvas/Map/Screen/DailyPanel/Claim", "Canvas/Map/Screen/DailyPanel/Close"});
-        if (watchAds_) order.push_back("Canvas/Loot/Panel/Claim");
-        order.push_back("Canvas/Loot/Panel/Decline");
-        if (watchAds_)
-            order.insert(order.end(),
-                         {"Canvas/Success/Body/Claim2xButton", "Canvas/Success/Body/ClaimButton"});
-        order.insert(order.end(), {"Canvas/Success/Body/ContinueButton", "Canvas/Map/Screen/Play",
-                                   "Canvas/UnlimitedAmmoOffer/NoThanksButton",
-                                   "Canvas/OutOfAmmo/NoThanksButton", "Canvas/Fail/RestartButton"});
-        for (std::string_view path : order) {
-            const Platform::SceneObject* button = scene->FindObject(path);
-            // The panel closes only once its waiting day is claimed.
-            if (path == "Canvas/Map/Screen/DailyPanel/Close" && calendar.IsAvailable()) continue;
-            if (button && bot_.PressButton(*button)) {
-                frames_ = 0;
-                return;
-            }
-        }
+    Ledger() {
+        connection_ =
+            MoneyBrain::BalanceChanged.Add(this, this, [this](const MoneyChange& c) { OnChange(c); });
     }
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
+    EconomyLevel current;
 
   private:
-    Autoplay::Bot& bot_;
-    bool watchAds_;
-    int frames_ = 0;
-};
-
-// Splits every change of the balance into the level record's sources and sinks.
-struct Ledger {
-    EconomyLevel current;
-    int lastBalance = 0;
-    bool mapWasShown = false;
-
-    void Frame(Platform::Scene* scene, int balance, int dailyCoins) {
-        int delta = balance - lastBalance;
-        lastBalance = balance;
-        const bool map = Shown(scene, kMapScreen);
-        const bool loot = Shown(scene, kLootPanel);
-        if (loot) current.chestOpened = true;
-        current.dailyRewards += dailyCoins;
-        delta -= dailyCoins;
-        if (map && !mapWasShown && delta >= MapBrain::kMapBonus) {
-            current.mapBonus += MapBrain::kMapBonus;
-            delta -= MapBrain::kMapBonus;
-        }
-        mapWasShown = map;
-        // The win's coins are paid from the win screen up to the map; the chest's while it is shown.
+    void OnChange(const MoneyChange& change) {
+        const int delta = change.after - change.before;
+        const std::string_view why = change.reason;
         if (delta < 0)
             current.purchases -= delta;
-        else if (loot)
-            current.prizes += delta;
-        else if (!map)
+        else if (why == "payout")
             current.payout += delta;
+        else if (why == "map bonus")
+            current.mapBonus += delta;
+        else if (why == "prize")
+            current.prizes += delta;
+        else if (why == "mission")
+            current.missionRewards += delta;
+        else if (why == "daily reward")
+            current.dailyRewards += delta;
         else
             current.other += delta;
     }
+    Platform::Connection connection_;
 };
 
 }  // namespace
@@ -201,13 +149,10 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
             return 1;
         }
         runtime.ads().SetPolicy(ads);
-        DailyCoins daily;
-        runtime.analytics().AddSink(&daily);
         report.items = StoreItems(runtime.resources());
 
         Vantor::Core::States::ResetStateInstances();
-        Autoplay::Bot bot({.stopAtLevelEnd = false});
-        ScreenWalker walker(bot, ads == Platform::AdOutcome::Reward);
+        Autoplay::Bot bot;
         runtime.input().SetSource(&bot);
         if (!runtime.LoadScene("LoadingScene")) {
             err << "error: the pack has no scene \"LoadingScene\"\n";
@@ -226,12 +171,10 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
             if (!money) continue;  // still loading
             if (!started) {
                 started = true;
-                report.startBalance = ledger.lastBalance = money->CurrentMoney();
+                report.startBalance = money->CurrentMoney();
                 levelNumber = Vantor::Core::PrefsBrain::LevelNumber();
             }
-            ledger.Frame(scene, money->CurrentMoney(), daily.pending);
-            daily.pending = 0;
-            walker.Frame(scene, runtime.dailyRewards());
+            if (Shown(scene, kLootPanel)) ledger.current.chestOpened = true;
 
             const int number = Vantor::Core::PrefsBrain::LevelNumber();
             if (number != levelNumber) {  // the map's play button loaded the next level
@@ -262,7 +205,6 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
             }
         }
         runtime.input().SetSource(nullptr);
-        runtime.analytics().RemoveSink(&daily);
     } catch (const Platform::ContentError& e) {
         for (const Platform::ContentIssue& issue : e.issues()) err << "error: " << issue.ToString() << '\n';
         return 1;

@@ -52,7 +52,8 @@ void DailyRewardBrain::OnRewardClaimed(int day) {
 }
 
 void DailyRewardBrain::GrantCoins(int amount) {
-    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->IncraseMoney(amount, false);
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
+        money->IncraseMoney(amount, false, "daily reward");
     if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
         if (Vantor::Core::UI::UITemplate* screens = ui->currentTemplate.get())
             screens->BlackscreenCoins(kCoinBurst);

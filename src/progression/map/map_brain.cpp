@@ -68,7 +68,8 @@ void MapBrain::SetEnableMap() {
     Platform::DailyRewards::Current().Recompute();
     if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance())
         level->currentLevel = level->SetNextLevel();
-    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->IncraseMoney(kMapBonus, true);
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
+        money->IncraseMoney(kMapBonus, true, "map bonus");
     SetActive(mapParent, true);
     // Without the missions the label keeps its authored text and the badge stays as it is.
     if (MissionsBrain* missions = MissionsBrain::Instance().get()) {
