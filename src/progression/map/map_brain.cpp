@@ -7,6 +7,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "store/screen/store_ui_brain.hpp"
 
 namespace {
 
@@ -101,6 +102,7 @@ void MapBrain::SetEnableMap() {
     MapPoint* current = currentPoint_.get();
     if (!current || !current->isdaily) TogglePlayButton(true);
     CheckDailyReward();
+    if (const Platform::Ref<StoreUIBrain> store = StoreUIBrain::Instance()) store->CanBuyAnything();
 }
 
 void MapBrain::SetDisableMap() {

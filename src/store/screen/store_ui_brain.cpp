@@ -120,10 +120,33 @@ void StoreUIBrain::Awake() {
     // The authored defaults serve every entry that has no fetched value.
     if (remoteConfigs) remoteConfigs->Install(Platform::RemoteConfig::Current());
     GetFromRemoteConfig(StoreAssets, WeaponSkinAssets);
+    BindCards();
     ::StoreAssets::coinBurst = [](int count) {
         auto ui = Vantor::Core::UI::UIBrain::Instance();
         if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(count);
     };
+}
+
+// Entries copied from the catalogue asset cannot name scene objects: each card found on a panel
+// lends its entry the card's "Lock" image and "Name" text unless the entry names its own.
+void StoreUIBrain::BindCards() {
+    for (const StoreUIPanel& panel : storePanels) {
+        if (!panel.panelSwipe) continue;
+        Platform::Transform& content = panel.panelSwipe->transform();
+        for (int i = 0; i < content.childCount(); ++i) {
+            Platform::Transform* card = content.GetChild(i);
+            auto* setter = card->gameObject().GetComponent<StoreAssetSetter>();
+            ::StoreAssets* entry = setter ? FindEntry(StoreAssets, setter->assetName) : nullptr;
+            if (!entry) continue;
+            for (int c = 0; c < card->childCount(); ++c) {
+                Platform::SceneObject& part = card->GetChild(c)->gameObject();
+                if (part.name() == "Lock" && !entry->blackFillImage)
+                    entry->blackFillImage = part.GetComponent<Platform::Image>();
+                if (part.name() == "Name" && !entry->assetNameText)
+                    entry->assetNameText = part.GetComponent<Platform::Text>();
+            }
+        }
+    }
 }
 
 void StoreUIBrain::OnDestroy() {

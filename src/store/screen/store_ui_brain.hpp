@@ -111,6 +111,7 @@ class StoreUIBrain : public Vantor::Helpers::Singleton<StoreUIBrain> {
     StoreUIPanel* FindPanel(std::string_view name);
     void SetTabSprite(StoreUIPanel* panel, bool active);
     void Refresh();
+    void BindCards();
     void FillBuyButtons(const ::StoreAssets& entry, Platform::Button* coin, Platform::Text* coinText,
                         Platform::Button* rewarded, Platform::Text* rewardedText, Platform::Button* solo,
                         Platform::Text* soloText);

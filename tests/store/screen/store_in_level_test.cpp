@@ -5,6 +5,7 @@
 
 #include "framework/startup/game_brain.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/services/rewarded_ads.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -86,6 +87,57 @@ TEST_F(StoreInLevel, ALevelThatEndedWhileTheStoreWasOpenDoesNotGoBackToGameplay)
     store->CloseStore();
     EXPECT_NE(State(), States::GamePlayState::Instance());
     EXPECT_FALSE(store->IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// The pack's own store screen, reached through its authored buttons.
+struct PackStore : RatTest::DefaultLevel {
+    static States::State* State() { return GameBrain::Instance()->CurrentState(); }
+    static StoreUIBrain& Store() { return *StoreUIBrain::Instance(); }
+    static void Click(const char* path) {
+        Platform::SceneObject* o = Store().gameObject().scene()->FindObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->GetComponent<Platform::Button>()->Click()) << path;
+    }
+};
+
+TEST_F(PackStore, EveryTabHasPagesOfCardsTheCatalogueSells) {
+    Boot(1);
+    ASSERT_EQ(Store().storePanels.size(), 4u);
+    for (const StoreUIPanel& panel : Store().storePanels) {
+        SCOPED_TRACE(panel.panelName);
+        ASSERT_TRUE(panel.panelSwipe);
+        const Platform::Transform& content = panel.panelSwipe->transform();
+        EXPECT_GE(content.childCount(), 2);
+        for (int i = 0; i < content.childCount(); ++i) {
+            auto* setter = content.GetChild(i)->gameObject().GetComponent<StoreAssetSetter>();
+            ASSERT_NE(setter, nullptr);
+            bool sold = false;
+            for (const StoreAssets& e : Store().StoreAssets) sold = sold || e.assetName == setter->assetName;
+            EXPECT_TRUE(sold) << setter->assetName;
+        }
+    }
+    for (const StoreAssets& e : Store().StoreAssets) EXPECT_TRUE(e.blackFillImage) << e.assetName;
+}
+
+TEST_F(PackStore, ACoinPackBoughtWithAViewOverALevel) {
+    Boot(1);
+    runtime->ads().SetPolicy(Platform::AdOutcome::Reward);
+    const int before = MoneyBrain::Instance()->CurrentMoney();
+    Store().OpenAndGoCoins();
+    Frames(1);
+    ASSERT_NE(Store().lastAsset, nullptr);
+    EXPECT_EQ(Store().lastAsset->assetType, StoreAssetTypes::Coin);
+    const int pack = Store().lastAsset->targetValue;
+    Click("StoreCanvas/Screen/BuyButtons/Rewarded");
+    Frames(3);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), before + pack);
+    Click("StoreCanvas/Screen/Close");
+    EXPECT_EQ(State(), States::GamePlayState::Instance());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
 }  // namespace
