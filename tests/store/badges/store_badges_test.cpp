@@ -83,6 +83,15 @@ TEST(StoreBadges, SpendingLeavesTheBadgesUntilTheNextCheck) {
     EXPECT_FALSE(f.Badge(2));
 }
 
+TEST(StoreBadges, ShowingTheMapRecomputesThem) {
+    BadgeScene f;
+    auto* map = Platform::SceneObject::Create("MapBrain")->AddComponent<MapBrain>();
+    f.money->SetCurrentMoney(0);  // the map's own bonus makes the lazer affordable
+    map->SetEnableMap();
+    EXPECT_TRUE(f.store->storeBadge->activeSelf());
+    EXPECT_TRUE(f.Badge(2));
+}
+
 struct Button : BadgeScene {
     Platform::SceneObject* button = Child("StoreButton");
     StoreButtonNotification* notification = nullptr;
