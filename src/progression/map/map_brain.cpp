@@ -3,10 +3,12 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/utilities/utilities.hpp"
 #include "platform/calendar/daily_rewards.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
 #include "store/screen/store_ui_brain.hpp"
 
 namespace {
@@ -69,8 +71,14 @@ void MapBrain::SetEnableMap() {
         level->currentLevel = level->SetNextLevel();
     if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->IncraseMoney(kMapBonus, true);
     SetActive(mapParent, true);
-    // The killed-rat total and the missions badge come from the missions, which keep their own
-    // progress; without them the label keeps its authored text and the badge stays as it is.
+    // Without the missions the label keeps its authored text and the badge stays as it is.
+    if (MissionsBrain* missions = MissionsBrain::Instance().get()) {
+        const Mission* kills = missions->GetMission("killrat");
+        if (totalKilledRatText && kills)
+            totalKilledRatText->SetText(
+                Vantor::Scripts::Utilities::Utilities::FormatScore(kills->CurrentValue()));
+        SetActive(missionsBadge, missions->CanClaim());
+    }
 
     const int n = PrefsBrain::LevelNumber();
     std::size_t found = points.size();

@@ -73,7 +73,9 @@ TEST_F(DefaultLevel, TheFirstLevelIsWonByTouch) {
     Frames(30);
     EXPECT_EQ(Level().killedRatCountInLevel, 1);
     Frames(80);
-    // Won: the win screen has taken the game on from the success state to the cut-scene state.
+    // The win screen takes the success state over with the cut-scene state.
+    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->PreviousState(),
+              Vantor::Core::States::LevelSuccessState::Instance());
     EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
               Vantor::Core::States::CutSceneState::Instance());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
