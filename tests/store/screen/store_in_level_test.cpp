@@ -10,7 +10,6 @@
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/model/weapon_spawner.hpp"
-#include "shooting/saved_keys.hpp"
 #include "store/screen/store_ui_brain.hpp"
 #include "targets/rats/default_level_fixture.hpp"
 
@@ -67,9 +66,7 @@ TEST_F(StoreInLevel, ClosingRestoresGameplayAndRebuildsABoughtWeapon) {
 }
 
 TEST_F(StoreInLevel, ClosingWithNothingChangedKeepsTheWeapon) {
-    // A save that names the skin: without one the spawner's skin record and the weapon's fallback
-    // differ, and the weapon is rebuilt even though nothing changed.
-    runtime->prefs().SetString(ShootingKeys::GunSkin("pistol"), "standard");
+    // A fresh save names no skin: the weapon wears its default one and is still unchanged.
     Boot(1);
     AddStore();
     const Weapon* before = WeaponSpawner::Instance()->SpawnedWeapon();
