@@ -9,6 +9,7 @@
 #include "platform/tween/transform_tweens.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
+#include "store/screen/store_ui_brain.hpp"
 
 namespace {
 
@@ -110,6 +111,7 @@ void MapBrain::SetEnableMap() {
     MapPoint* current = currentPoint_.get();
     if (!current || !current->isdaily) TogglePlayButton(true);
     CheckDailyReward();
+    if (const Platform::Ref<StoreUIBrain> store = StoreUIBrain::Instance()) store->CanBuyAnything();
 }
 
 void MapBrain::SetDisableMap() {
