@@ -1,6 +1,6 @@
 #pragma once
-// A booted-engine fixture for framework tests: fresh engine, preference store, analytics sink,
-// log capture, game-state instances and settings assets served by name.
+// A booted-engine fixture for framework tests: fresh engine over memory services with every
+// frame-loop system, log capture, game-state instances and settings assets served by name.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,34 +10,30 @@
 
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/states/states.hpp"
-#include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/navigation/nav_mesh.hpp"
-#include "platform/prefs/preferences.hpp"
-#include "platform/services/analytics.hpp"
-#include "platform/services/analytics_sinks.hpp"
+#include "support/memory_services.hpp"
 
 namespace FrameworkTest {
 
 class Fixture : public ::testing::Test {
   protected:
-    std::unique_ptr<Platform::Engine> enginePtr = std::make_unique<Platform::Engine>();
-    Platform::Engine& engine = *enginePtr;
     Platform::MemorySink log;
     Platform::ScopedLogSink logScope{log};
-    Platform::PreferenceStore prefs;
-    Platform::Analytics analytics;
-    Platform::AnalyticsMemorySink events;
+    TestSupport::MemoryServices services;
+    Platform::PreferenceStore& prefs = services.prefs;
+    Platform::Analytics& analytics = services.analytics;
+    Platform::AnalyticsMemorySink& events = services.events;
+    Platform::Resources& store = services.resources;                 // an empty resource store
     std::map<std::string, Platform::Asset*, std::less<>> resources;  // settings assets by name
-    Platform::Resources store;                                       // an empty resource store
+    std::unique_ptr<Platform::Engine> enginePtr = std::make_unique<Platform::Engine>(services.Record());
+    Platform::Engine& engine = *enginePtr;
+    std::unique_ptr<TestSupport::EngineSystems> systems =
+        std::make_unique<TestSupport::EngineSystems>(engine, store);
 
     Fixture() {
-        Platform::PreferenceStore::SetCurrent(&prefs);
-        Platform::Resources::SetCurrent(&store);
-        analytics.AddSink(&events);
-        Platform::Analytics::SetCurrent(&analytics);
         Vantor::Core::States::ResetStateInstances();
         Platform::NavMesh::RemoveAllNavMeshData();
         Platform::Random::InitState(7);
@@ -47,11 +43,11 @@ class Fixture : public ::testing::Test {
         });
     }
     ~Fixture() override {
-        enginePtr.reset();  // scene objects go first, while the services they use still exist
+        // Scene objects go first, while the services and systems they use still exist.
+        engine.DestroyAllScenes();
+        systems.reset();
+        enginePtr.reset();
         GlobalSettingsHolder::SetResourceLookup(nullptr);
-        Platform::Analytics::SetCurrent(nullptr);
-        Platform::Resources::SetCurrent(nullptr);
-        Platform::PreferenceStore::SetCurrent(nullptr);
     }
 
     void Frame(double seconds = 1.0 / 60.0) { engine.Step(seconds); }

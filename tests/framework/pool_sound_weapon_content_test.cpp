@@ -15,6 +15,7 @@
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/prefs/preferences.hpp"
 #include "platform/render/render_types.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/gun_data.hpp"
@@ -61,11 +62,12 @@ const std::map<std::string, std::string> kPack = {
 
 struct ContentFixture : ::testing::Test {
     TestSupport::TempPack pack{kPack};
-    Engine engine;
-    AudioMixer mixer{engine};
     MemorySink log;
     ScopedLogSink sink{log};
     Resources store;
+    PreferenceStore prefs;
+    Engine engine{{.prefs = &prefs, .resources = &store}};
+    AudioMixer mixer{engine};
 
     ContentFixture() {
         RegisterAnimationTypes();
@@ -74,9 +76,7 @@ struct ContentFixture : ::testing::Test {
         RegisterFrameworkTypes();
         RegisterShootingTypes();
         store.LoadPack(pack.dir());
-        Resources::SetCurrent(&store);
     }
-    ~ContentFixture() override { Resources::SetCurrent(nullptr); }
 };
 
 }  // namespace

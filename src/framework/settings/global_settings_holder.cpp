@@ -14,8 +14,8 @@ Platform::Ref<T> LoadInto(Platform::Ref<T>& cache, std::string_view name) {
     if (!cache) {
         if (const auto& lookup = CurrentLookup())
             cache = dynamic_cast<T*>(lookup(name));
-        else if (Platform::Resources* store = Platform::Resources::CurrentOrNull())
-            cache = store->Load<T>(name);
+        else
+            cache = Platform::Resources::Current().Load<T>(name);
     }
     return cache;
 }

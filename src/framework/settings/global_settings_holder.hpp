@@ -16,8 +16,8 @@ class GlobalSettingsHolder {
     static Platform::Ref<Vantor::Core::LevelSettings> LevelSettings();
 
     // The assets are looked up by name ("Global Settings", "UI Settings", "Level Settings") in the
-    // current resource store, or through `lookup` while one is set (tests, tools). Setting it
-    // empties the caches.
+    // installed resource store (ServiceMissingError when there is none), or through `lookup`
+    // while one is set (tests, tools). Setting it empties the caches.
     using Lookup = std::function<Platform::Asset*(std::string_view name)>;
     static void SetResourceLookup(Lookup lookup);
 

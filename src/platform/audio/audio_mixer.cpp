@@ -20,11 +20,6 @@ std::vector<SourceEntry>& Sources() {
     return *sources;
 }
 
-std::vector<AudioMixer*>& Mixers() {
-    static auto* mixers = new std::vector<AudioMixer*>;
-    return *mixers;
-}
-
 bool InEngine(const AudioSource& s, const Engine& engine) {
     const Scene* scene = s.gameObject().scene();
     return scene && scene->engine() == &engine;
@@ -54,19 +49,17 @@ void UnregisterAudioSource(std::int32_t& slot) {
 }  // namespace detail
 
 AudioMixer::AudioMixer(Engine& engine) : engine_(engine) {
+    EnterService(engine_.services().mixer, this, "AudioMixer");
     engine_.AddSystem(this);
-    Mixers().push_back(this);
 }
 
 AudioMixer::~AudioMixer() {
-    std::erase(Mixers(), this);
     engine_.RemoveSystem(this);
+    LeaveService(engine_.services().mixer, this);
 }
 
-AudioMixer* AudioMixer::Of(const Engine& engine) {
-    for (AudioMixer* m : Mixers())
-        if (&m->engine_ == &engine) return m;
-    return nullptr;
+AudioMixer& AudioMixer::Of(const Engine& engine) {
+    return Installed(engine.services().mixer, "AudioMixer");
 }
 
 int AudioMixer::PlayCount(std::string_view clipName) const {

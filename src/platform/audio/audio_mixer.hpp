@@ -2,7 +2,8 @@
 // The headless mixer: keeps the playback state of every enabled audio source of an engine and
 // counts plays per clip name, so that tests and bots can tell what was heard. It advances the
 // sources at the start of each frame by the frame's real duration (a sound started during a
-// frame has played nothing of it yet). Install one per engine:
+// frame has played nothing of it yet). Install one per engine (it enters the engine's record of
+// services); a source that plays in an engine without one throws ServiceMissingError:
 //     Engine engine;
 //     AudioMixer mixer(engine);
 #include <cstdint>
@@ -24,8 +25,8 @@ class AudioMixer final : public EngineSystem {
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // The mixer installed in `engine`, or null.
-    static AudioMixer* Of(const Engine& engine);
+    // The mixer installed in `engine`; throws ServiceMissingError when none is.
+    static AudioMixer& Of(const Engine& engine);
 
     // Plays started on a clip of this name since the mixer was made or the counts were reset.
     int PlayCount(std::string_view clipName) const;

@@ -41,10 +41,13 @@ void AudioSource::OnDisable() {
 void AudioSource::Play() {
     const AudioClip* c = clip.get();
     if (!c || !isActiveAndEnabled()) return;
+    // Playback state lives in the mixer: without one the source would play forever, so refuse.
+    AudioMixer* mixer = nullptr;
+    if (const Scene* scene = gameObject().scene(); scene && scene->engine())
+        mixer = &AudioMixer::Of(*scene->engine());
     time_ = 0.0;
     playing_ = true;
-    if (const Scene* scene = gameObject().scene(); scene && scene->engine())
-        if (AudioMixer* mixer = AudioMixer::Of(*scene->engine())) mixer->NotePlay(*c);
+    if (mixer) mixer->NotePlay(*c);
 }
 
 void AudioSource::Stop() {

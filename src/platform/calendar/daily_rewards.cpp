@@ -4,19 +4,11 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/prefs/preferences.hpp"
 
 namespace Platform {
-namespace {
-
-DailyRewards*& CurrentSlot() {
-    static DailyRewards* current = nullptr;
-    return current;
-}
-
-}  // namespace
-
 DailyRewards::DailyRewards() = default;
 
 DailyRewards::DailyRewards(std::vector<DailyReward> days, PreferenceStore& store, DayClock clock)
@@ -102,13 +94,7 @@ void DailyRewards::RaiseClaimed(int day) {
 }
 
 DailyRewards& DailyRewards::Current() {
-    static DailyRewards empty;
-    DailyRewards* current = CurrentSlot();
-    return current != nullptr ? *current : empty;
-}
-
-void DailyRewards::SetCurrent(DailyRewards* calendar) {
-    CurrentSlot() = calendar;
+    return CurrentService(&EngineServices::dailyRewards, "DailyRewards");
 }
 
 }  // namespace Platform

@@ -69,9 +69,8 @@ class DailyRewards {
     SubscriptionId SubscribeClaimed(ClaimHandler handler);
     void UnsubscribeClaimed(SubscriptionId id);
 
-    // The calendar the game uses; an empty calendar until SetCurrent is called.
+    // The calendar installed in the current engine; throws ServiceMissingError when none is.
     static DailyRewards& Current();
-    static void SetCurrent(DailyRewards* calendar);
 
   private:
     struct Subscriber {

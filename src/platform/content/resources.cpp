@@ -11,8 +11,6 @@ namespace Platform {
 
 namespace {
 
-Resources* g_current = nullptr;
-
 // Loads `names` (with what they reference) in one all-or-nothing step; the new files come back.
 PackEntries LoadFiles(const PackFolder& folder, const PackEntries& loaded,
                       const std::vector<std::string>& names, std::vector<ContentIssue> issues) {
@@ -51,21 +49,10 @@ struct Resources::Impl {
 
 Resources::Resources() : impl_(std::make_unique<Impl>()) {}
 
-Resources::~Resources() {
-    if (g_current == this) g_current = nullptr;
-}
+Resources::~Resources() = default;
 
 Resources& Resources::Current() {
-    if (!g_current) throw InvalidOperationError("no resource store is set");
-    return *g_current;
-}
-
-Resources* Resources::CurrentOrNull() {
-    return g_current;
-}
-
-void Resources::SetCurrent(Resources* store) {
-    g_current = store;
+    return CurrentService(&EngineServices::resources, "Resources");
 }
 
 void Resources::Mount(const std::filesystem::path& dir) {

@@ -3,7 +3,7 @@
 //
 //     Resources store;
 //     store.LoadPack("content/default");      // or Mount() and let files load on first use
-//     Resources::SetCurrent(&store);
+//     Engine engine({.resources = &store});
 //     auto* settings = Resources::Current().Load<GlobalSettings>("Global Settings");
 //     auto sounds = Resources::Current().LoadAll<SoundData>("Sounds/SoundDatas/");
 //
@@ -34,11 +34,8 @@ class Resources {
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    // The store of this process, set by whoever boots. Current() throws InvalidOperationError
-    // when none is set. A store that dies stops being current.
+    // The store installed in the current engine; throws ServiceMissingError when none is.
     static Resources& Current();
-    static Resources* CurrentOrNull();
-    static void SetCurrent(Resources* store);
 
     // Uses `dir` as the pack; files load on first use. Mounting another folder unloads everything.
     // Throws ContentError when the folder does not exist.

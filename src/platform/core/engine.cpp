@@ -12,7 +12,7 @@ namespace Platform {
 
 namespace {
 
-Engine* g_current = nullptr;
+Engine* g_newest = nullptr;  // the newest live engine; each links to the next older one
 
 // Slots of Component::listSlot_.
 enum ListIndex { kUpdate = 0, kFixed = 1, kLate = 2, kPostRender = 3 };
@@ -120,7 +120,6 @@ struct Engine::Impl {
     std::vector<RoutineEntry> routines;
     std::uint32_t nextRoutineId = 1;
     int resuming = 0;
-    Engine* previous = nullptr;
 
     void Add(Component& c, int list) {
         if (c.listSlot_[list] >= 0) return;
@@ -225,9 +224,10 @@ struct Engine::Impl {
     }
 };
 
-Engine::Engine() : impl_(std::make_unique<Impl>()) {
-    impl_->previous = g_current;
-    g_current = this;
+Engine::Engine(const EngineServices& services) : impl_(std::make_unique<Impl>()), services_(services) {
+    olderLive_ = g_newest;
+    if (g_newest) g_newest->newerLive_ = this;
+    g_newest = this;
 }
 
 Engine::~Engine() {
@@ -235,7 +235,12 @@ Engine::~Engine() {
     for (auto& e : impl_->routines)
         if (e.handle) e.handle.destroy();
     impl_->routines.clear();
-    if (g_current == this) g_current = impl_->previous;
+    // Unlinked wherever it sits, so the newest survivor stays current.
+    if (olderLive_) olderLive_->newerLive_ = newerLive_;
+    if (newerLive_)
+        newerLive_->olderLive_ = olderLive_;
+    else
+        g_newest = olderLive_;
 }
 
 void Engine::DestroyAllScenes() {
@@ -253,13 +258,26 @@ void Engine::DestroyAllScenes() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw InvalidOperationError("no engine is running");
-    return *g_current;
+    if (!g_newest) throw InvalidOperationError("no engine is running");
+    return *g_newest;
 }
 
 Engine* Engine::CurrentOrNull() {
-    return g_current;
+    return g_newest;
 }
+
+namespace detail {
+
+EngineServices* CurrentServices() {
+    return g_newest ? &g_newest->services() : nullptr;
+}
+
+void ThrowServiceMissing(const char* name, bool noEngine) {
+    throw ServiceMissingError(std::string(name) + " is not installed" +
+                              (noEngine ? " (no engine is running)" : ""));
+}
+
+}  // namespace detail
 
 Scene& Engine::activeScene() {
     if (!activeScene_) activeScene_ = &CreateScene("Untitled");

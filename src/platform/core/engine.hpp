@@ -1,5 +1,6 @@
 #pragma once
-// The engine: loaded scenes, the frame loop, time, routines and the services hooked into the loop.
+// The engine: loaded scenes, the frame loop, time, routines and the record of its services
+// (engine_services.hpp).
 //
 // One frame, in this order:
 //   1. Start of components enabled since the last frame
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/scene_object.hpp"
 
@@ -59,14 +61,21 @@ class EngineSystem {
 
 class Engine {
   public:
-    Engine();
+    // `services` are the program's services (not owned; they must outlive the engine).
+    explicit Engine(const EngineServices& services = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process (the most recently created one that is still alive).
+    // The engine of this process: the most recently created one that is still alive, whatever
+    // order engines die in. Current() throws InvalidOperationError when none is alive.
     static Engine& Current();
     static Engine* CurrentOrNull();
+
+    // The record of this engine's services. Systems enter and leave it themselves; a test may
+    // swap a program service (a reopened preference store) between frames.
+    EngineServices& services() { return services_; }
+    const EngineServices& services() const { return services_; }
 
     // Scenes. Objects created without a parent go to the active scene.
     Scene& activeScene();
@@ -108,6 +117,10 @@ class Engine {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    EngineServices services_;
+    // Live engines, oldest to newest: the newest is current.
+    Engine* olderLive_ = nullptr;
+    Engine* newerLive_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     TimeState time_;

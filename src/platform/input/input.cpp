@@ -1,75 +1,69 @@
 #include "platform/input/input.hpp"
 
-#include <string>
-
 #include "platform/core/engine.hpp"
 #include "platform/input/input_system.hpp"
 
 namespace Platform {
 
 namespace {
-InputSystem* Sys() {
+InputSystem& Sys() {
     return InputSystem::Current();
 }
 }  // namespace
 
 bool Input::touchSupported() {
-    return Sys() && Sys()->touchSupported();
+    return Sys().touchSupported();
 }
 
 bool Input::multiTouchEnabled() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->settings().multiTouchEnabled : true;
+    return Engine::Current().settings().multiTouchEnabled;
 }
 
 void Input::SetMultiTouchEnabled(bool enabled) {
-    if (Engine* e = Engine::CurrentOrNull()) e->settings().multiTouchEnabled = enabled;
+    Engine::Current().settings().multiTouchEnabled = enabled;
 }
 
 bool Input::simulateMouseWithTouches() {
-    return Sys() && Sys()->simulateMouseWithTouches();
+    return Sys().simulateMouseWithTouches();
 }
 
 void Input::SetSimulateMouseWithTouches(bool enabled) {
-    if (Sys()) Sys()->SetSimulateMouseWithTouches(enabled);
+    Sys().SetSimulateMouseWithTouches(enabled);
 }
 
 int Input::touchCount() {
-    return Sys() ? Sys()->touchCount() : 0;
+    return Sys().touchCount();
 }
 
 Touch Input::GetTouch(int index) {
-    if (!Sys())
-        throw IndexOutOfRangeError("touch index " + std::to_string(index) +
-                                   " is out of range (touchCount 0)");
-    return Sys()->GetTouch(index);
+    return Sys().GetTouch(index);
 }
 
 std::span<const Touch> Input::touches() {
-    return Sys() ? Sys()->touches() : std::span<const Touch>{};
+    return Sys().touches();
 }
 
 bool Input::GetMouseButton(int button) {
-    return Sys() && Sys()->GetMouseButton(button);
+    return Sys().GetMouseButton(button);
 }
 bool Input::GetMouseButtonDown(int button) {
-    return Sys() && Sys()->GetMouseButtonDown(button);
+    return Sys().GetMouseButtonDown(button);
 }
 bool Input::GetMouseButtonUp(int button) {
-    return Sys() && Sys()->GetMouseButtonUp(button);
+    return Sys().GetMouseButtonUp(button);
 }
 Vector3 Input::mousePosition() {
-    return Sys() ? Sys()->mousePosition() : Vector3{};
+    return Sys().mousePosition();
 }
 
 bool Input::GetButton(std::string_view name) {
-    return Sys() && Sys()->GetButton(name);
+    return Sys().GetButton(name);
 }
 bool Input::GetButtonDown(std::string_view name) {
-    return Sys() && Sys()->GetButtonDown(name);
+    return Sys().GetButtonDown(name);
 }
 bool Input::GetButtonUp(std::string_view name) {
-    return Sys() && Sys()->GetButtonUp(name);
+    return Sys().GetButtonUp(name);
 }
 
 }  // namespace Platform

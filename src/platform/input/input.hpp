@@ -1,6 +1,7 @@
 #pragma once
-// What the game reads: the current engine's input for this frame. Without an input system every
-// query reads as "nothing touched, nothing pressed".
+// What the game reads: the current engine's input for this frame. Every query throws
+// ServiceMissingError when the engine has no input system: a game without input would sit still
+// without a word.
 #include <span>
 #include <string_view>
 

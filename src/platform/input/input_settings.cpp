@@ -7,11 +7,10 @@
 namespace Platform {
 
 void InputSettings::Apply() const {
+    InputSystem& in = InputSystem::Current();
     Input::SetMultiTouchEnabled(multiTouchEnabled);
-    if (InputSystem* in = InputSystem::Current()) {
-        in->SetSimulateMouseWithTouches(simulateMouseWithTouches);
-        in->SetMultiTap(multiTapTime, multiTapDistance);
-    }
+    in.SetSimulateMouseWithTouches(simulateMouseWithTouches);
+    in.SetMultiTap(multiTapTime, multiTapDistance);
 }
 
 void InputSettings::Reflect(FieldVisitor& v) {

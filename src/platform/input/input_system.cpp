@@ -4,14 +4,6 @@
 
 namespace Platform {
 
-namespace {
-InputSystem* g_current = nullptr;
-std::vector<InputSystem*>& Alive() {
-    static std::vector<InputSystem*> alive;
-    return alive;
-}
-}  // namespace
-
 InputSystem::InputSystem(Engine& engine) : engine_(&engine) {
     queue_.reserve(32);
     applying_.reserve(32);
@@ -20,23 +12,17 @@ InputSystem::InputSystem(Engine& engine) : engine_(&engine) {
     BindButton("Fire1", 0);
     BindButton("Fire2", 1);
     BindButton("Fire3", 2);
+    EnterService(engine_->services().input, this, "InputSystem");
     engine_->AddSystem(this);
-    Alive().push_back(this);
-    g_current = this;
 }
 
 InputSystem::~InputSystem() {
     engine_->RemoveSystem(this);
-    std::erase(Alive(), this);
-    if (g_current == this) g_current = Alive().empty() ? nullptr : Alive().back();
+    LeaveService(engine_->services().input, this);
 }
 
-InputSystem* InputSystem::Current() {
-    return g_current;
-}
-
-void InputSystem::SetCurrent(InputSystem* input) {
-    g_current = input;
+InputSystem& InputSystem::Current() {
+    return CurrentService(&EngineServices::input, "InputSystem");
 }
 
 // ---------------------------------------------------------------- driver side

@@ -35,19 +35,17 @@ class InputSystem final : public EngineSystem {
   public:
     static constexpr int kMouseButtons = 7;
 
-    // Hooks itself into `engine` and becomes the current input until destroyed.
+    // Hooks itself into `engine` and enters its record of services (one per engine) until
+    // destroyed.
     explicit InputSystem(Engine& engine);
     InputSystem() : InputSystem(Engine::Current()) {}
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    // The input the game reads: the one last made current, else the most recently created one
-    // that is still alive; null when there is none.
-    static InputSystem* Current();
-    // Makes `input` (alive, or null for none) the one the game reads. When it dies, the most
-    // recently created live system takes over.
-    static void SetCurrent(InputSystem* input);
+    // The input the game reads: the current engine's; throws ServiceMissingError when none is
+    // installed.
+    static InputSystem& Current();
 
     // ---- driver side: applied at the start of the next frame, in the order queued
     void TouchDown(int fingerId, Vector2 position, TouchType type = TouchType::Direct);

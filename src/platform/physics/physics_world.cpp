@@ -7,13 +7,6 @@ namespace Platform {
 
 namespace {
 
-// Attached worlds in attaching order, and the one SetCurrent chose.
-std::vector<PhysicsWorld*>& Attached() {
-    static auto* worlds = new std::vector<PhysicsWorld*>;
-    return *worlds;
-}
-PhysicsWorld* g_chosen = nullptr;
-
 template <class T>
 void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
     std::vector<T*> found;
@@ -27,7 +20,7 @@ void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(&engine), sim_(std::make_unique<detail::Simulation>(*this)) {
-    Attached().push_back(this);
+    EnterService(engine.services().physics, this, "PhysicsWorld");
     engine.AddSystem(this);
     JoinEnabled<RigidBody>(engine, *sim_);
     JoinEnabled<Collider>(engine, *sim_);
@@ -36,8 +29,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     engine_->RemoveSystem(this);
     sim_.reset();
-    std::erase(Attached(), this);
-    if (g_chosen == this) g_chosen = nullptr;
+    LeaveService(engine_->services().physics, this);
 }
 
 std::unique_ptr<PhysicsWorld> PhysicsWorld::Attach(Engine& engine) {
@@ -45,32 +37,12 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::Attach(Engine& engine) {
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-    PhysicsWorld* w = CurrentOrNull();
-    if (!w) throw InvalidOperationError("no physics world is running");
-    return *w;
-}
-
-PhysicsWorld* PhysicsWorld::CurrentOrNull() {
-    if (g_chosen) return g_chosen;
-    const auto& worlds = Attached();
-    return worlds.empty() ? nullptr : worlds.back();
-}
-
-void PhysicsWorld::SetCurrent(PhysicsWorld* world) {
-    g_chosen = world;
-}
-
-PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
-    const auto& worlds = Attached();
-    for (auto it = worlds.rbegin(); it != worlds.rend(); ++it)
-        if ((*it)->engine_ == &engine) return *it;
-    return nullptr;
+    return CurrentService(&EngineServices::physics, "PhysicsWorld");
 }
 
 PhysicsWorld* PhysicsWorld::For(const SceneObject& object) {
     const Scene* scene = object.scene();
-    if (!scene) return nullptr;
-    return scene->engine() ? Of(*scene->engine()) : CurrentOrNull();
+    return scene && scene->engine() ? scene->engine()->services().physics : nullptr;
 }
 
 Vector3 PhysicsWorld::gravity() const {

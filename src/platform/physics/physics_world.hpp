@@ -7,12 +7,12 @@
 // its transform, so a fast one cannot pass through a thin trigger unseen. Queries see the
 // transforms as they are when the query runs.
 //
-// Attach one to an engine for as long as the engine runs, and destroy it before the engine:
+// Attach one to an engine for as long as the engine runs, and destroy it before the engine; it
+// enters the engine's record of services (one world per engine):
 //     Engine engine;
 //     auto physics = PhysicsWorld::Attach(engine);   // or: PhysicsWorld physics(engine);
 // Colliders and bodies join the world of their scene's engine when they are enabled; those already
-// enabled when the world is attached join it at once. The most recently attached world is the
-// current one (the one game code queries) unless SetCurrent says otherwise.
+// enabled when the world is attached join it at once, so a scene may be built before its world.
 #include <memory>
 #include <vector>
 
@@ -37,16 +37,10 @@ class PhysicsWorld final : public EngineSystem {
     // A new world hooked into `engine`'s fixed step.
     static std::unique_ptr<PhysicsWorld> Attach(Engine& engine);
 
-    // The world set by SetCurrent, else the most recently attached one that is still alive.
-    // Current() throws InvalidOperationError when there is none.
+    // The world of the current engine; throws ServiceMissingError when none is installed.
     static PhysicsWorld& Current();
-    static PhysicsWorld* CurrentOrNull();
-    // Null goes back to the most recently attached world.
-    static void SetCurrent(PhysicsWorld* world);
-    // The world attached to `engine`, or null.
-    static PhysicsWorld* Of(const Engine& engine);
-    // The world a component of `object` belongs to: its scene's engine's world (the current one for
-    // a scene without an engine); null for templates.
+    // The world a collider or body of `object` joins: its scene's engine's world. Null for
+    // templates and while that engine has no world yet (the world takes them in when it comes).
     static PhysicsWorld* For(const SceneObject& object);
 
     Engine& engine() const { return *engine_; }
@@ -93,7 +87,7 @@ class PhysicsWorld final : public EngineSystem {
 };
 
 // The current world's queries, for code that does not hold a world. Each throws
-// InvalidOperationError when no world is running.
+// ServiceMissingError when no world is installed.
 class Physics {
   public:
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,

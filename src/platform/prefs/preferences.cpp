@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/preference_backend.hpp"
 #include "platform/prefs/sqlite_backend.hpp"
@@ -64,8 +65,6 @@ void CopyValue(const PreferenceChange& from, PreferenceChange& to) {
     to.floatValue = from.floatValue;
     to.stringValue.assign(from.stringValue);
 }
-
-PreferenceStore* g_current = nullptr;
 
 }  // namespace
 
@@ -271,7 +270,6 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend)
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (g_current == this) g_current = nullptr;
     if (!impl_->backend) return;
     Flush(false);
     {
@@ -379,13 +377,7 @@ std::uint64_t PreferenceStore::CommittedCount() const {
 }
 
 PreferenceStore& PreferenceStore::Current() {
-    if (g_current) return *g_current;
-    static PreferenceStore fallback;
-    return fallback;
-}
-
-void PreferenceStore::SetCurrent(PreferenceStore* store) {
-    g_current = store;
+    return CurrentService(&EngineServices::prefs, "PreferenceStore");
 }
 
 }  // namespace Platform

@@ -15,7 +15,7 @@
 //     with the next hand-over. Saving again after failures is logged as info.
 //
 //   auto prefs = PreferenceStore::OpenFile("save.db");  // throws StorageError naming the file
-//   PreferenceStore::SetCurrent(prefs.get());
+//   Engine engine({.prefs = prefs.get()});
 //   PreferenceStore::Current().SetInt("coins", 120);
 #include <cstdint>
 #include <memory>
@@ -71,10 +71,9 @@ class PreferenceStore {
     std::uint64_t HandOverCount() const;
     std::uint64_t CommittedCount() const;
 
-    // The store the game uses; set by whoever boots the engine. Until one is set (or after
-    // SetCurrent(nullptr)), a memory-only store owned by this module.
+    // The store installed in the current engine. Throws ServiceMissingError when none is: a
+    // progress silently kept in a stand-in store would be lost at exit.
     static PreferenceStore& Current();
-    static void SetCurrent(PreferenceStore* store);
 
   private:
     struct Impl;

@@ -72,14 +72,12 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
         m.resources.Mount(options.contentDir);
     Random::InitState(options.seed);
 
-    PreferenceStore::SetCurrent(m.prefs.get());
-    Resources::SetCurrent(&m.resources);
-    Analytics::SetCurrent(&m.analytics);
-    RewardedAds::SetCurrent(&m.ads);
-    RemoteConfig::SetCurrent(&m.remoteConfig);
-    Haptics::SetCurrent(&m.haptics);
-
-    m.engine = std::make_unique<Engine>();
+    m.engine = std::make_unique<Engine>(EngineServices{.prefs = m.prefs.get(),
+                                                       .resources = &m.resources,
+                                                       .analytics = &m.analytics,
+                                                       .ads = &m.ads,
+                                                       .remoteConfig = &m.remoteConfig,
+                                                       .haptics = &m.haptics});
     m.sceneLoading = std::make_unique<SceneLoading>(*m.engine, m.resources);
     m.mixer = std::make_unique<AudioMixer>(*m.engine);
     m.animation = std::make_unique<AnimationSystem>(*m.engine);
@@ -100,12 +98,6 @@ Runtime::~Runtime() {
     m.mixer.reset();
     m.sceneLoading.reset();
     m.engine.reset();
-    Haptics::SetCurrent(nullptr);
-    RemoteConfig::SetCurrent(nullptr);
-    RewardedAds::SetCurrent(nullptr);
-    Analytics::SetCurrent(nullptr);
-    Resources::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
     m.prefs->Flush(true);
 }
 
@@ -127,6 +119,9 @@ RewardedAds& Runtime::ads() {
 RemoteConfig& Runtime::remoteConfig() {
     return impl_->remoteConfig;
 }
+Haptics& Runtime::haptics() {
+    return impl_->haptics;
+}
 SceneLoading& Runtime::sceneLoading() {
     return *impl_->sceneLoading;
 }
@@ -135,6 +130,12 @@ AudioMixer& Runtime::mixer() {
 }
 InputSystem& Runtime::input() {
     return *impl_->input;
+}
+PhysicsWorld& Runtime::physics() {
+    return *impl_->physics;
+}
+TweenEngine& Runtime::tweens() {
+    return *impl_->tweens;
 }
 
 Scene* Runtime::LoadScene(std::string_view name) {

@@ -1,8 +1,8 @@
 #pragma once
 // Everything a program needs to run the game headless, made and torn down in the right order:
 // the engine, the resource store over a content pack, the preference store (a durable file or
-// memory), the publisher services and the systems hooked into the frame loop. Each service is
-// made current while the runtime lives.
+// memory), the publisher services and the systems hooked into the frame loop. The services are
+// handed to the engine when it is created, and the systems enter its record of services.
 //
 //     Runtime rt({.contentDir = "content/default", .savePath = "save.db", .seed = 7});
 //     rt.LoadScene("SampleScene");
@@ -55,6 +55,7 @@ class Runtime {
     Analytics& analytics();
     RewardedAds& ads();
     RemoteConfig& remoteConfig();
+    Haptics& haptics();
     SceneLoading& sceneLoading();
     AudioMixer& mixer();
     InputSystem& input();

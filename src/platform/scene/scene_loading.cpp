@@ -5,30 +5,18 @@
 
 namespace Platform {
 
-namespace {
-
-SceneLoading* g_current = nullptr;
-
-}  // namespace
-
-SceneLoading::SceneLoading(Engine& engine, Resources& resources)
-    : engine_(engine), resources_(resources), previous_(g_current) {
+SceneLoading::SceneLoading(Engine& engine, Resources& resources) : engine_(engine), resources_(resources) {
+    EnterService(engine_.services().sceneLoading, this, "SceneLoading");
     engine_.AddSystem(this);
-    g_current = this;
 }
 
 SceneLoading::~SceneLoading() {
     engine_.RemoveSystem(this);
-    if (g_current == this) g_current = previous_;
+    LeaveService(engine_.services().sceneLoading, this);
 }
 
 SceneLoading& SceneLoading::Current() {
-    if (!g_current) throw InvalidOperationError("no scene loader is running");
-    return *g_current;
-}
-
-SceneLoading* SceneLoading::CurrentOrNull() {
-    return g_current;
+    return CurrentService(&EngineServices::sceneLoading, "SceneLoading");
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoading::LoadSceneAsync(std::string_view name) {

@@ -49,16 +49,14 @@ class SceneLoadOperation {
 
 class SceneLoading final : public EngineSystem {
   public:
-    // Hooks into `engine` and becomes the current loader; it must die before the engine.
+    // Hooks into `engine` and enters its record of services; it must die before the engine.
     SceneLoading(Engine& engine, Resources& resources);
     ~SceneLoading() override;
     SceneLoading(const SceneLoading&) = delete;
     SceneLoading& operator=(const SceneLoading&) = delete;
 
-    // The most recently created loader that is still alive; Current() throws InvalidOperationError
-    // when there is none.
+    // The loader of the current engine; throws ServiceMissingError when none is installed.
     static SceneLoading& Current();
-    static SceneLoading* CurrentOrNull();
     // Starts loading `name` with the current loader.
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
 
@@ -75,7 +73,6 @@ class SceneLoading final : public EngineSystem {
 
     Engine& engine_;
     Resources& resources_;
-    SceneLoading* previous_;
     std::deque<std::shared_ptr<SceneLoadOperation>> queue_;  // loads run one at a time, in order
     int loadFrames_ = 3;
 };

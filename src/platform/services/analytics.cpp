@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
 #include "platform/serial/json_text.hpp"
@@ -13,11 +14,6 @@
 
 namespace Platform {
 namespace {
-
-Analytics*& CurrentSlot() {
-    static Analytics* current = nullptr;
-    return current;
-}
 
 // The same widening as record serialisation: 0.1f is written "0.1".
 double ShortestDouble(float value) {
@@ -105,13 +101,7 @@ void Analytics::Send(const AnalyticsEvent& event) {
 }
 
 Analytics& Analytics::Current() {
-    static Analytics fallback;
-    Analytics* current = CurrentSlot();
-    return current != nullptr ? *current : fallback;
-}
-
-void Analytics::SetCurrent(Analytics* analytics) {
-    CurrentSlot() = analytics;
+    return CurrentService(&EngineServices::analytics, "Analytics");
 }
 
 // ---- sinks ----

@@ -61,10 +61,8 @@ class Analytics {
     void AddSink(AnalyticsSink* sink);
     void RemoveSink(AnalyticsSink* sink);
 
-    // The service the game uses. Until SetCurrent is called (or after SetCurrent(nullptr)) this is a
-    // process-wide instance with no sinks.
+    // The service installed in the current engine; throws ServiceMissingError when none is.
     static Analytics& Current();
-    static void SetCurrent(Analytics* analytics);
 
   private:
     void Send(const AnalyticsEvent& event);

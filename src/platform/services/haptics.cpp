@@ -1,16 +1,9 @@
 #include "platform/services/haptics.hpp"
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 
 namespace Platform {
-namespace {
-
-Haptics*& CurrentSlot() {
-    static Haptics* current = nullptr;
-    return current;
-}
-
-}  // namespace
 
 void Haptics::MediumImpact() {
     ++mediumImpacts_;
@@ -18,13 +11,7 @@ void Haptics::MediumImpact() {
 }
 
 Haptics& Haptics::Current() {
-    static Haptics fallback;
-    Haptics* current = CurrentSlot();
-    return current != nullptr ? *current : fallback;
-}
-
-void Haptics::SetCurrent(Haptics* haptics) {
-    CurrentSlot() = haptics;
+    return CurrentService(&EngineServices::haptics, "Haptics");
 }
 
 }  // namespace Platform

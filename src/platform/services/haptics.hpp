@@ -14,9 +14,8 @@ class Haptics {
     // Off by default: a shooter fires often and the lines would drown the log.
     void SetLogging(bool enabled) { logging_ = enabled; }
 
-    // The service the game uses; a process-wide instance until SetCurrent is called.
+    // The service installed in the current engine; throws ServiceMissingError when none is.
     static Haptics& Current();
-    static void SetCurrent(Haptics* haptics);
 
   private:
     int mediumImpacts_ = 0;

@@ -3,18 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/serial/json_text.hpp"
 
 namespace Platform {
-namespace {
-
-RemoteConfig*& CurrentSlot() {
-    static RemoteConfig* current = nullptr;
-    return current;
-}
-
-}  // namespace
 
 void RemoteConfig::SetDefaults(const std::vector<std::pair<std::string, std::string>>& pairs) {
     for (const auto& [key, value] : pairs) defaults_.insert_or_assign(key, value);
@@ -61,13 +54,7 @@ std::string RemoteConfig::GetString(std::string_view key, std::string_view fallb
 }
 
 RemoteConfig& RemoteConfig::Current() {
-    static RemoteConfig fallback;
-    RemoteConfig* current = CurrentSlot();
-    return current != nullptr ? *current : fallback;
-}
-
-void RemoteConfig::SetCurrent(RemoteConfig* config) {
-    CurrentSlot() = config;
+    return CurrentService(&EngineServices::remoteConfig, "RemoteConfig");
 }
 
 }  // namespace Platform

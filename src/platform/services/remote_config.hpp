@@ -31,9 +31,8 @@ class RemoteConfig {
     bool HasKey(std::string_view key) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
 
-    // The service the game uses; a process-wide instance until SetCurrent is called.
+    // The service installed in the current engine; throws ServiceMissingError when none is.
     static RemoteConfig& Current();
-    static void SetCurrent(RemoteConfig* config);
 
   private:
     using Table = std::map<std::string, std::string, std::less<>>;

@@ -3,15 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/engine_services.hpp"
+
 namespace Platform {
-namespace {
-
-RewardedAds*& CurrentSlot() {
-    static RewardedAds* current = nullptr;
-    return current;
-}
-
-}  // namespace
 
 void RewardedAds::QueueOutcomes(std::initializer_list<AdOutcome> outcomes) {
     script_.insert(script_.end(), outcomes.begin(), outcomes.end());
@@ -53,13 +47,7 @@ int RewardedAds::ShownCount(std::string_view placement) const {
 }
 
 RewardedAds& RewardedAds::Current() {
-    static RewardedAds fallback;
-    RewardedAds* current = CurrentSlot();
-    return current != nullptr ? *current : fallback;
-}
-
-void RewardedAds::SetCurrent(RewardedAds* ads) {
-    CurrentSlot() = ads;
+    return CurrentService(&EngineServices::ads, "RewardedAds");
 }
 
 }  // namespace Platform

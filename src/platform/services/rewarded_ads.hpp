@@ -57,9 +57,8 @@ class RewardedAds {
     int ShownCount() const { return totalShown_; }
     int PendingCount() const { return static_cast<int>(pending_.size()); }
 
-    // The service the game uses; a process-wide instance until SetCurrent is called.
+    // The service installed in the current engine; throws ServiceMissingError when none is.
     static RewardedAds& Current();
-    static void SetCurrent(RewardedAds* ads);
 
   private:
     struct Request {

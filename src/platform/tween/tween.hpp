@@ -2,7 +2,7 @@
 // Tweens: values animated over time through a getter and a setter, and sequences of them.
 //
 //     Engine engine;
-//     TweenEngine tweens(engine);  // stepped every frame; TweenEngine::Current() from now on
+//     TweenEngine tweens(engine);  // stepped every frame; the engine's TweenEngine::Current()
 //     timer = TweenEngine::Current()
 //                 .Value(1.0f, 0.5f, 8.0f, [this](float v) { bar->SetFillAmount(v); })
 //                 .SetEase(Ease::Linear)
@@ -382,25 +382,26 @@ class Sequence : public TweenControls<Sequence> {
 // Steps every tween once per frame (after routines, before LateUpdate) and kills the tweens of
 // an engine object when it is destroyed. Install one per engine, in one call:
 //     Engine engine;
-//     TweenEngine tweens(engine);  // attached, and TweenEngine::Current() until it dies
-// It must die before the engine. A TweenEngine made without an engine is stepped by hand (Step).
+//     TweenEngine tweens(engine);  // attached, and in the engine's record until it dies
+// It must die before the engine. A TweenEngine made without an engine is stepped by hand (Step)
+// and reached only through itself.
 class TweenEngine final : public EngineSystem {
   public:
     TweenEngine();
-    // Attaches to `engine` and becomes the current tween engine.
+    // Attaches to `engine`.
     explicit TweenEngine(Engine& engine);
     // Detaches, and frees every tween without running callbacks.
     ~TweenEngine() override;
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
 
-    // The engine set with SetCurrent, or else a process-wide default one.
+    // The tween engine attached to the current engine; throws ServiceMissingError when none is
+    // (tweens made on a stand-in would never move).
     static TweenEngine& Current();
-    // nullptr returns to the default. An engine stops being current when it is destroyed.
-    static void SetCurrent(TweenEngine* engine);
 
     // Steps with the frame's scaled and real durations, and kills the tweens of destroyed
-    // objects. Attaching again moves the tween engine to the new engine.
+    // objects; enters the engine's record of services (one tween engine per engine). Attaching
+    // again moves the tween engine to the new engine.
     void Attach(Engine& engine);
     void Detach();
     Engine* attachedEngine() const { return attached_; }

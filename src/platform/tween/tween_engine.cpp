@@ -205,8 +205,6 @@ Quaternion SampleShake(const Slot& s, float e) {
     return detail::ValueTraits<Quaternion>::Unpack(s.start) * Quaternion::Euler(offset);
 }
 
-TweenEngine* g_current = nullptr;
-
 }  // namespace
 
 struct TweenEngine::Impl {
@@ -777,18 +775,17 @@ TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
 
 TweenEngine::TweenEngine(Engine& engine) : TweenEngine() {
     Attach(engine);
-    SetCurrent(this);
 }
 
 TweenEngine::~TweenEngine() {
     Detach();
-    if (g_current == this) g_current = nullptr;
     detail::g_liveTweenEngines[serial_ % detail::kMaxTweenEngines] =
         detail::FreeTweenEngineEntry(serial_ % detail::kMaxTweenEngines);
 }
 
 void TweenEngine::Attach(Engine& engine) {
     if (attached_ == &engine) return;
+    EnterService(engine.services().tweens, this, "TweenEngine");
     Detach();
     engine.AddSystem(this);
     attached_ = &engine;
@@ -797,6 +794,7 @@ void TweenEngine::Attach(Engine& engine) {
 void TweenEngine::Detach() {
     if (!attached_) return;
     attached_->RemoveSystem(this);
+    LeaveService(attached_->services().tweens, this);
     attached_ = nullptr;
 }
 
@@ -812,13 +810,7 @@ void TweenEngine::OnObjectDestroyed(Object& object) {
 }
 
 TweenEngine& TweenEngine::Current() {
-    if (g_current) return *g_current;
-    static TweenEngine fallback;
-    return fallback;
-}
-
-void TweenEngine::SetCurrent(TweenEngine* engine) {
-    g_current = engine;
+    return CurrentService(&EngineServices::tweens, "TweenEngine");
 }
 
 void TweenEngine::Step(float scaledDelta, float unscaledDelta) {

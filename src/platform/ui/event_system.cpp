@@ -115,15 +115,13 @@ void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& results)
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-    InputSystem* in = InputSystem::Current();
-    if (!in) return false;
-    return IsPointerOverGameObject(in->touchCount() > 0 ? in->GetTouch(0).fingerId
-                                                        : PointerEventData::kMouseLeft);
+    const InputSystem& in = InputSystem::Current();
+    return IsPointerOverGameObject(in.touchCount() > 0 ? in.GetTouch(0).fingerId
+                                                       : PointerEventData::kMouseLeft);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    InputSystem* in = InputSystem::Current();
-    if (!in) return false;
+    const InputSystem* in = &InputSystem::Current();
     Vector2 position;
     if (pointerId >= 0) {
         const auto touches = in->touches();
@@ -290,15 +288,19 @@ void EventSystem::Process(InputSystem& in, const TimeState& time) {
 
 void EventSystem::OnPhase(EnginePhase phase, const TimeState& time) {
     if (phase != EnginePhase::FrameBegin || current() != this) return;
-    InputSystem* in = InputSystem::Current();
+    // Checked when enabled; a system removed since then leaves nothing to dispatch.
+    InputSystem* in = engine_->services().input;
     if (!in) return;
     in->BeginFrame(time);
     Process(*in, time);
 }
 
 void EventSystem::OnEnable() {
-    engine_ = gameObject().scene() && gameObject().scene()->engine() ? gameObject().scene()->engine()
-                                                                     : Engine::CurrentOrNull();
+    Engine* engine = gameObject().scene() && gameObject().scene()->engine() ? gameObject().scene()->engine()
+                                                                            : Engine::CurrentOrNull();
+    // Pointer events come from the input system: without one, say so rather than stay deaf.
+    if (engine) Installed(engine->services().input, "InputSystem");
+    engine_ = engine;
     if (engine_) engine_->AddSystem(this);
     Enabled().push_back(this);
 }

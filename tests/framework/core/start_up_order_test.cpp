@@ -36,7 +36,6 @@ class StartUpProbe : public Platform::Component {
 class StartUpOrder : public FrameworkTest::LevelFixture {
   protected:
     TestSupport::TempPack files;
-    Platform::Resources pack;
     std::vector<std::string> seen;
 
     StartUpOrder() {
@@ -51,13 +50,9 @@ class StartUpOrder : public FrameworkTest::LevelFixture {
                   "spawnCount": 1})");
         Write("Prefabs/Impact.json", R"({"$template": {"name": "Impact", "components": [
                   {"$type": "StartUpProbe", "what": "pool object"}]}})");
-        pack.Mount(files.dir());
-        Platform::Resources::SetCurrent(&pack);
+        store.Mount(files.dir());
     }
-    ~StartUpOrder() override {
-        g_seen = nullptr;
-        Platform::Resources::SetCurrent(nullptr);
-    }
+    ~StartUpOrder() override { g_seen = nullptr; }
     void Write(const std::string& name, const std::string& json) { files.Write(name, json); }
 };
 

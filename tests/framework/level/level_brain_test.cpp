@@ -235,19 +235,23 @@ TEST_F(LevelLifecycle, MissingNavigationDataStopsSetUpAfterTheLevelExists) {
 TEST_F(LevelLifecycle, SavedIndexPastTheListLoadsTheLastEntryAndKeepsTheSavedValue) {
     AddLevel("one");
     AddLevel("two");
-    PrefsBrain::SetLevelIndex(9);
     CreateManagers(false);
-    levelBrain->InitializeBrain();
-    EXPECT_EQ(LevelName(), "two");
-    EXPECT_EQ(PrefsBrain::LevelIndex(), 9);
-    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+    for (int saved : {2, 9}) {  // 2: just past the end of two entries
+        SCOPED_TRACE(saved);
+        log.Clear();
+        PrefsBrain::SetLevelIndex(saved);
+        levelBrain->InitializeBrain();
+        EXPECT_EQ(LevelName(), "two");
+        EXPECT_EQ(PrefsBrain::LevelIndex(), saved);
+        EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
 
-    levelBrain->LoadNextLevel(true);
-    EXPECT_EQ(PrefsBrain::LevelIndex(), 9) << "past the end, the next level is a random one";
-    EXPECT_FALSE(levelBrain->beforeLevelIsBonus);
+        levelBrain->LoadNextLevel(true);
+        EXPECT_EQ(PrefsBrain::LevelIndex(), saved) << "past the end, the next level is a random one";
+        EXPECT_FALSE(levelBrain->beforeLevelIsBonus);
+    }
 }
 
-TEST_F(LevelLifecycle, NextLevelFromIndexZeroCountsNoEntryBeforeAsNotBonus) {
+TEST_F(LevelLifecycle, NextLevelFromIndexZeroCountsNoEntryBeforeAsNotBonusFromIndexOneTheFirstEntry) {
     AddLevel("bonus first", LevelType::Bonus);
     AddLevel("second");
     CreateManagers(false);
@@ -256,6 +260,10 @@ TEST_F(LevelLifecycle, NextLevelFromIndexZeroCountsNoEntryBeforeAsNotBonus) {
     levelBrain->LoadNextLevel(false);  // the map has not chosen: the current level again, index 0
     EXPECT_FALSE(levelBrain->beforeLevelIsBonus);
     EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+
+    levelBrain->LoadNextLevel(true);  // index 1: the entry before it is the bonus level
+    EXPECT_EQ(LevelName(), "second");
+    EXPECT_TRUE(levelBrain->beforeLevelIsBonus);
 }
 
 TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDestroyed) {

@@ -15,7 +15,6 @@ namespace {
 class SettingsFromContent : public FrameworkTest::LevelFixture {
   protected:
     TestSupport::TempPack files;
-    Platform::Resources pack;
 
     SettingsFromContent() {
         RegisterFrameworkTypes();
@@ -32,11 +31,9 @@ class SettingsFromContent : public FrameworkTest::LevelFixture {
                                             "levelNavmesh": {"$asset": "Levels/Cellar Navigation"}})");
         Write("Levels/Cellar.json", R"({"$template": {"name": "Cellar"}})");
         Write("Levels/Cellar Navigation.json", R"({"$type": "NavMeshData", "source": "cellar"})");
-        pack.Mount(files.dir());
-        Platform::Resources::SetCurrent(&pack);
+        store.Mount(files.dir());
         GlobalSettingsHolder::SetResourceLookup(nullptr);
     }
-    ~SettingsFromContent() override { Platform::Resources::SetCurrent(nullptr); }
     void Write(const std::string& name, const std::string& json) { files.Write(name, json); }
 };
 

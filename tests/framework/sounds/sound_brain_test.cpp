@@ -110,6 +110,18 @@ TEST_F(SoundFixture, StoppingSilencesOneOrAllSounds) {
     for (const char* name : {"Environment", "ObjectFire", "Chest"}) EXPECT_FALSE(Playing(name)) << name;
 }
 
+TEST_F(SoundFixture, ASoundWhoseObjectWasDestroyedIsSkipped) {
+    sounds->InitializeBrain({Sound("Chest"), Sound("Environment", 5.0f, true, true)});
+    DestroyImmediate(&Source("Chest")->gameObject());
+    sounds->PlaySound(Enum_Sounds::Chest);
+    sounds->StopSound(Enum_Sounds::Chest);
+    sounds->StopAllSound();
+    EXPECT_FALSE(Playing("Environment")) << "the sounds after it are still stopped";
+    sounds->PlaySound(Enum_Sounds::Environment);
+    EXPECT_TRUE(Playing("Environment"));
+    EXPECT_EQ(mixer.PlayCount("Chest.clip"), 0);
+}
+
 TEST_F(SoundFixture, UnknownSoundsAreSkippedAndOnlyTheFirstOfTwinAssetsPlays) {
     Ref<SoundData> first = Sound("Chest");
     Ref<SoundData> twin = Sound("Chest");

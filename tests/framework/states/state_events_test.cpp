@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/framework_fixture.hpp"
@@ -104,6 +105,42 @@ TEST_F(StateMachine, StateReplacedBeforeAnyFrameExitsWithoutEntering) {
                                   "Gameplay_OnBeforeEntered", "Gameplay_OnEntered", "Gameplay_OnExecuted"}));
     EXPECT_EQ(brain.PreviousState(), MainMenuState::Instance());
     EXPECT_EQ(brain.CurrentState(), GamePlayState::Instance());
+}
+
+TEST_F(StateMachine, StateChangedListenersSeeTheNewAndThePreviousState) {
+    State* current = nullptr;
+    State* previous = nullptr;
+    brain.OnStateChanged.Add(this, &current, [&] {
+        current = brain.CurrentState();
+        previous = brain.PreviousState();
+    });
+    brain.SetState(MainMenuState::Instance());
+    brain.SetState(GamePlayState::Instance());
+    EXPECT_EQ(current, GamePlayState::Instance());
+    EXPECT_EQ(previous, MainMenuState::Instance());
+}
+
+// A second failure (or win, or pause...) after gameplay in between is a new entry: its screen
+// shows again.
+TEST_F(StateMachine, AStateLeftForGameplayEntersAgainWhenItComesBack) {
+    const std::pair<State*, const char*> cases[] = {
+        {MainMenuState::Instance(), "MainMenu_OnEntered"},
+        {PauseState::Instance(), "Pause_OnEntered"},
+        {CutSceneState::Instance(), "CutScene_OnEntered"},
+        {LevelSuccessState::Instance(), "LevelSuccess_OnEntered"},
+        {LevelFailedState::Instance(), "LevelFailed_OnEntered"},
+    };
+    for (const auto& [state, entered] : cases) {
+        SCOPED_TRACE(entered);
+        trace.lines.clear();
+        brain.SetState(state);
+        brain.UpdateState();
+        brain.SetState(GamePlayState::Instance());
+        brain.UpdateState();
+        brain.SetState(state);
+        brain.UpdateState();
+        EXPECT_EQ(trace.With(entered).size(), 2u);
+    }
 }
 
 TEST_F(StateMachine, SettingTheSameStateAgainExitsAndReentersExceptGameplay) {

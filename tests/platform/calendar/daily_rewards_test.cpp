@@ -137,10 +137,10 @@ TEST_F(DailyRewardsTest, ClaimHandlersMayLeaveJoinOrFailDuringTheEvent) {
 }
 
 TEST(DailyRewards, EmptyCalendarNeverHasAReward) {
-    DailyRewards& fallback = DailyRewards::Current();
-    fallback.Recompute();
-    EXPECT_EQ(fallback.WaitingDay(), 0);
-    EXPECT_EQ(fallback.Claim(), 0);
+    DailyRewards empty;
+    empty.Recompute();
+    EXPECT_EQ(empty.WaitingDay(), 0);
+    EXPECT_EQ(empty.Claim(), 0);
 
     Platform::PreferenceStore store;
     DailyRewards noDays({}, store, [] { return 5; });

@@ -373,6 +373,10 @@ TEST_F(ResourcesTest, NamesThatLeaveThePackAreRefusedWhenAskedForDirectly) {
     store.Mount(FixturePack("valid"));
     EXPECT_THROW(store.Load<PackData>("../broken/Good"), ContentError);
     EXPECT_THROW(store.Load<PackData>("Levels/../Global Settings"), ContentError);
+    // Other spellings of a file's name would load it a second time under another name.
+    EXPECT_THROW(store.Load<PackData>("Levels/./Level 01"), ContentError);
+    EXPECT_THROW(store.Load<PackData>("Levels//Level 01"), ContentError);
+    EXPECT_TRUE(store.loadedNames().empty());
     EXPECT_THROW(store.LoadAll<PackData>("../broken"), ContentError);
     EXPECT_THROW(store.Mount(FixturePack("missing")), ContentError);
 }

@@ -107,14 +107,24 @@ TEST_F(EngineFixture, DestructionIsDeferredToTheEndOfTheFrame) {
     auto* o = SceneObject::Create("o");
     auto* r = o->AddComponent<Recorder>();
     Ref<Recorder> ref(r);
+    // A component destroyed on its own goes at the same point as a whole object.
+    auto* keeper = SceneObject::Create("keeper");
+    auto* c = keeper->AddComponent<Recorder>();
+    c->label = "c";
+    Ref<Recorder> cref(c);
     Frame();
     trace.clear();
     Destroy(o);
+    Destroy(c);
     EXPECT_TRUE(ref) << "still alive until the frame ends";
+    EXPECT_TRUE(cref) << "still alive until the frame ends";
     Frame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Update", "c.Update", "r.LateUpdate", "c.LateUpdate",
+                                               "r.OnDisable", "r.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_FALSE(cref);
+    EXPECT_TRUE(Ref<SceneObject>(keeper)) << "its object stays";
 }
 
 TEST_F(EngineFixture, ComponentDestroyingItsOwnObjectInItsCallback) {

@@ -65,14 +65,34 @@ TEST_F(RoutineFixture, RunsAtOnceUntilItsFirstWait) {
 }
 
 TEST_F(RoutineFixture, ScaledWaitsStandStillAtTimeScaleZeroButRealWaitsGoOn) {
+    // Started where the clocks differ (0.2 s real, 0 s scaled), so each wait must count from its own.
+    Time::SetTimeScale(0.0f);
+    Frames(2);
     w->StartCoroutine(w->Scaled(0.25f));
     w->StartCoroutine(w->Real(0.25f));
-    Time::SetTimeScale(0.0f);
     Frames(5);
-    EXPECT_EQ(w->log, (std::vector<std::string>{"real@3"}));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real@5"}));
     Time::SetTimeScale(1.0f);
     Frames(3);
-    EXPECT_EQ(w->log, (std::vector<std::string>{"real@3", "scaled@8"}));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real@5", "scaled@10"}));
+}
+
+TEST_F(RoutineFixture, DueRoutinesResumeAfterTheFrameCallbacksAndBeforeLateUpdate) {
+    struct Ordered : Component {
+        std::vector<std::string> log;
+        void Update() override { log.push_back("Update"); }
+        void LateUpdate() override { log.push_back("LateUpdate"); }
+        Routine Tick() {
+            co_await NextFrame{};
+            log.push_back("routine");
+        }
+    };
+    auto* o = SceneObject::Create("o")->AddComponent<Ordered>();
+    Frames(1);
+    o->log.clear();
+    o->StartCoroutine(o->Tick());
+    Frames(1);
+    EXPECT_EQ(o->log, (std::vector<std::string>{"Update", "routine", "LateUpdate"}));
 }
 
 TEST_F(RoutineFixture, StoppedByHandleByDestructionAndByDeactivation) {
@@ -119,6 +139,26 @@ TEST_F(RoutineFixture, WaitsForAnotherRoutine) {
     w->StartCoroutine(w->Outer(inner));
     Frames(5);
     EXPECT_EQ(w->log, (std::vector<std::string>{"scaled@3", "outer@3"}));
+}
+
+TEST(FrameLoop, ALongFrameAdvancesGameTimeByTheCapButRealTimeInFull) {
+    Engine engine;
+    engine.time().maximumDeltaTime = 0.25;
+    engine.Step(2.0);
+    EXPECT_NEAR(Time::time(), 0.25, 1e-6);
+    EXPECT_NEAR(Time::deltaTime(), 0.25, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 2.0, 1e-6);
+}
+
+TEST(FrameLoop, ANegativeTimeScaleStopsTimeInsteadOfRunningItBackwards) {
+    Engine engine;
+    engine.Step(0.1);
+    Time::SetTimeScale(-2.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    engine.Step(0.1);
+    EXPECT_NEAR(Time::time(), 0.1, 1e-6);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
 }
 
 TEST(FrameLoop, FixedStepsFollowScaledTime) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,21 +135,24 @@ TEST_F(InputFixture, TapCountsGrowForQuickNearbyTaps) {
         const char* what;
         double gap;     // seconds between the first lift and the second landing
         Vector2 where;  // second landing
-        double hold;    // how long the first touch lasted
+        double hold;    // how long each earlier touch lasted
         int expected;
+        int taps = 1;  // earlier taps, each `gap` after the one before
     };
     const Case cases[] = {
         {"quick and near", 0.2, {105, 100}, 0.1, 2},
         {"too late", 0.8, {100, 100}, 0.1, 1},
         {"too far", 0.2, {300, 100}, 0.1, 1},
         {"first was a hold, not a tap", 0.2, {100, 100}, 1.0, 1},
+        {"third quick tap", 0.2, {100, 100}, 0.1, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine e;
         InputSystem in(e);
         ScriptedInput s;
-        s.Tap(0.0, {100, 100}, c.hold).Press(c.hold + c.gap, c.where);
+        for (int k = 0; k < c.taps; ++k) s.Tap(k * (c.hold + c.gap), {100, 100}, c.hold);
+        s.Press(c.taps * (c.hold + c.gap), c.where);
         in.SetSource(&s);
         for (int i = 0; i < 40 && !s.finished(); ++i) e.Step(kFrame);
         e.Step(kFrame);
@@ -253,46 +257,34 @@ TEST_F(InputFixture, FrameClockScriptIgnoresFrameLengths) {
     EXPECT_EQ(script.elapsed(), 7.0);
 }
 
-TEST(InputWithoutSystem, ReadsAsUntouchedAndTheCurrentSystemIsTheNewestAlive) {
+TEST(InputWithoutSystem, EveryReadNamesTheMissingSystemAndOneEngineTakesOneSystem) {
     Engine engine;
-    EXPECT_EQ(InputSystem::Current(), nullptr);
-    EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_TRUE(Input::touches().empty());
-    EXPECT_FALSE(Input::touchSupported());
-    EXPECT_FALSE(Input::GetMouseButton(0));
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
-
-    InputSystem outer(engine);
-    {
-        InputSystem inner(engine);
-        EXPECT_EQ(InputSystem::Current(), &inner);
+    const std::vector<std::function<void()>> reads = {
+        [] { Input::touchCount(); },
+        [] { Input::touches(); },
+        [] { Input::GetTouch(0); },
+        [] { Input::touchSupported(); },
+        [] { Input::GetMouseButton(0); },
+        [] { Input::mousePosition(); },
+        [] { Input::GetButtonDown("Fire1"); },
+        [] { Input::SetSimulateMouseWithTouches(false); },
+    };
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        SCOPED_TRACE(k);
+        try {
+            reads[k]();
+            ADD_FAILURE() << "read without an input system";
+        } catch (const ServiceMissingError& e) {
+            EXPECT_STREQ(e.what(), "InputSystem is not installed");
+        }
     }
-    EXPECT_EQ(InputSystem::Current(), &outer);
-    EXPECT_TRUE(Input::touchSupported());
-    outer.SetTouchSupported(false);
-    EXPECT_FALSE(Input::touchSupported());
-}
+    // Frame settings belong to the engine, not to the input system.
+    Input::SetMultiTouchEnabled(false);
+    EXPECT_FALSE(Input::multiTouchEnabled());
 
-TEST(InputWithoutSystem, CurrentSurvivesOutOfOrderTeardownAndExplicitChoice) {
-    Engine engine;
-    auto first = std::make_unique<InputSystem>(engine);
-    auto second = std::make_unique<InputSystem>(engine);
-    InputSystem::SetCurrent(first.get());
-    EXPECT_EQ(InputSystem::Current(), first.get());
-    first.reset();  // the chosen one dies: the newest live one takes over
-    EXPECT_EQ(InputSystem::Current(), second.get());
-
-    auto third = std::make_unique<InputSystem>(engine);
-    InputSystem::SetCurrent(second.get());
-    second.reset();
-    EXPECT_EQ(InputSystem::Current(), third.get());
-    third.reset();
-    EXPECT_EQ(InputSystem::Current(), nullptr);
-
-    InputSystem only(engine);
-    InputSystem::SetCurrent(nullptr);
-    EXPECT_EQ(Input::touchCount(), 0) << "no current input reads as untouched";
-    InputSystem::SetCurrent(&only);
-    EXPECT_TRUE(Input::touchSupported());
+    InputSystem input(engine);
+    EXPECT_EQ(&InputSystem::Current(), &input);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_THROW(InputSystem{engine}, InvalidOperationError) << "a second system on the same engine";
+    EXPECT_EQ(&InputSystem::Current(), &input) << "the refused one left the record alone";
 }

@@ -126,37 +126,40 @@ TEST_F(BodyTest, ReactivatedBodyComesBackAtRestWhereItsTransformIs) {
     ExpectNear(rb->velocity(), {0, 0, 0});
 }
 
-TEST_F(BodyTest, CurrentWorldFollowsAttachingAndSetCurrent) {
+TEST_F(BodyTest, EachEngineHasOneWorldAndTheQueriesAskTheCurrentEngines) {
     EXPECT_EQ(&PhysicsWorld::Current(), &world);
-    EXPECT_EQ(PhysicsWorld::Of(engine), &world);
-    Engine second;
+    EXPECT_THROW(PhysicsWorld{engine}, InvalidOperationError) << "a second world on the same engine";
+    EXPECT_EQ(engine.services().physics, &world);
+    SphereCollider* first = Ball("first", {0, 0, 0});
     {
+        Engine second;
+        EXPECT_THROW(PhysicsWorld::Current(), ServiceMissingError) << "the newest engine has no world";
         auto other = PhysicsWorld::Attach(second);
         EXPECT_EQ(&PhysicsWorld::Current(), other.get());
-        PhysicsWorld::SetCurrent(&world);
-        EXPECT_EQ(&PhysicsWorld::Current(), &world);
-        EXPECT_EQ(PhysicsWorld::Of(second), other.get());
-        // A collider joins the world of its own engine, whichever is current.
+        // A collider joins the world of its own engine.
         SphereCollider* c = Ball("second", {0, 0, 0});
         EXPECT_EQ(c->gameObject().scene()->engine(), &second);
         EXPECT_EQ(other->colliderCount(), 1);
-        EXPECT_EQ(world.colliderCount(), 0);
-        // The static queries ask the current world.
-        EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
-        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.0f).empty());
-        PhysicsWorld::SetCurrent(nullptr);
-        EXPECT_EQ(&PhysicsWorld::Current(), other.get());
+        EXPECT_EQ(world.colliderCount(), 1);
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
         EXPECT_EQ(hit.collider.get(), c);
         EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f), std::vector<Collider*>{c});
+        other.reset();
+        EXPECT_EQ(second.services().physics, nullptr);
     }
-    EXPECT_EQ(&PhysicsWorld::Current(), &world);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get(), first);
 }
 
-TEST(PhysicsWithoutWorld, QueriesSayNoWorldIsRunning) {
-    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
-    EXPECT_THROW(Physics::Raycast({0, 0, 0}, {0, 0, 1}), InvalidOperationError);
+TEST(PhysicsWithoutWorld, QueriesNameTheMissingWorld) {
+    try {
+        Physics::Raycast({0, 0, 0}, {0, 0, 1});
+        ADD_FAILURE() << "a query without a world";
+    } catch (const ServiceMissingError& e) {
+        EXPECT_STREQ(e.what(), "PhysicsWorld is not installed (no engine is running)");
+    }
     // Components work without a world; they join none.
     Engine engine;
     auto* c = SceneObject::Create("loose")->AddComponent<BoxCollider>();

@@ -453,7 +453,7 @@ TEST_F(QueryTest, AWorldCreatedLaterAdoptsEnabledColliders) {
         ASSERT_TRUE(late.Raycast({0, 0, 0}, {0, 0, 1}, hit));
         EXPECT_EQ(hit.collider->name(), "early");
     }
-    EXPECT_EQ(&PhysicsWorld::Current(), &world);
+    EXPECT_EQ(other.services().physics, nullptr);
 }
 
 TEST_F(QueryTest, RegisteredTypesLoadAndCloneWithTheirFields) {

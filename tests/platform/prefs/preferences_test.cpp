@@ -385,21 +385,4 @@ TEST(PreferenceStore, AnyExceptionFromTheBackendIsContained) {
     EXPECT_EQ(sink.Count(LogLevel::Error), 2);
 }
 
-TEST(PreferenceStore, CurrentFallsBackToAModuleOwnedMemoryStore) {
-    PreferenceStore& fallback = PreferenceStore::Current();
-    EXPECT_EQ(&PreferenceStore::Current(), &fallback);
-    {
-        PreferenceStore mine;
-        PreferenceStore::SetCurrent(&mine);
-        PreferenceStore::Current().SetInt("levelindex", 5);
-        EXPECT_EQ(mine.GetInt("levelindex"), 5);
-        EXPECT_FALSE(fallback.HasKey("levelindex"));
-    }
-    EXPECT_EQ(&PreferenceStore::Current(), &fallback) << "a destroyed store is no longer current";
-    PreferenceStore other;
-    PreferenceStore::SetCurrent(&other);
-    PreferenceStore::SetCurrent(nullptr);
-    EXPECT_EQ(&PreferenceStore::Current(), &fallback);
-}
-
 }  // namespace

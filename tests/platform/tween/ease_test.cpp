@@ -24,6 +24,10 @@ const EaseCase kCases[] = {
     {Ease::OutBack, "OutBack", 0.8174097f, 1.0876975f, 1.0641366f},
     {Ease::InOutQuad, "InOutQuad", 0.125f, 0.5f, 0.875f},
     {Ease::OutCubic, "OutCubic", 0.578125f, 0.875f, 0.984375f},
+    {Ease::InQuad, "InQuad", 0.0625f, 0.25f, 0.5625f},
+    {Ease::InCubic, "InCubic", 0.015625f, 0.125f, 0.421875f},
+    {Ease::InOutCubic, "InOutCubic", 0.0625f, 0.5f, 0.9375f},
+    {Ease::InOutBack, "InOutBack", -0.0996818f, 0.5f, 1.0996818f},
 };
 
 TEST(Ease, CurvesMatchTheirFormulas) {

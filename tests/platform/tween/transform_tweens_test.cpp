@@ -12,16 +12,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The shortcuts use the engine's tween engine; the frames step it by hand, never the engine.
 struct TransformTweens : ::testing::Test {
     Engine engine;
-    TweenEngine tweens;
+    TweenEngine tweens{engine};
     Transform* t = nullptr;
 
-    void SetUp() override {
-        TweenEngine::SetCurrent(&tweens);
-        t = &SceneObject::Create("o")->transform();
-    }
-    void TearDown() override { TweenEngine::SetCurrent(nullptr); }
+    void SetUp() override { t = &SceneObject::Create("o")->transform(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) tweens.Step(kFrame, kFrame);
     }

@@ -42,12 +42,13 @@ class Marker : public Component {};
 TEST_F(Attached, OneCallAttachesAndMakesItCurrent) {
     EXPECT_EQ(&TweenEngine::Current(), &tweens);
     EXPECT_EQ(tweens.attachedEngine(), &engine);
+    EXPECT_THROW(TweenEngine{engine}, InvalidOperationError) << "a second tween engine on one engine";
     {
-        TweenEngine other(engine);
-        EXPECT_EQ(&TweenEngine::Current(), &other);
+        TweenEngine loose;  // stepped by hand: never the engine's
+        EXPECT_THROW(loose.Attach(engine), InvalidOperationError);
+        EXPECT_EQ(loose.attachedEngine(), nullptr);
     }
-    EXPECT_NE(&TweenEngine::Current(), &tweens);  // the default one, not a dangling one
-    TweenEngine::SetCurrent(&tweens);
+    EXPECT_EQ(&TweenEngine::Current(), &tweens);
 
     Transform& t = SceneObject::Create("box")->transform();
     Tween move = MoveTo(t, {2, 0, 0}, 0.5f).SetEase(Ease::Linear);

@@ -485,6 +485,27 @@ TEST_F(TweenFixture, CallbacksMayKillThemselvesAndOthers) {
     EXPECT_TRUE(killer.IsActive());
 }
 
+TEST_F(TweenFixture, AnUpdateThatKillsItsTweenOnTheLastFrameStopsTheCompletion) {
+    struct Case {
+        const char* what;
+        std::function<Tween(TweenFixture&)> make;
+    };
+    const Case cases[] = {
+        {"tween", [](TweenFixture& f) { return f.MoveX(1.0f, 0.5f); }},
+        {"sequence", [](TweenFixture& f) -> Tween { return f.tweens.NewSequence().AppendInterval(0.5f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int kills = 0, completes = 0;
+        Tween t = c.make(*this);
+        t.OnUpdate([&] { t.Kill(); }).OnKill([&] { ++kills; }).OnComplete([&] { ++completes; });
+        Frames(1, 1.0f);  // the first step is already the last
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(completes, 0);
+        EXPECT_FALSE(t.IsActive());
+    }
+}
+
 TEST_F(TweenFixture, CallbacksMayStartTweensThatMoveFromTheNextStep) {
     int chained = 0;
     std::vector<Tween> made;
@@ -518,14 +539,18 @@ TEST_F(TweenFixture, StepFromACallbackIsRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
-TEST(TweenEngineCurrent, SetCurrentAndFallBack) {
-    TweenEngine& fallback = TweenEngine::Current();
+TEST(TweenEngineCurrent, IsTheAttachedOneAndNoStandIn) {
+    Engine engine;
+    EXPECT_THROW(TweenEngine::Current(), ServiceMissingError) << "tweens on a stand-in would never move";
     {
-        TweenEngine mine;
-        TweenEngine::SetCurrent(&mine);
+        TweenEngine mine(engine);
+        EXPECT_EQ(&TweenEngine::Current(), &mine);
+        mine.Detach();
+        EXPECT_THROW(TweenEngine::Current(), ServiceMissingError);
+        mine.Attach(engine);
         EXPECT_EQ(&TweenEngine::Current(), &mine);
     }
-    EXPECT_EQ(&TweenEngine::Current(), &fallback);  // a destroyed engine stops being current
+    EXPECT_THROW(TweenEngine::Current(), ServiceMissingError) << "a destroyed one leaves the record";
 }
 
 }  // namespace

@@ -36,14 +36,11 @@ class IntFieldWriter : public FieldVisitor {
 };
 
 struct WeaponsFixture : ::testing::Test {
-    Engine engine;
     MemorySink log;
     ScopedLogSink sink{log};
     PreferenceStore prefs;
+    Engine engine{{.prefs = &prefs}};
     std::vector<std::unique_ptr<Asset>> assets;
-
-    WeaponsFixture() { PreferenceStore::SetCurrent(&prefs); }
-    ~WeaponsFixture() override { PreferenceStore::SetCurrent(nullptr); }
 
     template <class T>
     T* Make() {
@@ -119,7 +116,7 @@ TEST_F(WeaponsFixture, StartUpEquipsTheSavedItemsAndFallsBackOnStaleNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.savedGun);
         PreferenceStore saved;
-        PreferenceStore::SetCurrent(&saved);
+        engine.services().prefs = &saved;
         saved.SetString("currentGun", c.savedGun);
         saved.SetString("currentArmSkin", c.savedArm);
         WeaponsBrain* weapons = Catalogue();
@@ -131,7 +128,7 @@ TEST_F(WeaponsFixture, StartUpEquipsTheSavedItemsAndFallsBackOnStaleNames) {
         EXPECT_EQ(saved.GetString("currentArmSkin"), c.savedArm);
         // Owning the saved weapon is not implied.
         EXPECT_FALSE(weapons->GetGunData("sniper")->IsBuyed());
-        PreferenceStore::SetCurrent(&prefs);
+        engine.services().prefs = &prefs;
     }
 }
 
@@ -320,8 +317,9 @@ TEST_F(BonusFixture, ABonusLevelLendsItsWeaponUntilItIsDestroyedWhicheverManager
         Enter(level, Level(LevelType::Normal));
         EXPECT_EQ(weapons->currentGun->gunName, "sniper");
         EXPECT_EQ(prefs.GetString("currentGun"), "sniper");
+        weapons->SetCurrentWeapon("minigun");  // bought and equipped in the store during this level
         Enter(level, Level(LevelType::Normal));
-        EXPECT_EQ(weapons->currentGun->gunName, "sniper");
+        EXPECT_EQ(weapons->currentGun->gunName, "minigun") << "the loan ended with the bonus level";
 
         DestroyImmediate(root);
     }
