@@ -115,4 +115,21 @@ void BM_PrefsCommits(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsCommits)->Arg(1)->Arg(100)->UseRealTime();
 
+// Opening a save of Arg values: every value is read and checked before the store is handed out,
+// on the thread that boots the game.
+void BM_PrefsOpen(benchmark::State& state) {
+    BenchDir dir;
+    const std::string path = dir.File("open.db");
+    {
+        auto store = PreferenceStore::OpenFile(path);
+        for (int k = 0; k < state.range(0); ++k) {
+            store->SetInt("int" + std::to_string(k), k);
+            store->SetString("text" + std::to_string(k), "weapon skin " + std::to_string(k));
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(PreferenceStore::OpenFile(path));
+    state.counters["values"] = static_cast<double>(2 * state.range(0));
+}
+BENCHMARK(BM_PrefsOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/prefs/preferences.hpp"
+#include "platform/prefs/storage_error.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sinks.hpp"
@@ -109,9 +110,34 @@ class ReportLogSink final : public Platform::LogSink {
     Reporter& reporter_;
 };
 
-void RemoveSave(const std::string& path) {
+// The files of one save: SQLite keeps its log and journal beside the file, under the file's name.
+constexpr const char* kSaveParts[] = {"", "-wal", "-journal", "-shm"};
+
+bool SaveExists(const std::string& path) {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+    for (const char* part : kSaveParts)
+        if (std::filesystem::exists(path + part, ec)) return true;
+    return false;
+}
+
+// Where --fresh keeps the old save: beside it, never over a save kept before.
+std::string KeptSaveName(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string name = path + ".old" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (!SaveExists(name)) return name;
+    }
+}
+
+// Renames every file of the old save together, so that the kept copy opens as it was.
+void KeepOldSave(const std::string& path, const std::string& kept) {
+    for (const char* part : kSaveParts) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path + part, ec)) continue;
+        std::filesystem::rename(path + part, kept + part, ec);
+        if (ec)
+            throw Platform::StorageError("Cannot keep the old save '" + path + part + "' as '" + kept + part +
+                                         "': " + ec.message());
+    }
 }
 
 }  // namespace
@@ -122,10 +148,20 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     ReportLogSink logSink(reporter);
     Platform::ScopedLogSink logScope(logSink);
 
-    if (options.fresh) RemoveSave(options.savePath);
+    std::string kept;
+    if (options.fresh && SaveExists(options.savePath)) {
+        kept = KeptSaveName(options.savePath);
+        try {
+            KeepOldSave(options.savePath, kept);
+        } catch (const Platform::StorageError& e) {
+            reporter.Line() << "error: " << e.what() << '\n';
+            return 1;
+        }
+    }
     const bool existing = std::filesystem::exists(options.savePath);
     reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save " << options.savePath
                     << (existing ? " (continued)" : " (new)") << ", seed " << options.seed << '\n';
+    if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -163,6 +199,15 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
         if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+    } catch (const Platform::StorageError& e) {
+        // Only opening the save throws this; the player decides what becomes of the file.
+        reporter.Line() << "error: " << e.what() << '\n';
+        if (SaveExists(options.savePath))
+            reporter.Line()
+                << "The save file was left as it was. To start a new save instead, run again with "
+                   "--fresh: the old file is kept beside it as "
+                << KeptSaveName(options.savePath) << '\n';
+        return 1;
     } catch (const Platform::Error& e) {
         reporter.Line() << "error: " << e.what() << '\n';
         return 1;

@@ -10,7 +10,7 @@ namespace ratshot {
 struct AutoplayOptions {
     std::string contentDir;
     std::string savePath = "ratshot-save.db";
-    bool fresh = false;  // start a new save, removing the old one
+    bool fresh = false;  // start a new save, keeping the old one beside it renamed
     std::string scene = "LoadingScene";
     double seconds = 60.0;  // 0: until interrupted
     double frameRate = 60.0;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     autoplayCmd->add_option("--seed", play.seed, "Random seed");
     autoplayCmd->add_option("--save", play.savePath, "Save file")->capture_default_str();
-    autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, removing the old one");
+    autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
     autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
     autoplayCmd->add_option("--analytics", play.analyticsPath,

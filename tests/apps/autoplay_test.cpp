@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.hpp"
@@ -44,8 +45,15 @@ TEST(Autoplay, BootsTheFirstLevelOnAFreshSaveAndRepeatsItselfForASeed) {
     const std::size_t stamp = first.out.rfind('[', switched);
     EXPECT_GE(std::stod(first.out.substr(stamp + 1, switched - stamp - 1)), 0.9);
 
+    // Again with --fresh: the same run, with the first run's save kept beside the new one.
     const Outcome second = Autoplay(args);
-    EXPECT_EQ(second.out, first.out);
+    std::string secondOut = second.out;
+    const std::string kept = "the old save is kept as " + dir.File("save.db") + ".old\n";
+    const std::size_t keptAt = secondOut.find(kept);
+    ASSERT_NE(keptAt, std::string::npos) << secondOut;
+    const std::size_t lineStart = secondOut.rfind('[', keptAt);
+    secondOut.erase(lineStart, keptAt + kept.size() - lineStart);
+    EXPECT_EQ(secondOut, first.out);
 
     const Outcome continued = Autoplay("--seconds 1 --seed 5 --save " + dir.File("save.db"));
     ASSERT_EQ(continued.status, 0);
@@ -68,5 +76,38 @@ TEST(Autoplay, ADamagedSaveIsReportedAndLeftUntouched) {
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.out.find("error: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(save), std::string::npos) << "the message names the file\n" << run.out;
+    EXPECT_NE(run.out.find("The save file was left as it was. To start a new save instead, run again with "
+                           "--fresh: the old file is kept beside it as " +
+                           save + ".old\n"),
+              std::string::npos)
+        << "the message tells the player's options\n"
+        << run.out;
     EXPECT_EQ(TestSupport::ReadBytes(save), garbage);
+}
+
+TEST(Autoplay, AFreshStartKeepsTheOldSaveBesideIt) {
+    TestSupport::TempDir dir;
+    const std::string save = dir.File("save.db");
+    const std::string garbage = "somebody's progress, damaged";
+    const std::string log = "its write-ahead log";
+    TestSupport::WriteBytes(save, garbage);
+    TestSupport::WriteBytes(save + "-wal", log);
+
+    const Outcome first = Autoplay("--fresh --seconds 1 --save " + save);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("(new)"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("the old save is kept as " + save + ".old\n"), std::string::npos) << first.out;
+    EXPECT_EQ(TestSupport::ReadBytes(save + ".old"), garbage);
+    EXPECT_EQ(TestSupport::ReadBytes(save + ".old-wal"), log) << "the log goes with its file";
+
+    // A second fresh start keeps the first one's save too, and overwrites no kept save.
+    const Outcome second = Autoplay("--fresh --seconds 1 --save " + save);
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_NE(second.out.find("the old save is kept as " + save + ".old-2\n"), std::string::npos)
+        << second.out;
+    EXPECT_EQ(TestSupport::ReadBytes(save + ".old"), garbage);
+    EXPECT_TRUE(std::filesystem::exists(save + ".old-2"));
+    const Outcome continued = Autoplay("--seconds 1 --save " + save);
+    EXPECT_EQ(continued.status, 0) << continued.out;
+    EXPECT_NE(continued.out.find("(continued)"), std::string::npos) << continued.out;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The durable preference backend: one SQLite file in WAL mode, one table of (key, kind, value).
+// The durable preference backend: one SQLite file in WAL mode, one table of (key, kind, value,
+// checksum) and a seal holding the number of values and the XOR of their checksums.
 //
-// The file carries an application id and a format version from its first commit. Opening refuses
-// (StorageError naming the path) a file that is not a database, is damaged, belongs to something
-// else, or has a newer format, and never writes to such a file. A missing or empty file becomes a
-// new preference file.
+// The file carries an application id and a format version from its first commit. Opening checks
+// the file whole before anything may write to it: the file system's view first (an empty file
+// beside a write-ahead log that holds data is damaged), then the header, then a read-only
+// connection reads every value and checks it against its checksum and the seal. A file that is not
+// ours, is damaged, has an unknown or newer format or cannot be written is refused (StorageError
+// naming the path) and left as it was found. A missing or empty file becomes a new preference
+// file; a file of an older format is brought to the current one in one transaction.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +22,9 @@ namespace Platform {
 
 class SqlitePreferenceBackend final : public PreferenceBackend {
   public:
-    static constexpr int kFormatVersion = 1;
+    // 1: no checksums. 2: a checksum per value and the seal.
+    static constexpr int kFormatVersion = 2;
+    static constexpr int kOldestFormatVersion = 1;
     static constexpr std::int32_t kApplicationId = 0x72707266;
 
     struct Options {
@@ -42,6 +48,12 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
 
   private:
     struct Connection;
+    void Open(const Options& options);
+    void OpenForWriting(const Options& options, int flags);
+    void Create(const Options& options);
+    void Migrate(const std::vector<PreferenceChange>& values);
+    void PrepareStatements();
+
     std::string path_;
     std::unique_ptr<Connection> db_;
     std::vector<PreferenceChange> loaded_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -54,13 +55,63 @@ std::string RawQuery(const std::string& path, const std::string& sql) {
     return result;
 }
 
-// The bytes of a file, or the names in a directory.
+// The bytes of a file and of the files SQLite keeps beside it, or the names in a directory.
 std::string Snapshot(const std::string& path) {
-    if (!std::filesystem::is_directory(path)) return ReadBytes(path);
-    std::string names = "directory:";
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-        names += entry.path().filename().string() + ";";
-    return names;
+    std::string state;
+    if (std::filesystem::is_directory(path)) {
+        state = "directory:";
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            state += entry.path().filename().string() + ";";
+    } else {
+        state = std::filesystem::exists(path) ? "file:" + ReadBytes(path) : "missing";
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (std::filesystem::exists(path + suffix))
+            state += std::string(";") + suffix + ":" + ReadBytes(path + suffix);
+    return state;
+}
+
+// A copy of a database, with its rollback journal, taken while a transaction that has already
+// written some of its pages to the file is in progress: what a killed writer leaves behind.
+// `setup` makes the database; `change` runs inside the unfinished transaction.
+void CopyWithHotJournal(const std::string& source, const std::string& copy, const std::string& change) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_TRUE(std::filesystem::exists(source + "-journal"));
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(source + "-journal", copy + "-journal",
+                               std::filesystem::copy_options::overwrite_existing);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Rows that grow a database well past its committed size, so that the cache spills them to the file.
+const std::string kManyRows =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+    "INSERT INTO scores SELECT hex(randomblob(20)), i FROM n";
+
+// Every saved value, as the backend reads it.
+std::vector<Platform::PreferenceChange> LoadAll(const std::string& path) {
+    return SqlitePreferenceBackend(path).Load();
+}
+
+bool SameValues(const std::vector<Platform::PreferenceChange>& a,
+                const std::vector<Platform::PreferenceChange>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto &x = a[i], &y = b[i];
+        const bool sameFloat =
+            std::bit_cast<std::uint32_t>(x.floatValue) == std::bit_cast<std::uint32_t>(y.floatValue) ||
+            (std::isnan(x.floatValue) && std::isnan(y.floatValue));
+        if (x.key != y.key || x.kind != y.kind || x.intValue != y.intValue || !sameFloat ||
+            x.stringValue != y.stringValue)
+            return false;
+    }
+    return true;
 }
 
 TEST(SqlitePreferences, ValuesSurviveReopening) {
@@ -140,12 +191,35 @@ TEST(SqlitePreferences, NewFileRecordsItsFormatAndUsesWal) {
     }
 }
 
+// A save whose last commits are still in its write-ahead log, as a killed process leaves it:
+// the file at `path` and its log, which is copied to `logCopy`.
+void SaveWithDataInItsLog(const std::string& path, const std::string& logCopy, int keys) {
+    auto s = PreferenceStore::OpenFile(path);
+    for (int i = 0; i < keys; ++i) s->SetInt("key" + std::to_string(i), i);
+    s->Flush(true);
+    ASSERT_EQ(s->CommittedCount(), 1u);
+    std::filesystem::copy_file(path + "-wal", logCopy);
+    ASSERT_GT(std::filesystem::file_size(logCopy), 0u);
+}
+
+// Opening must refuse `path` with a message naming it and giving `reason`, and leave it as it was.
+void ExpectRefusedAndUntouched(const std::string& path, const std::string& reason) {
+    const std::string before = Snapshot(path);
+    try {
+        PreferenceStore::OpenFile(path);
+        ADD_FAILURE() << "opened";
+    } catch (const StorageError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Cannot read preference file '" + path + "': "));
+        EXPECT_THAT(e.what(), HasSubstr(reason));
+    }
+    EXPECT_TRUE(Snapshot(path) == before) << "the file or a file beside it changed";
+}
+
 TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> make;
         const char* reason;
-        bool needsNonRoot = false;
     };
     const Case cases[] = {
         {"random bytes",
@@ -155,11 +229,33 @@ TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched)
              for (char& b : bytes) b = static_cast<char>(random());
              WriteBytes(path, bytes);
          },
-         "file is not a database"},
+         "it is not a preference file"},
         {"one byte", [](const std::string& path) { WriteBytes(path, "x"); }, "it is not a preference file"},
         {"another program's database",
          [](const std::string& path) { RawSql(path, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
          "it is not a preference file"},
+        {"another program's database with an unfinished transaction",
+         [](const std::string& path) {
+             const std::string theirs = path + ".theirs";
+             RawSql(theirs,
+                    "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)");
+             CopyWithHotJournal(theirs, path, kManyRows);
+             // The fixture is what it claims: SQLite on a copy rolls the transaction back.
+             const std::string probe = path + ".probe";
+             std::filesystem::copy_file(path, probe);
+             std::filesystem::copy_file(path + "-journal", probe + "-journal");
+             const auto size = std::filesystem::file_size(path);
+             EXPECT_EQ(RawQuery(probe, "SELECT count(*) FROM scores"), "1");
+             EXPECT_LT(std::filesystem::file_size(probe), size / 4);
+             EXPECT_FALSE(std::filesystem::exists(probe + "-journal"));
+         },
+         "it is not a preference file"},
+        {"format version 0",
+         [](const std::string& path) {
+             PreferenceStore::OpenFile(path)->SetInt("coins", 3);
+             RawSql(path, "PRAGMA user_version = 0");
+         },
+         "unknown format version 0"},
         {"newer format",
          [](const std::string& path) {
              PreferenceStore::OpenFile(path)->SetInt("coins", 3);
@@ -182,39 +278,92 @@ TEST(SqlitePreferences, UnreadableFilesAreReportedWithTheirPathAndLeftUntouched)
         {"unknown value kind",
          [](const std::string& path) {
              PreferenceStore::OpenFile(path)->SetInt("coins", 3);
-             RawSql(path, "UPDATE prefs SET kind = 9; PRAGMA journal_mode = DELETE");
+             RawSql(path, "UPDATE prefs SET kind = 9");
          },
          "unknown value kind under key 'coins'"},
-        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
-         "unable to open database file"},
-        {"no read permission",
-         [](const std::string& path) {
-             WriteBytes(path, "SQLite format 3");
-             chmod(path.c_str(), 0);
-         },
-         "unable to open database file", true},
-        {"read-only",
+        {"a value changed behind the store's back",
          [](const std::string& path) {
              PreferenceStore::OpenFile(path)->SetInt("coins", 3);
-             chmod(path.c_str(), 0444);
+             RawSql(path, "UPDATE prefs SET value = 30000");
          },
-         "it is read-only", true},
+         "the value under key 'coins' fails its checksum"},
+        {"a value moved to another key",
+         [](const std::string& path) {
+             PreferenceStore::OpenFile(path)->SetInt("coins", 3);
+             RawSql(path, "UPDATE prefs SET key = 'gems'");
+         },
+         "the value under key 'gems' fails its checksum"},
+        {"a value gone",
+         [](const std::string& path) {
+             auto s = PreferenceStore::OpenFile(path);
+             s->SetInt("coins", 3);
+             s->SetInt("gun_isBuyed", 1);
+             s.reset();
+             RawSql(path, "DELETE FROM prefs WHERE key = 'gun_isBuyed'");
+         },
+         "its values do not match its seal"},
+        {"two values swapped in place",
+         [](const std::string& path) {
+             {
+                 auto s = PreferenceStore::OpenFile(path);
+                 s->SetInt("coins", 3);
+                 s->SetInt("gems", 4);
+             }
+             // The table is one page; swapping its first two cell pointers swaps the rows in key
+             // order without changing a byte of them.
+             std::string bytes = ReadBytes(path);
+             const std::size_t page = 4096, pointers = page + 8;
+             ASSERT_EQ(bytes[page], '\x0a') << "a leaf of keys";
+             std::swap(bytes[pointers], bytes[pointers + 2]);
+             std::swap(bytes[pointers + 1], bytes[pointers + 3]);
+             WriteBytes(path, bytes);
+         },
+         "key 'coins' out of order"},
+        {"a table changed",
+         [](const std::string& path) {
+             PreferenceStore::OpenFile(path)->SetInt("coins", 3);
+             RawSql(path, "ALTER TABLE prefs ADD COLUMN extra");
+         },
+         "its tables are not those of format version 2"},
+        {"an empty file beside a log that holds data",
+         [](const std::string& path) {
+             SaveWithDataInItsLog(path + ".source", path + "-wal", 301);
+             WriteBytes(path, "");
+         },
+         "the file is damaged (it is empty, but its write-ahead log holds"},
+        {"a missing file beside a log that holds data",
+         [](const std::string& path) { SaveWithDataInItsLog(path + ".source", path + "-wal", 301); },
+         "the file is damaged (it is missing, but its write-ahead log holds"},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "it is a folder, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && geteuid() == 0) continue;  // root reads mode-000 files
         TempDir dir;
         const std::string path = dir.File("save.db");
         c.make(path);
-        const std::string before = Snapshot(path);
-        try {
-            PreferenceStore::OpenFile(path);
-            ADD_FAILURE() << "opened";
-        } catch (const StorageError& e) {
-            EXPECT_THAT(e.what(), HasSubstr("Cannot read preference file '" + path + "': "));
-            EXPECT_THAT(e.what(), HasSubstr(c.reason));
-        }
-        EXPECT_EQ(Snapshot(path), before);
+        ExpectRefusedAndUntouched(path, c.reason);
+    }
+}
+
+// Root reads and writes a file whatever its mode, so these cases only mean something for other users.
+TEST(SqlitePreferences, FilesTheUserMayNotReadOrWriteAreReportedAndLeftUntouched) {
+    if (geteuid() == 0) GTEST_SKIP() << "root is not stopped by file modes";
+    {
+        SCOPED_TRACE("no read permission");
+        TempDir dir;
+        const std::string path = dir.File("save.db");
+        PreferenceStore::OpenFile(path)->SetInt("coins", 3);
+        chmod(path.c_str(), 0);
+        ExpectRefusedAndUntouched(path, "Permission denied");
+    }
+    {
+        SCOPED_TRACE("read-only");
+        TempDir dir;
+        const std::string path = dir.File("save.db");
+        PreferenceStore::OpenFile(path)->SetInt("coins", 3);
+        chmod(path.c_str(), 0444);
+        ExpectRefusedAndUntouched(path, "it is read-only");
     }
 }
 
@@ -228,9 +377,122 @@ TEST(SqlitePreferences, NewerFormatMessage) {
         ADD_FAILURE() << "opened";
     } catch (const StorageError& e) {
         EXPECT_STREQ(e.what(), ("Cannot read preference file '" + path +
-                                "': its format version 7 is newer than this build reads (1)")
+                                "': its format version 7 is newer than this build reads (2)")
                                    .c_str());
     }
+}
+
+// A commit of ours cut short leaves a journal to roll back; that is recovery, not damage.
+TEST(SqlitePreferences, OurOwnUnfinishedTransactionIsRolledBack) {
+    TempDir dir;
+    const std::string source = dir.File("source.db");
+    const std::string path = dir.File("save.db");
+    {
+        auto s = PreferenceStore::OpenFile(source);
+        s->SetInt("coins", 120);
+        s->SetString("gun", "Shotgun");
+    }
+    CopyWithHotJournal(source, path,
+                       "UPDATE prefs SET value = 0 WHERE key = 'coins';"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                       "INSERT INTO prefs SELECT 'junk' || i, 1, i, 0 FROM n");
+    auto s = PreferenceStore::OpenFile(path);
+    EXPECT_EQ(s->GetInt("coins"), 120);
+    EXPECT_EQ(s->GetString("gun"), "Shotgun");
+    EXPECT_FALSE(s->HasKey("junk1"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+// Every byte flip in a valid save either is refused, naming the file and leaving it as it was, or
+// changes nothing that is read: never a wrong, missing or extra value.
+// A closed save of 303 values of every kind, over several pages.
+void MakeValidSave(const std::string& path) {
+    auto s = PreferenceStore::OpenFile(path);
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        s->SetInt("int" + n, i * 7919 - 300000);
+        s->SetFloat("float" + n, static_cast<float>(i) / 7.0f);
+        s->SetString("string" + n,
+                     std::string(static_cast<std::size_t>(i % 17), static_cast<char>('a' + i % 26)));
+    }
+    s->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s->SetString("long", std::string(9000, 'L'));  // spills to overflow pages
+    s->SetString("", "");
+}
+
+TEST(SqlitePreferences, DamagedBytesAreRefusedOrChangeNothing) {
+    TempDir dir;
+    const std::string valid = dir.File("valid.db");
+    MakeValidSave(valid);
+    const std::string bytes = ReadBytes(valid);
+    ASSERT_FALSE(std::filesystem::exists(valid + "-wal"));
+    const auto expected = LoadAll(valid);
+    ASSERT_EQ(expected.size(), 303u);
+
+    // Every byte of the header, and random bytes of every page.
+    std::mt19937 random(77);
+    std::vector<std::pair<std::size_t, char>> flips;
+    auto mask = [&] { return static_cast<char>(std::uniform_int_distribution(1, 255)(random)); };
+    for (std::size_t at = 0; at < 100; ++at) flips.emplace_back(at, mask());
+    for (int i = 0; i < 400; ++i)
+        flips.emplace_back(std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random), mask());
+
+    int refused = 0;
+    for (const auto& [at, flip] : flips) {
+        SCOPED_TRACE("byte " + std::to_string(at) + " ^ " + std::to_string(static_cast<unsigned char>(flip)));
+        const std::string path = dir.File("flipped" + std::to_string(at) + ".db");
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ flip);
+        WriteBytes(path, damaged);
+        try {
+            EXPECT_TRUE(SameValues(LoadAll(path), expected));
+        } catch (const StorageError& e) {
+            ++refused;
+            EXPECT_THAT(e.what(), HasSubstr("Cannot read preference file '" + path + "': "));
+            EXPECT_TRUE(Snapshot(path) == "file:" + damaged) << "the file or a file beside it changed";
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST(SqlitePreferences, AVersionOneFileOpensAndIsBroughtToTheCurrentFormat) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    // What the first format wrote, with the leeway its reader allowed: a whole float as an integer,
+    // a string as text.
+    RawSql(
+        path,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA application_id = " +
+            std::to_string(SqlitePreferenceBackend::kApplicationId) +
+            ";PRAGMA user_version = 1;PRAGMA journal_mode = WAL;"
+            "INSERT INTO prefs VALUES('coins', 1, -120), ('volume', 2, 0.25), ('whole', 2, 3), ('nan', 2, "
+            "NULL),"
+            "('gun', 3, CAST('Shotgun' AS BLOB)), ('text', 3, 'typed as text'), ('empty', 3, zeroblob(0))");
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open == 0 ? "migrating" : "reopened");
+        auto s = PreferenceStore::OpenFile(path);
+        EXPECT_EQ(s->GetInt("coins"), -120);
+        EXPECT_EQ(s->GetFloat("volume"), 0.25f);
+        EXPECT_EQ(s->GetFloat("whole"), 3.0f);
+        EXPECT_TRUE(std::isnan(s->GetFloat("nan")));
+        EXPECT_EQ(s->GetString("gun"), "Shotgun");
+        EXPECT_EQ(s->GetString("text"), "typed as text");
+        EXPECT_TRUE(s->HasKey("empty"));
+        if (open == 0) s->SetInt("after", 1);
+    }
+    EXPECT_EQ(RawQuery(path, "PRAGMA user_version"), std::to_string(SqlitePreferenceBackend::kFormatVersion));
+    EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "8");
+    EXPECT_EQ(RawQuery(path, "SELECT rows FROM seal"), "8");
+    EXPECT_EQ(LoadAll(path).size(), 8u);
+
+    // A damaged file of the old format is refused like any other, and stays in the old format.
+    RawSql(path + ".bad",
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+           "PRAGMA application_id = " +
+               std::to_string(SqlitePreferenceBackend::kApplicationId) +
+               ";PRAGMA user_version = 1;INSERT INTO prefs VALUES('coins', 1, 'lots')");
+    ExpectRefusedAndUntouched(path + ".bad", "bad integer under key 'coins'");
 }
 
 TEST(SqlitePreferences, MissingFolderIsReportedAndNotCreated) {
