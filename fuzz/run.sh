@@ -38,6 +38,9 @@ for target in "${targets[@]}"; do
     findings="build/fuzz/findings/$target"
     mkdir -p "$findings" "fuzz/corpus/$target" "$work/$target"
     seeds=("fuzz/corpus/$target" content/default)
+    dict="$work/$target.dict"
+    cat fuzz/json.dict > "$dict"
+    [ ! -f "fuzz/$target.dict" ] || cat "fuzz/$target.dict" >> "$dict"
 
     mapfile -d '' entries < <(find "${seeds[@]}" -type f -print0 | sort -z)
     echo "== $target: replaying ${#entries[@]} corpus entries"
@@ -48,7 +51,7 @@ for target in "${targets[@]}"; do
     $replay_only && continue
 
     echo "== $target: fuzzing (${limit[*]})"
-    "$binary" "${options[@]}" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$binary" "${options[@]}" "${limit[@]}" -dict="$dict" -print_final_stats=1 -artifact_prefix="$findings/" \
         "$work/$target" "${seeds[@]}" >"$work/$target.log" 2>&1 || {
         tail -n 60 "$work/$target.log"
         exit 1
