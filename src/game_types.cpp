@@ -1,5 +1,6 @@
 #include "game_types.hpp"
 
+#include "framework/framework_checks.hpp"
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
@@ -8,6 +9,7 @@
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "shooting/shooting_types.hpp"
+#include "shooting/weapons/weapon_checks.hpp"
 
 namespace ratshot {
 
@@ -23,6 +25,8 @@ void RegisterGameTypes() {
     Platform::RegisterUiTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
+    RegisterFrameworkChecks();
+    RegisterWeaponChecks();
 }
 
 }  // namespace ratshot

@@ -1,10 +1,15 @@
 // The game booted from the default content pack, as the main job runs it.
 #include <gtest/gtest.h>
 
-#include "framework/core/game_brain.hpp"
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "framework/level/level_brain.hpp"
 #include "framework/loading/scene_loader.hpp"
 #include "framework/settings/prefs_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/content/resources.hpp"
@@ -14,6 +19,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/scene/scene_loading.hpp"
 #include "platform/ui/image.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -115,4 +121,49 @@ TEST(GameBootSave, SavedProgressSurvivesARestart) {
     ASSERT_TRUE(brain && brain->currentLevel);
     EXPECT_EQ(brain->currentLevel.get(),
               second.resources().Load<Vantor::Core::Level::LevelData>("Levels/Data/Level 03"));
+}
+
+namespace {
+
+// Every list of objects in the scene, reversed at every depth.
+void Reverse(nlohmann::json& objects) {
+    std::reverse(objects.begin(), objects.end());
+    for (auto& o : objects)
+        if (o.contains("children")) Reverse(o["children"]);
+}
+
+}  // namespace
+
+TEST(GameBootOrder, AMainSceneInReverseOrderBootsLikeTheAuthoredOne) {
+    Registered registered;
+    TestSupport::TempDir dir;
+    const std::filesystem::path pack = std::filesystem::path(dir.Path()) / "pack";
+    std::filesystem::copy(RATSHOT_DEFAULT_CONTENT, pack, std::filesystem::copy_options::recursive);
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(pack / "SampleScene.json"));
+    auto& objects = scene["$scene"]["objects"];
+    Reverse(objects);
+    const auto managers =
+        std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "Managers"; });
+    ASSERT_NE(managers, objects.end());
+    ASSERT_EQ((*managers)["children"].front()["name"], "GameBrain") << "the game manager now comes first";
+    std::ofstream(pack / "SampleScene.json") << scene.dump(2);
+
+    Platform::MemorySink log;
+    Platform::ScopedLogSink logScope{log};
+    Platform::Runtime runtime({.contentDir = pack, .seed = 3});
+    Vantor::Core::States::ResetStateInstances();
+    ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
+    for (int i = 0; i < 5; ++i) runtime.Step(1.0 / 60.0);
+
+    auto brain = LevelBrain::Instance();
+    ASSERT_TRUE(brain && brain->currentLevel);
+    EXPECT_TRUE(brain->currentLevelObject);
+    EXPECT_EQ(brain->currentLevel->levelType, LevelType::Tutorial);
+    EXPECT_TRUE(GameBoot::InMainMenu());
+    auto weapons = WeaponsBrain::Instance();
+    ASSERT_TRUE(weapons && weapons->currentGun);
+    EXPECT_TRUE(
+        brain->OnLevelBeforeInitialize.Contains<&WeaponsBrain::OnLevelBeforeInitialized>(weapons.get()));
+    EXPECT_TRUE(brain->OnLevelBeforeDestroy.Contains<&WeaponsBrain::OnLevelBeforeDestroy>(weapons.get()));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }

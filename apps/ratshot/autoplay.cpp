@@ -13,6 +13,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -60,10 +61,7 @@ class Reporter final : public Platform::AnalyticsSink {
         Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "LevelSuccess");
         Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "LevelFailed");
     }
-    void UnwatchStates() {
-        for (auto* e : watched_) e->RemoveAll(this);
-        watched_.clear();
-    }
+    void UnwatchStates() { watched_.clear(); }
 
     // Called after every frame: reports scene and level changes.
     void Poll(Platform::Engine& engine) {
@@ -86,13 +84,12 @@ class Reporter final : public Platform::AnalyticsSink {
 
   private:
     void Watch(Vantor::Core::StateHandler& event, const char* state) {
-        event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; });
-        watched_.push_back(&event);
+        watched_.push_back(event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; }));
     }
 
     std::ostream& out_;
     double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
-    std::vector<Vantor::Core::StateHandler*> watched_;
+    std::vector<Platform::Connection> watched_;
     std::string sceneName_;
     Platform::SceneObject* levelObject_ = nullptr;
 };
@@ -104,11 +101,21 @@ class ReportLogSink final : public Platform::LogSink {
     void Write(Platform::LogLevel level, std::string_view message) override {
         static constexpr const char* kLevels[] = {"info", "warning", "error"};
         reporter_.Line() << kLevels[static_cast<int>(level)] << ": " << message << '\n';
+        if (level == Platform::LogLevel::Error) ++errors_;
     }
+    int errors() const { return errors_; }
 
   private:
     Reporter& reporter_;
+    int errors_ = 0;
 };
+
+// A run that logged errors did not go as the game intends: it fails, saying how many there were.
+int ExitStatus(Reporter& reporter, const ReportLogSink& log) {
+    if (log.errors() == 0) return 0;
+    reporter.Line() << log.errors() << (log.errors() == 1 ? " error" : " errors") << " logged\n";
+    return 1;
+}
 
 // The files of one save: SQLite keeps its log and journal beside the file, under the file's name.
 constexpr const char* kSaveParts[] = {"", "-wal", "-journal", "-shm"};
@@ -176,6 +183,12 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
             runtime.analytics().AddSink(eventFile.get());
         }
+        // The whole pack is loaded: the rules that look across files decide whether it can boot.
+        if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
+            for (const Platform::ContentIssue& issue : issues)
+                reporter.Line() << "error: " << issue.ToString() << '\n';
+            return 1;
+        }
         Vantor::Core::States::ResetStateInstances();
         reporter.WatchStates();
 
@@ -199,6 +212,10 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
         if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+    } catch (const Platform::ContentError& e) {
+        for (const Platform::ContentIssue& issue : e.issues())
+            reporter.Line() << "error: " << issue.ToString() << '\n';
+        return 1;
     } catch (const Platform::StorageError& e) {
         // Only opening the save throws this; the player decides what becomes of the file.
         reporter.Line() << "error: " << e.what() << '\n';
@@ -213,7 +230,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         return 1;
     }
     reporter.Line() << "save written to " << options.savePath << '\n';
-    return 0;
+    return ExitStatus(reporter, logSink);
 }
 
 }  // namespace ratshot

@@ -1,6 +1,7 @@
 // ratshot: the game's command-line program.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <iostream>
 
 #include "autoplay.hpp"
@@ -8,20 +9,44 @@
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
 
+namespace {
+
+// The longest run of simulated time an option may ask for (about eleven days): the frame count
+// derived from it must stay far inside a 64-bit integer.
+constexpr double kMaxSeconds = 1e6;
+
+// Simulated seconds: finite, from `min` (0 or more) to kMaxSeconds; NaN fails every comparison, so
+// it is refused by name rather than slipping through a range check.
+CLI::Validator SecondsIn(double min, bool allowZero) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value)) return "'" + text + "' is not a number of seconds";
+            if (!std::isfinite(value)) return "the seconds must be a finite number, got " + text;
+            if (value < min || (!allowZero && value == 0) || value > kMaxSeconds)
+                return "the seconds must be " + std::string(allowZero ? "from 0" : "more than 0") + " to " +
+                       std::to_string(static_cast<long long>(kMaxSeconds)) + ", got " + text;
+            return {};
+        },
+        allowZero ? "SECONDS in [0, 1e6]" : "SECONDS in (0, 1e6]");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"ratshot: a first-person rat shooting game, run headless"};
     app.require_subcommand(1);
 
     ratshot::DemoOptions demo;
     auto* demoCmd = app.add_subcommand("demo", "Run the engine demo");
-    demoCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")->check(CLI::PositiveNumber);
+    demoCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")->check(SecondsIn(0, false));
     demoCmd->add_option("--seed", demo.seed, "Random seed");
 
     ratshot::AutoplayOptions play;
     play.contentDir = RATSHOT_DEFAULT_CONTENT;
     auto* autoplayCmd = app.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
     autoplayCmd->add_option("--seconds", play.seconds, "Simulated seconds to run (0: until interrupted)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SecondsIn(0, true));
     autoplayCmd->add_option("--seed", play.seed, "Random seed");
     autoplayCmd->add_option("--save", play.savePath, "Save file")->capture_default_str();
     autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
@@ -36,7 +61,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     if (*validateCmd) {
-        ratshot::RegisterGameTypes();
+        ratshot::RegisterGameTypes();  // with the game's content checks
         return Platform::RunValidate(packDir, std::cout);
     }
     if (*autoplayCmd) return ratshot::RunAutoplay(play, std::cout, std::cerr);

@@ -1,7 +1,6 @@
 #include "framework/framework_types.hpp"
 
 #include "framework/core/event_brain.hpp"
-#include "framework/core/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/loading/scene_loader.hpp"
 #include "framework/loading/screen_fade_control.hpp"
@@ -16,6 +15,7 @@
 #include "framework/settings/ui_settings.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/sounds/sound_data.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/utilities/timer.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/navigation/nav_mesh.hpp"

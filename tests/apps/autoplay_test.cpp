@@ -1,9 +1,11 @@
 // The main job as a newcomer runs it: the program booting the default pack with a save file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/temp_dir.hpp"
@@ -83,6 +85,62 @@ TEST(Autoplay, ADamagedSaveIsReportedAndLeftUntouched) {
         << "the message tells the player's options\n"
         << run.out;
     EXPECT_EQ(TestSupport::ReadBytes(save), garbage);
+}
+
+TEST(Autoplay, SecondsOutOfRangeAreRefusedWithAMessage) {
+    TestSupport::TempDir dir;
+    struct Case {
+        const char* seconds;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nan", "the seconds must be a finite number, got nan"},
+        {"inf", "the seconds must be a finite number, got inf"},
+        {"1e300", "the seconds must be from 0 to 1000000, got 1e300"},
+        {"-1", "the seconds must be from 0 to 1000000, got -1"},
+        {"ten", "'ten' is not a number of seconds"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(RATSHOT_BINARY) + " autoplay --seconds " + c.seconds +
+                                    " --save " + dir.File("save.db") + " 2>&1";
+        Outcome run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 4096> buffer{};
+        std::size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+        run.status = ::pclose(pipe);
+        EXPECT_NE(run.status, 0) << c.seconds;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.seconds << ": " << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("save.db"))) << "refused before anything ran";
+    }
+}
+
+TEST(Autoplay, ARunThatLoggedErrorsFailsAndCountsThem) {
+    TestSupport::TempDir dir;
+    const std::filesystem::path pack = dir.File("pack");
+    std::filesystem::copy(RATSHOT_DEFAULT_CONTENT, pack, std::filesystem::copy_options::recursive);
+    // A scene with the game's manager but none of the managers its start-up reaches for.
+    std::ofstream(pack / "Lonely.json")
+        << R"({"$scene": {"objects": [{"name": "Brain", "components": [{"$type": "GameBrain"}]}]}})";
+    const Outcome run = Autoplay("--fresh --seconds 1 --scene Lonely --content " + pack.string() +
+                                 " --save " + dir.File("save.db"));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.out;
+    const std::size_t logged = run.out.find(" logged\n");
+    ASSERT_NE(logged, std::string::npos) << run.out;
+    const std::size_t start = run.out.rfind("] ", logged) + 2;
+    const std::string count = run.out.substr(start, logged - start);  // "3 errors"
+    std::size_t errors = 0;
+    for (std::size_t at = run.out.find("] error: "); at != std::string::npos;
+         at = run.out.find("] error: ", at + 1))
+        ++errors;
+    EXPECT_GT(errors, 0u);
+    EXPECT_EQ(count, std::to_string(errors) + (errors == 1 ? " error" : " errors")) << run.out;
+
+    // The same pack booted the usual way plays without an error and exits cleanly.
+    const Outcome clean =
+        Autoplay("--fresh --seconds 1 --content " + pack.string() + " --save " + dir.File("s2.db"));
+    EXPECT_EQ(clean.status, 0) << clean.out;
 }
 
 TEST(Autoplay, AFreshStartKeepsTheOldSaveBesideIt) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "framework/core/event_brain.hpp"
-#include "framework/core/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/loading/screen_fade_control.hpp"
 #include "framework/pool/pool_brain.hpp"
@@ -22,6 +21,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/content/resources.hpp"

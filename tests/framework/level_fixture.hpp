@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/game_brain.hpp"
 #include "framework/framework_fixture.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/level_settings.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "platform/core/scene_object.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 
@@ -75,12 +75,18 @@ class LevelFixture : public Fixture {
         return data;
     }
 
-    // The persistent managers. With `boot` the game manager is added too, which runs start-up.
+    // The persistent managers, created together as a scene creates them: every manager exists
+    // before the first creation callback runs. With `boot` the game manager is added too, which
+    // runs start-up.
     void CreateManagers(bool boot) {
-        managers = Platform::SceneObject::Create("Managers");
-        AddServiceManagers(*managers);
-        levelBrain = managers->AddComponent<LevelBrain>();
-        if (boot) gameBrain = managers->AddComponent<Vantor::Core::GameBrain>();
+        std::unique_ptr<Platform::SceneObject> scene = Platform::SceneObject::CreateTemplate("Managers");
+        AddServiceManagers(*scene);
+        Platform::SceneObject::Create("LevelBrain", scene.get())->AddComponent<LevelBrain>();
+        if (boot)
+            Platform::SceneObject::Create("GameBrain", scene.get())->AddComponent<Vantor::Core::GameBrain>();
+        managers = Platform::Instantiate(*scene);
+        levelBrain = managers->GetComponentInChildren<LevelBrain>();
+        gameBrain = managers->GetComponentInChildren<Vantor::Core::GameBrain>();
     }
 
     // The managers start-up and the level lifecycle talk to, each on its own object as in the

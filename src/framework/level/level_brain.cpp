@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/game_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "framework/utilities/random_utility.hpp"
 #include "platform/core/engine.hpp"
@@ -26,7 +26,11 @@ void LevelBrain::InitializeBrain() {
 }
 
 void LevelBrain::SpawnAwakeLevel(int levelId) {
-    const auto& levels = _LevelSettings()->Levels;
+    const Platform::Ref<LevelSettings> settings = _LevelSettings();
+    if (!settings)
+        throw Platform::NullReferenceError(
+            "[LevelBrain] The data asset 'Level Settings' (LevelSettings) is missing from the content pack");
+    const auto& levels = settings->Levels;
     if (levels.empty()) {
         Platform::Log::Warning("[LevelBrain] The level list is empty. No level loaded.");
         return;
@@ -50,7 +54,12 @@ void LevelBrain::SpawnAwakeLevel(int levelId) {
 void LevelBrain::InitializeLevel() {
     OnLevelBeforeInitialize.Invoke();
 
+    if (!currentLevel)
+        throw Platform::NullReferenceError("[LevelBrain] 'Level Settings': an entry of Levels is not set");
     LevelData& level = *currentLevel;
+    if (!level.prefab)
+        throw Platform::NullReferenceError("[LevelBrain] LevelData '" + level.name() +
+                                           "': prefab is not set");
     currentLevelObject =
         Platform::Instantiate(*level.prefab, Platform::Vector3::zero(), Platform::Quaternion::identity());
 

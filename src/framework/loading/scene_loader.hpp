@@ -20,7 +20,10 @@ class SceneLoader : public Platform::Component {
     Platform::Ref<Platform::Image> targetFillImage;
 
     void Awake() override;
-    void Reflect(Platform::FieldVisitor& v) override { v("targetFillImage", targetFillImage); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Component::Reflect(v);
+        v("targetFillImage", targetFillImage);
+    }
 
     // The progress shown on the bar, 0 to 1.
     float shownProgress() const { return shownProgress_; }

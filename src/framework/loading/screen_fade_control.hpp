@@ -10,5 +10,8 @@ class ScreenFadeControl : public Platform::Component {
     Platform::Ref<Platform::Material> fadeMaterial;
 
     void OnPostRender() override;
-    void Reflect(Platform::FieldVisitor& v) override { v("fadeMaterial", fadeMaterial); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Component::Reflect(v);
+        v("fadeMaterial", fadeMaterial);
+    }
 };

@@ -60,6 +60,9 @@ void PoolBrain::SpawnPoolObject(PoolObjectClass& pool, int spawnCount) {
 }
 
 SceneObject* PoolBrain::SpawnPoolObject(PoolObjectClass& pool) {
+    if (!pool.data->prefab)
+        throw Platform::NullReferenceError("[PoolBrain] PoolObjectData '" + pool.data->name() +
+                                           "': prefab is not set");
     SceneObject* object = Platform::Instantiate(*pool.data->prefab, &transform());
     pool.passiveObjects.emplace_back(object);
     return object;

@@ -17,6 +17,7 @@ class GlobalSettings : public Platform::Asset {
     float sensitivityIncraseRate = 0.2f;
 
     void Reflect(Platform::FieldVisitor& v) override {
+        Asset::Reflect(v);
         v("deadMouse", deadMouse);
         v("slowlyLimit", slowlyLimit);
         v("cameraMoveCoeff", cameraMoveCoeff);

@@ -31,6 +31,7 @@ class LevelData : public Platform::Asset {
     std::string bonusWeaponName;
 
     void Reflect(Platform::FieldVisitor& v) override {
+        Asset::Reflect(v);
         v("levelNameType", levelNameType);
         v("levelType", levelType);
         v("levelName", levelName);

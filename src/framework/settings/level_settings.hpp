@@ -10,7 +10,10 @@ class LevelSettings : public Platform::Asset {
   public:
     std::vector<Platform::Ref<Level::LevelData>> Levels;
 
-    void Reflect(Platform::FieldVisitor& v) override { v("Levels", Levels); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Asset::Reflect(v);
+        v("Levels", Levels);
+    }
 };
 
 }  // namespace Vantor::Core

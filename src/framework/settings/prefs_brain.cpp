@@ -5,7 +5,7 @@
 namespace Vantor::Core {
 
 namespace {
-int ReadInt(const char* key, int fallback) {
+int ReadInt(std::string_view key, int fallback) {
     const Platform::PreferenceStore& store = Platform::PreferenceStore::Current();
     return store.HasKey(key) ? store.GetInt(key) : fallback;
 }

@@ -2,7 +2,10 @@
 // Saved progress through the level list. The level index is the position in the level list of the
 // level to play; the level number is the 1-based count of levels reached. The two diverge once the
 // list is exhausted: the index stays on the last entry while the number keeps growing.
+#include <string_view>
+
 #include "framework/core/singleton.hpp"
+#include "framework/saved_keys.hpp"
 
 namespace Vantor::Core {
 
@@ -16,8 +19,8 @@ class PrefsBrain : public Helpers::Singleton<PrefsBrain> {
     static void SetLevelNumber(int value);
 
   private:
-    static constexpr const char* KEY_LEVELINDEX = "levelindex";
-    static constexpr const char* KEY_LEVELNUM = "levelnum";
+    static constexpr std::string_view KEY_LEVELINDEX = FrameworkKeys::levelIndex;
+    static constexpr std::string_view KEY_LEVELNUM = FrameworkKeys::levelNumber;
 };
 
 }  // namespace Vantor::Core

@@ -62,6 +62,7 @@ class UISettings : public Platform::Asset {
     void OnChangedUITemplate() {}
 
     void Reflect(Platform::FieldVisitor& v) override {
+        Asset::Reflect(v);
         v("UITemplate", UITemplate);
         v("TutorialType", TutorialType);
         v("templatePrefabs", templatePrefabs);

@@ -2,6 +2,9 @@
 // The six game states. Each class has one process-wide instance: the first object of the class
 // ever created (normally by the first StateBrain). `Instance()` makes one if none exists yet, so a
 // component may subscribe to a state's events before the game manager is created.
+//
+// What a state does with its six events is common to all of them (CommonState); each class names
+// its events and says only where it differs.
 #include <memory>
 
 #include "framework/core/event_brain.hpp"
@@ -25,7 +28,71 @@ struct InstanceSlot {
 // tests and tools that boot the game more than once in one process.
 void ResetStateInstances();
 
-class MainMenuState final : public State {
+// The common behaviour, with P the state's prefix:
+//   BeforeEnter   raises P_OnBeforeEntered
+//   Enter         sets isStateEntered, calls BeforeEnter, raises P_OnEntered
+//   Execute       calls Enter unless entered, then raises P_OnExecuted
+//   FixedExecute  raises P_OnFixedExecuted
+//   LateExecute   raises P_OnLateExecuted
+//   Exit          raises P_OnExited, clears isStateEntered
+class CommonState : public State {
+  public:
+    void BeforeEnter() final;
+    void Enter() final;
+    void FixedExecute() final;
+    void Execute() final;
+    void LateExecute() final;
+    void Exit() final;
+
+  protected:
+    // The state's own events, in the order of the list above.
+    struct Events {
+        StateHandler* beforeEntered;
+        StateHandler* entered;
+        StateHandler* exited;
+        StateHandler* fixedExecuted;
+        StateHandler* executed;
+        StateHandler* lateExecuted;
+    };
+    // Where a state departs from the common order.
+    struct Departures {
+        bool flagsEntryAfterBeforeEnter = false;  // Enter raises P_OnBeforeEntered first
+        bool exitKeepsEntry = false;              // Exit leaves isStateEntered set
+    };
+    CommonState(const Events& events, Departures departures) : events_(events), departures_(departures) {}
+    explicit CommonState(const Events& events) : CommonState(events, Departures()) {}
+
+    // Runs in Enter after P_OnBeforeEntered, before P_OnEntered.
+    virtual void Entering() {}
+    // Runs in Exit before P_OnExited.
+    virtual void Exiting() {}
+
+    bool isStateEntered = false;
+
+  private:
+    Events events_;
+    Departures departures_;
+};
+
+// The process-wide instance of each state class.
+template <class Derived>
+class StateOf : public CommonState {
+  public:
+    static Derived* Instance() {
+        if (!detail::InstanceSlot<Derived>::value) Create();
+        return detail::InstanceSlot<Derived>::value.get();
+    }
+    static std::shared_ptr<Derived> Create() {
+        std::shared_ptr<Derived> made(new Derived());
+        detail::InstanceSlot<Derived>::Claim(made);
+        return made;
+    }
+
+  protected:
+    using CommonState::CommonState;
+};
+
+class MainMenuState final : public StateOf<MainMenuState> {
   public:
     StateHandler MainMenu_OnBeforeEntered;
     StateHandler MainMenu_OnEntered;
@@ -34,22 +101,16 @@ class MainMenuState final : public State {
     StateHandler MainMenu_OnExecuted;
     StateHandler MainMenu_OnLateExecuted;
 
-    static MainMenuState* Instance();
-    static std::shared_ptr<MainMenuState> Create();
-
-    void BeforeEnter() override;
-    void Enter() override;
-    void FixedExecute() override;
-    void Execute() override;
-    void LateExecute() override;
-    void Exit() override;
-
   private:
-    MainMenuState() = default;
-    bool isStateEntered = false;
+    friend StateOf;
+    MainMenuState()
+        : StateOf({&MainMenu_OnBeforeEntered, &MainMenu_OnEntered, &MainMenu_OnExited,
+                   &MainMenu_OnFixedExecuted, &MainMenu_OnExecuted, &MainMenu_OnLateExecuted}) {}
 };
 
-class GamePlayState final : public State {
+// Leaving gameplay for pause, a cut-scene or the store and coming back is not a new entry: the
+// entered flag survives Exit, and the level teardown clears it.
+class GamePlayState final : public StateOf<GamePlayState> {
   public:
     StateHandler Gameplay_OnBeforeEntered;
     StateHandler Gameplay_OnEntered;
@@ -58,25 +119,18 @@ class GamePlayState final : public State {
     StateHandler Gameplay_OnExecuted;
     StateHandler Gameplay_OnLateExecuted;
 
-    static GamePlayState* Instance();
-    static std::shared_ptr<GamePlayState> Create();
-
-    // Stays set across Exit, so that leaving gameplay and coming back does not enter it again;
-    // the level teardown clears it.
-    bool isStateEntered = false;
-
-    void BeforeEnter() override;
-    void Enter() override;
-    void FixedExecute() override;
-    void Execute() override;
-    void LateExecute() override;
-    void Exit() override;
+    using StateOf::isStateEntered;
 
   private:
-    GamePlayState() = default;
+    friend StateOf;
+    GamePlayState()
+        : StateOf({&Gameplay_OnBeforeEntered, &Gameplay_OnEntered, &Gameplay_OnExited,
+                   &Gameplay_OnFixedExecuted, &Gameplay_OnExecuted, &Gameplay_OnLateExecuted},
+                  {.exitKeepsEntry = true}) {}
 };
 
-class PauseState final : public State {
+// Scaled game time stands still while paused.
+class PauseState final : public StateOf<PauseState> {
   public:
     StateHandler Pause_OnBeforeEntered;
     StateHandler Pause_OnEntered;
@@ -85,23 +139,16 @@ class PauseState final : public State {
     StateHandler Pause_OnExecuted;
     StateHandler Pause_OnLateExecuted;
 
-    static PauseState* Instance();
-    static std::shared_ptr<PauseState> Create();
-
-    // Enter stops scaled time; Exit restarts it.
-    void BeforeEnter() override;
-    void Enter() override;
-    void FixedExecute() override;
-    void Execute() override;
-    void LateExecute() override;
-    void Exit() override;
-
   private:
-    PauseState() = default;
-    bool isStateEntered = false;
+    friend StateOf;
+    PauseState()
+        : StateOf({&Pause_OnBeforeEntered, &Pause_OnEntered, &Pause_OnExited, &Pause_OnFixedExecuted,
+                   &Pause_OnExecuted, &Pause_OnLateExecuted}) {}
+    void Entering() override;  // time scale 0
+    void Exiting() override;   // "Pause Exit", time scale 1
 };
 
-class CutSceneState final : public State {
+class CutSceneState final : public StateOf<CutSceneState> {
   public:
     StateHandler CutScene_OnBeforeEntered;
     StateHandler CutScene_OnEntered;
@@ -110,22 +157,15 @@ class CutSceneState final : public State {
     StateHandler CutScene_OnExecuted;
     StateHandler CutScene_OnLateExecuted;
 
-    static CutSceneState* Instance();
-    static std::shared_ptr<CutSceneState> Create();
-
-    void BeforeEnter() override;
-    void Enter() override;
-    void FixedExecute() override;
-    void Execute() override;
-    void LateExecute() override;
-    void Exit() override;
-
   private:
-    CutSceneState() = default;
-    bool isStateEntered = false;
+    friend StateOf;
+    CutSceneState()
+        : StateOf({&CutScene_OnBeforeEntered, &CutScene_OnEntered, &CutScene_OnExited,
+                   &CutScene_OnFixedExecuted, &CutScene_OnExecuted, &CutScene_OnLateExecuted},
+                  {.flagsEntryAfterBeforeEnter = true}) {}
 };
 
-class LevelSuccessState final : public State {
+class LevelSuccessState final : public StateOf<LevelSuccessState> {
   public:
     StateHandler LevelSuccess_OnBeforeEntered;
     StateHandler LevelSuccess_OnEntered;
@@ -134,22 +174,14 @@ class LevelSuccessState final : public State {
     StateHandler LevelSuccess_OnExecuted;
     StateHandler LevelSuccess_OnLateExecuted;
 
-    static LevelSuccessState* Instance();
-    static std::shared_ptr<LevelSuccessState> Create();
-
-    void BeforeEnter() override;
-    void Enter() override;
-    void FixedExecute() override;
-    void Execute() override;
-    void LateExecute() override;
-    void Exit() override;
-
   private:
-    LevelSuccessState() = default;
-    bool isStateEntered = false;
+    friend StateOf;
+    LevelSuccessState()
+        : StateOf({&LevelSuccess_OnBeforeEntered, &LevelSuccess_OnEntered, &LevelSuccess_OnExited,
+                   &LevelSuccess_OnFixedExecuted, &LevelSuccess_OnExecuted, &LevelSuccess_OnLateExecuted}) {}
 };
 
-class LevelFailedState final : public State {
+class LevelFailedState final : public StateOf<LevelFailedState> {
   public:
     StateHandler LevelFailed_OnBeforeEntered;
     StateHandler LevelFailed_OnEntered;
@@ -158,19 +190,11 @@ class LevelFailedState final : public State {
     StateHandler LevelFailed_OnExecuted;
     StateHandler LevelFailed_OnLateExecuted;
 
-    static LevelFailedState* Instance();
-    static std::shared_ptr<LevelFailedState> Create();
-
-    void BeforeEnter() override;
-    void Enter() override;
-    void FixedExecute() override;
-    void Execute() override;
-    void LateExecute() override;
-    void Exit() override;
-
   private:
-    LevelFailedState() = default;
-    bool isStateEntered = false;
+    friend StateOf;
+    LevelFailedState()
+        : StateOf({&LevelFailed_OnBeforeEntered, &LevelFailed_OnEntered, &LevelFailed_OnExited,
+                   &LevelFailed_OnFixedExecuted, &LevelFailed_OnExecuted, &LevelFailed_OnLateExecuted}) {}
 };
 
 }  // namespace Vantor::Core::States

@@ -6,17 +6,10 @@
 
 namespace Vantor::Scripts::Utilities {
 
+// The subscription ends with the component.
 void Timer::Awake() {
-    Core::States::GamePlayState* gameplay = Core::States::GamePlayState::Instance();
-    gameplay->Gameplay_OnEntered.Add<&Timer::StartX>(this);
-    _gameplay = std::static_pointer_cast<Core::States::GamePlayState>(gameplay->shared_from_this());
+    Core::States::GamePlayState::Instance()->Gameplay_OnEntered.Add<&Timer::StartX>(this);
     StartCoroutine(Count());
-}
-
-void Timer::OnDestroy() {
-    // The state instances may have been replaced since (a second boot in one process).
-    if (auto gameplay = _gameplay.lock()) gameplay->Gameplay_OnEntered.Remove<&Timer::StartX>(this);
-    _gameplay.reset();
 }
 
 // Stops with the object's deactivation, like every routine.

@@ -1,17 +1,12 @@
 #pragma once
 // The on-screen level timer: counts real seconds (a pause does not stop it) since the gameplay
 // state was last entered and shows them as "Time: <seconds>" on the text of its own object.
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/core/component.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/routine.hpp"
-
-namespace Vantor::Core::States {
-class GamePlayState;
-}
 
 namespace Vantor::Scripts::Utilities {
 
@@ -26,7 +21,6 @@ class Timer : public Platform::Component {
     const std::string& text() const { return _text; }
 
     void Awake() override;
-    void OnDestroy() override;
     void Reflect(Platform::FieldVisitor& v) override {
         Component::Reflect(v);
         v("time", time);
@@ -36,7 +30,6 @@ class Timer : public Platform::Component {
     Platform::Routine Count();
 
     std::string _text;
-    std::weak_ptr<Core::States::GamePlayState> _gameplay;  // whose entry event we listen to
 };
 
 }  // namespace Vantor::Scripts::Utilities

@@ -92,7 +92,7 @@ class JsonFieldReader final : public FieldVisitor {
             Expected(pointer, label, "a number", v);
             return false;
         }
-        if (std::fabs(d) > FLT_MAX) {
+        if (!RoundsToFiniteFloat(d)) {
             Fail(pointer, label, "number " + v.dump() + " is out of range");
             return false;
         }
@@ -110,13 +110,7 @@ class JsonFieldReader final : public FieldVisitor {
         count = v.size();
         bool ok = true;
         for (std::size_t i = 0; i < count; ++i) {
-            double d = 0;
-            if (!Number(v[i], d)) {
-                Expected(pointer + "/" + std::to_string(i), label, "a number", v[i]);
-                ok = false;
-                continue;
-            }
-            out[i] = static_cast<float>(d);
+            if (!Float(v[i], pointer + "/" + std::to_string(i), label, out[i])) ok = false;
         }
         return ok;
     }
@@ -162,7 +156,10 @@ class JsonFieldReader final : public FieldVisitor {
             return;
         }
         if (!found.target) {
-            if (!found.reported) Fail(pointer, label, found.problem);
+            if (found.reported)
+                ++context_.failedReads;
+            else
+                Fail(pointer, label, found.problem);
             return;
         }
         if (!type.setRef(field, found.target))

@@ -35,7 +35,11 @@ struct FieldReadContext {
     std::string file;  // for issues
     ReferenceSource& references;
     std::vector<ContentIssue>& issues;
+    // Fields that could not be read, including references to files whose own errors are reported
+    // there.
+    std::size_t failedReads = 0;
     void Report(std::string pointer, std::string message) {
+        ++failedReads;
         issues.push_back({file, std::move(pointer), std::move(message)});
     }
 };

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/field_reader.hpp"
 #include "platform/content/layer_names.hpp"
 #include "platform/core/type_registry.hpp"
@@ -181,8 +182,8 @@ PackLoader::Staged* PackLoader::Stage(std::string_view name) {
     }
     try {
         s.json = ParseJsonText(text);
-    } catch (const Error& e) {
-        Report(s, "", e.what());
+    } catch (const JsonTextError& e) {
+        Report(s, e.pointer(), e.Brief());
         return &s;
     }
     Create(s);
@@ -228,7 +229,7 @@ void PackLoader::Create(Staged& s) {
     if (isTemplate) {
         s.entry.kind = PackFileKind::Template;
         s.entry.roots.push_back(SceneObject::CreateTemplate(StemOf(s.name)));
-        BuildObject(s, *s.entry.roots.back(), body, pointer);
+        BuildObject(s, *s.entry.roots.back(), body, pointer, 1);
     } else {
         s.entry.kind = PackFileKind::Scene;
         if (!body.is_object())
@@ -243,15 +244,19 @@ void PackLoader::Create(Staged& s) {
                           "expected a list of objects, got " + DescribeValue(*objects));
         for (std::size_t i = 0; i < objects->size(); ++i) {
             s.entry.roots.push_back(SceneObject::CreateTemplate("Object"));
-            BuildObject(s, *s.entry.roots.back(), (*objects)[i], pointer + "/objects/" + std::to_string(i));
+            BuildObject(s, *s.entry.roots.back(), (*objects)[i], pointer + "/objects/" + std::to_string(i),
+                        1);
         }
     }
     s.usable = true;
 }
 
 void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& json,
-                             const std::string& pointer) {
+                             const std::string& pointer, int depth) {
     if (!json.is_object()) return Report(s, pointer, "expected an object, got " + DescribeValue(json));
+    if (depth > kMaxObjectDepth)
+        return Report(s, pointer,
+                      "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
     FileReferences references(*this, s);
     FieldReadContext context{s.file, references, issues_};
     auto at = [&](const std::string& key) { return pointer + "/" + PointerToken(key); };
@@ -363,7 +368,7 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 SceneObject* child = SceneObject::Create("Object", &object);
-                BuildObject(s, *child, value[i], at(key) + "/" + std::to_string(i));
+                BuildObject(s, *child, value[i], at(key) + "/" + std::to_string(i), depth + 1);
             }
         } else {
             Report(s, at(key),
@@ -374,15 +379,66 @@ void PackLoader::BuildObject(Staged& s, SceneObject& object, const JsonValue& js
     }
 }
 
+namespace {
+
+// Reports a check's problems at the fields of the object read at `pointer`.
+class ObjectProblems final : public FieldProblems {
+  public:
+    ObjectProblems(FieldReadContext& context, const std::string& pointer, std::string_view type)
+        : context_(context), pointer_(pointer), type_(type) {}
+    void Fail(std::string_view field, std::string_view message) override {
+        std::string label(type_);
+        label += '.';
+        // "Levels/2/prefab" reads "Levels[2].prefab" in the message.
+        std::size_t start = 0;
+        bool first = true;
+        while (start <= field.size()) {
+            const std::size_t slash = std::min(field.find('/', start), field.size());
+            const std::string_view part = field.substr(start, slash - start);
+            const bool index =
+                !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+            if (index) {
+                label.append("[").append(part).append("]");
+            } else {
+                if (!first) label += '.';
+                label.append(part);
+            }
+            first = false;
+            start = slash + 1;
+        }
+        context_.Report(pointer_ + "/" + std::string(field), label + ": " + std::string(message));
+    }
+
+  private:
+    FieldReadContext& context_;
+    const std::string& pointer_;
+    std::string_view type_;
+};
+
+// Reads an object's fields, then checks them when they read cleanly (a check of a field that
+// failed to read, or of a reference to a file that failed, would only repeat the problem). Files
+// that the fields reference load meanwhile; their own problems do not hold this object's checks
+// back.
+void ReadAndCheck(Object& object, const JsonValue& json, const std::string& pointer,
+                  FieldReadContext& context, std::initializer_list<std::string_view> reserved) {
+    const std::size_t before = context.failedReads;
+    ReadFields(object, json, pointer, context, reserved);
+    if (context.failedReads != before) return;
+    ObjectProblems problems(context, pointer, object.TypeName());
+    ContentChecks::CheckObject(object, problems);
+}
+
+}  // namespace
+
 void PackLoader::Fill(Staged& s) {
     FileReferences references(*this, s);
     FieldReadContext context{s.file, references, issues_};
     if (s.entry.kind == PackFileKind::Asset) {
-        ReadFields(*s.entry.asset, s.json, "", context, {"$type"});
+        ReadAndCheck(*s.entry.asset, s.json, "", context, {"$type"});
         return;
     }
     for (const Staged::ComponentRecord& c : s.components)
-        ReadFields(*c.component, *c.json, c.pointer, context, {"$type", "$id", "$enabled"});
+        ReadAndCheck(*c.component, *c.json, c.pointer, context, {"$type", "$id", "$enabled"});
 }
 
 std::vector<ContentIssue> PackLoader::TakeIssues() {

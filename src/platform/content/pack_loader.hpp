@@ -14,6 +14,10 @@
 // Loading runs in two passes per file: every object and component is created first, then fields
 // are filled, so that references may point anywhere in the file (and files may reference each
 // other). Files load into a staging set; the store takes them only when no file had an error.
+//
+// Objects nest at most kMaxObjectDepth levels: building, cloning and destroying a tree recurse
+// once a level, and the bound keeps that far from the stack's limit (sanitizer builds included)
+// while staying well above any real scene.
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +30,8 @@
 #include "platform/serial/json_text.hpp"
 
 namespace Platform {
+
+inline constexpr int kMaxObjectDepth = 100;
 
 enum class PackFileKind { Asset, Template, Scene };
 
@@ -61,7 +67,9 @@ class PackLoader {
     Staged* Stage(std::string_view name);
     void Create(Staged& s);
     void Fill(Staged& s);
-    void BuildObject(Staged& s, SceneObject& object, const JsonValue& json, const std::string& pointer);
+    // `depth` is 1 for a root object.
+    void BuildObject(Staged& s, SceneObject& object, const JsonValue& json, const std::string& pointer,
+                     int depth);
     void Report(const Staged& s, std::string pointer, std::string message);
 
     const PackFolder& folder_;

@@ -1,16 +1,22 @@
 #include "platform/content/validate.hpp"
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/resources.hpp"
 
 namespace Platform {
 
 int RunValidate(const std::string& dir, std::ostream& out) {
     Resources store;
+    std::vector<ContentIssue> issues;
     try {
         store.LoadPack(dir);
+        issues = ContentChecks::CheckPack(store);
     } catch (const ContentError& e) {
-        for (const ContentIssue& issue : e.issues()) out << issue.ToString() << '\n';
-        const std::size_t n = e.issues().size();
+        issues = e.issues();
+    }
+    if (!issues.empty()) {
+        for (const ContentIssue& issue : issues) out << issue.ToString() << '\n';
+        const std::size_t n = issues.size();
         out << n << (n == 1 ? " error" : " errors") << '\n';
         return 1;
     }

@@ -22,6 +22,7 @@
 
 #include "platform/core/engine_services.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/safe_call.hpp"
 #include "platform/core/scene_object.hpp"
 
 namespace Platform {
@@ -161,21 +162,6 @@ T* FindObjectOfType() {
     for (const auto& s : e->scenes())
         if (T* t = s->template FindObjectOfType<T>()) return t;
     return nullptr;
-}
-
-// Calls `f`, logging an exception that escapes with the component's type and object name (left
-// out when the callback destroyed its own component before throwing).
-void LogCallbackError(const Component* c, const char* callback, const char* message);
-template <class F>
-void SafeCall(const Component* c, const char* callback, F&& f) {
-    const ObjectId id = c ? c->id() : ObjectId{};
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogCallbackError(Object::IsAlive(id) ? c : nullptr, callback, e.what());
-    } catch (...) {
-        LogCallbackError(Object::IsAlive(id) ? c : nullptr, callback, "unknown exception");
-    }
 }
 
 }  // namespace Platform

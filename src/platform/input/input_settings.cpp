@@ -14,6 +14,7 @@ void InputSettings::Apply() const {
 }
 
 void InputSettings::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("multiTouchEnabled", multiTouchEnabled);
     v("simulateMouseWithTouches", simulateMouseWithTouches);
     v("multiTapTime", multiTapTime);

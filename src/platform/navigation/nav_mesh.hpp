@@ -13,7 +13,10 @@ class NavMeshData : public Asset {
   public:
     // What the data was baked from; informational.
     std::string source;
-    void Reflect(FieldVisitor& v) override { v("source", source); }
+    void Reflect(FieldVisitor& v) override {
+        Asset::Reflect(v);
+        v("source", source);
+    }
 };
 
 class NavMesh {

@@ -17,6 +17,12 @@
 // text or a member of the wrong type throws Platform::Error naming the member
 // ("member 'items[2].coins': expected an integer, got string"). On an error the record is left as
 // it was.
+//
+// Every finite float and double reads back exactly as written (floats through their shortest
+// decimal form, so FLT_MAX is "3.4028235e+38"). Infinity and NaN have no JSON number: ToJson
+// refuses them, naming the member, rather than writing a text that a reader would either reject
+// or have to take as a string where a number belongs; a number read into a float must round to a
+// finite float.
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -179,8 +185,8 @@ void ReadValue(const JsonValue& value, M& member, const std::string& path) {
     } else if constexpr (std::is_floating_point_v<M>) {
         if (!value.is_number()) ThrowType(path, "a number", value);
         const double v = value.get<double>();
-        if (std::abs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
-            ThrowMember(path, value.dump() + " is out of range");
+        if constexpr (std::is_same_v<M, float>) {
+            if (!RoundsToFiniteFloat(v)) ThrowMember(path, value.dump() + " is out of range");
         }
         member = static_cast<M>(v);
     } else if constexpr (std::is_same_v<M, std::string>) {

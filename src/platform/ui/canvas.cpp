@@ -93,6 +93,7 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("sortingOrder", sortingOrder_);
     v("overrideSorting", overrideSorting_);
     v("scaleFactor", scaleFactor_);

@@ -44,6 +44,7 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
 }
 
 void CanvasGroup::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("alpha", alpha_);
     v("interactable", interactable_);
     v("blocksRaycasts", blocksRaycasts_);

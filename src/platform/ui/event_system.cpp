@@ -314,6 +314,7 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("pixelDragThreshold", pixelDragThreshold_);
 }
 

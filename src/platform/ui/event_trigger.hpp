@@ -42,7 +42,10 @@ class EventTrigger final : public Component,
     void OnDrag(PointerEventData& e) override { Send(EventTriggerType::Drag, e); }
     void OnEndDrag(PointerEventData& e) override { Send(EventTriggerType::EndDrag, e); }
 
-    void Reflect(FieldVisitor& v) override { v("triggers", triggers); }
+    void Reflect(FieldVisitor& v) override {
+        Component::Reflect(v);
+        v("triggers", triggers);
+    }
 
   private:
     void Send(EventTriggerType type, PointerEventData& e);

@@ -19,6 +19,7 @@ void Graphic::Awake() {
 }
 
 void Graphic::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("color", color_);
     v("raycastTarget", raycastTarget_);
 }

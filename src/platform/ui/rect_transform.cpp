@@ -152,6 +152,7 @@ bool RectTransform::ContainsScreenPoint(Vector2 point) const {
 }
 
 void RectTransform::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("anchorMin", anchorMin_);
     v("anchorMax", anchorMax_);
     v("pivot", pivot_);

@@ -195,6 +195,7 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("content", content_);
     v("viewport", viewport_);
     v("horizontal", horizontal_);

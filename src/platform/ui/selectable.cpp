@@ -21,6 +21,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("interactable", interactable_);
     v("targetGraphic", targetGraphic_);
 }

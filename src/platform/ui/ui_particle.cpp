@@ -35,6 +35,7 @@ void UIParticle::OnDisable() {
 }
 
 void UIParticle::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("duration", duration_);
     v("loop", loop_);
     v("playOnAwake", playOnAwake_);

@@ -44,6 +44,8 @@ class GunData : public Platform::Asset {
     void SetCurrentSkinName(std::string_view skinName);
     // Bullets per magazine, one more for every weapon once the extra bullet is owned.
     int MagazineSize() const;
+    // The magazine as authored, without the bonus.
+    int AuthoredMagazineSize() const { return magazineSize; }
 
     // The first skin with that name, or null.
     GunSkinData* GetSkinData(std::string_view skinName) const;

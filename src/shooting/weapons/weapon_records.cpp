@@ -1,4 +1,5 @@
 #include "platform/prefs/preferences.hpp"
+#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
@@ -10,15 +11,12 @@ Platform::PreferenceStore& Prefs() {
     return Platform::PreferenceStore::Current();
 }
 
-// The extra-bullet attachment's ownership key; its stored value is added to every magazine.
-constexpr std::string_view kExtraBulletKey = "extrabullet_isBuyed";
-
 }  // namespace
 
 // ---- GunData
 
 std::string GunData::buyedKey() const {
-    return gunName + "_isBuyed";
+    return ShootingKeys::GunBought(gunName);
 }
 
 bool GunData::IsBuyed() const {
@@ -26,15 +24,15 @@ bool GunData::IsBuyed() const {
 }
 
 std::string GunData::CurrentSkinName() const {
-    return Prefs().GetString(gunName + "_skin", "null");
+    return Prefs().GetString(ShootingKeys::GunSkin(gunName), "null");
 }
 
 void GunData::SetCurrentSkinName(std::string_view skinName) {
-    Prefs().SetString(gunName + "_skin", skinName);
+    Prefs().SetString(ShootingKeys::GunSkin(gunName), skinName);
 }
 
 int GunData::MagazineSize() const {
-    return magazineSize + Prefs().GetInt(kExtraBulletKey, 0);
+    return magazineSize + Prefs().GetInt(ShootingKeys::ExtraBulletBought(), 0);
 }
 
 GunSkinData* GunData::GetSkinData(std::string_view skinName) const {
@@ -51,7 +49,7 @@ GunSkinData* GunData::GetCurrentSkin() const {
 // ---- GunSkinData
 
 std::string GunSkinData::buyedKey() const {
-    return gunName + "_" + skinName + "_isBuyed";
+    return ShootingKeys::GunSkinBought(gunName, skinName);
 }
 
 bool GunSkinData::IsBuyed() const {
@@ -61,7 +59,7 @@ bool GunSkinData::IsBuyed() const {
 // ---- ArmSkinData
 
 std::string ArmSkinData::buyedKey() const {
-    return skinName + "_isBuyed";
+    return ShootingKeys::ArmSkinBought(skinName);
 }
 
 bool ArmSkinData::IsBuyed() const {
@@ -71,7 +69,7 @@ bool ArmSkinData::IsBuyed() const {
 // ---- AttachmentData
 
 std::string AttachmentData::buyedKey() const {
-    return attachmentName + "_isBuyed";
+    return ShootingKeys::AttachmentBought(attachmentName);
 }
 
 bool AttachmentData::IsBuyed() const {
@@ -79,9 +77,9 @@ bool AttachmentData::IsBuyed() const {
 }
 
 bool AttachmentData::IsUsing() const {
-    return Prefs().GetInt(attachmentName + "_isUsing", 0) == 1;
+    return Prefs().GetInt(ShootingKeys::AttachmentInUse(attachmentName), 0) == 1;
 }
 
 void AttachmentData::SetIsUsing(bool value) {
-    Prefs().SetInt(attachmentName + "_isUsing", value ? 1 : 0);
+    Prefs().SetInt(ShootingKeys::AttachmentInUse(attachmentName), value ? 1 : 0);
 }

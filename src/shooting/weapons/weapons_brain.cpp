@@ -5,6 +5,7 @@
 #include "framework/level/level_brain.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/prefs/preferences.hpp"
+#include "shooting/saved_keys.hpp"
 
 using Vantor::Core::Level::LevelBrain;
 using Vantor::Core::Level::LevelType;
@@ -24,32 +25,16 @@ T* FirstOrThrow(const std::vector<Platform::Ref<T>>& list, const char* what) {
 
 }  // namespace
 
+// Loading builds the whole scene before any creation callback, so the level manager is found
+// here whatever the order of the managers. The subscriptions end with this component.
 void WeaponsBrain::Awake() {
-    SubscribeLevelEvents();
-}
-
-void WeaponsBrain::OnDestroy() {
-    if (LevelBrain* level = _levelEvents.get()) {
-        level->OnLevelBeforeInitialize.Remove<&WeaponsBrain::OnLevelBeforeInitialized>(this);
-        level->OnLevelBeforeDestroy.Remove<&WeaponsBrain::OnLevelBeforeDestroy>(this);
-    }
-    _levelEvents.Reset();
-}
-
-// The level manager may be created after this component; start-up subscribes again, before the
-// first level is spawned.
-void WeaponsBrain::SubscribeLevelEvents() {
     LevelBrain* level = LevelBrain::Instance().get();
-    if (!level || _levelEvents.get() == level) return;
-    OnDestroy();
+    if (!level) return;  // no levels to follow (a catalogue on its own)
     level->OnLevelBeforeInitialize.Add<&WeaponsBrain::OnLevelBeforeInitialized>(this);
     level->OnLevelBeforeDestroy.Add<&WeaponsBrain::OnLevelBeforeDestroy>(this);
-    _levelEvents = level;
 }
 
 void WeaponsBrain::InitializeBrain() {
-    SubscribeLevelEvents();
-
     UnlockWeapon(FirstOrThrow(allGuns, "allGuns")->gunName);
 
     const std::string savedGun = Prefs().GetString(currentGunKey, "");
@@ -75,15 +60,15 @@ void WeaponsBrain::UnlockWeapon(std::string_view weaponName) {
 }
 
 void WeaponsBrain::UnlockSkin(std::string_view gunname, std::string_view skinName) {
-    Prefs().SetInt(std::string(gunname) + "_" + std::string(skinName) + "_isBuyed", 1);
+    Prefs().SetInt(ShootingKeys::GunSkinBought(gunname, skinName), 1);
 }
 
 void WeaponsBrain::UnlockArmSkin(std::string_view skinName) {
-    Prefs().SetInt(std::string(skinName) + "_isBuyed", 1);
+    Prefs().SetInt(ShootingKeys::ArmSkinBought(skinName), 1);
 }
 
 void WeaponsBrain::UnlockAttachment(std::string_view attachmentName) {
-    Prefs().SetInt(std::string(attachmentName) + "_isBuyed", 1);
+    Prefs().SetInt(ShootingKeys::AttachmentBought(attachmentName), 1);
 }
 
 void WeaponsBrain::SetCurrentWeapon(std::string_view gunName) {

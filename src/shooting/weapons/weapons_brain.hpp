@@ -10,13 +10,10 @@
 #include "framework/core/singleton.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/reflect.hpp"
+#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
-
-namespace Vantor::Core::Level {
-class LevelBrain;
-}
 
 class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
   public:
@@ -25,8 +22,8 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     std::vector<Platform::Ref<AttachmentData>> attachments;
     Platform::Ref<GunData> currentGun;  // during a bonus level: the bonus weapon
     Platform::Ref<ArmSkinData> currentArmSkin;
-    static inline const std::string currentGunKey = "currentGun";
-    static inline const std::string currentArmSkinKey = "currentArmSkin";
+    static inline const std::string currentGunKey{ShootingKeys::currentGun};
+    static inline const std::string currentArmSkinKey{ShootingKeys::currentArmSkin};
 
     // Start-up: owns the starter weapon and equips the saved weapon and arm skin.
     void InitializeBrain();
@@ -55,7 +52,6 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     void OnLevelBeforeDestroy();
 
     void Awake() override;
-    void OnDestroy() override;
     void Reflect(Platform::FieldVisitor& v) override {
         Singleton::Reflect(v);
         v("allGuns", allGuns);
@@ -64,8 +60,5 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     }
 
   private:
-    void SubscribeLevelEvents();
-
-    Platform::Ref<GunData> _lastGunData;                          // the weapon to restore after a bonus level
-    Platform::Ref<Vantor::Core::Level::LevelBrain> _levelEvents;  // whose events we are subscribed to
+    Platform::Ref<GunData> _lastGunData;  // the weapon to restore after a bonus level
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "framework/level_fixture.hpp"
+#include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/navigation/nav_mesh.hpp"
@@ -21,15 +23,16 @@ class LevelLifecycle : public FrameworkTest::LevelFixture {
     // Records the level events, and whether the level object existed when each was raised.
     void TraceLevelEvents() {
         auto hook = [this](Vantor::Core::LevelHandler& ev, const char* name) {
-            ev.Add(this, name, [this, name] {
+            listening.push_back(ev.Add(this, name, [this, name] {
                 trace.Add(std::string(name) + (LevelObject() ? " (level object alive)" : ""));
-            });
+            }));
         };
         hook(levelBrain->OnLevelBeforeInitialize, "OnLevelBeforeInitialize");
         hook(levelBrain->OnLevelInitialized, "OnLevelInitialized");
         hook(levelBrain->OnLevelBeforeDestroy, "OnLevelBeforeDestroy");
         hook(levelBrain->OnLevelDestroyed, "OnLevelDestroyed");
     }
+    std::vector<Platform::Connection> listening;
 
     // The map's part of a win: choose the next level and store it, then load it.
     void WinAndLoadNext() {
@@ -145,7 +148,8 @@ TEST_F(LevelLifecycle, ReloadKeepsTheNumberAndLevelDestructionMakesGameplayEnter
     AddLevel("only");
     CreateManagers(true);
     int gameplayEntered = 0;
-    GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &gameplayEntered, [&] { ++gameplayEntered; });
+    auto listening =
+        GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &gameplayEntered, [&] { ++gameplayEntered; });
     Frame();
     Frame();
     EXPECT_EQ(gameplayEntered, 1);
@@ -280,7 +284,7 @@ TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDest
     Platform::Ref<Platform::SceneObject> onLevel = pools->SpawnObject(
         Vantor::Core::Pool::Enum_PoolObject::BulletDecalProjector, &LevelObject()->transform());
     bool backBeforeTheEvent = false;
-    levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
+    auto listening = levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
         backBeforeTheEvent = onLevel && !onLevel->activeSelf() && onLevel->parent() == &pools->gameObject();
     });
     levelBrain->LoadSameLevel(true, false);
@@ -330,4 +334,40 @@ TEST_F(LevelLifecycle, EachLevelSilencesTheOldSoundsBeforeStartingItsOwn) {
 
     EXPECT_THROW(levelBrain->LoadNextLevel(true), Platform::NullReferenceError);
     EXPECT_EQ(playing(), (Lines{"ObjectFire"})) << "set-up stopped before the sounds were touched";
+}
+
+TEST_F(LevelLifecycle, MissingSettingsEntryOrTemplateIsReportedByAssetAndField) {
+    AddLevel("one");
+    LevelData* second = AddLevel("two");
+    second->SetName("Level 02");
+    second->prefab.Reset();
+    CreateManagers(false);
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no settings asset", [&] { resources.erase("Level Settings"); },
+         "[LevelBrain] The data asset 'Level Settings' (LevelSettings) is missing from the content pack"},
+        {"template not set", [&] { Vantor::Core::PrefsBrain::SetLevelIndex(1); },
+         "[LevelBrain] LevelData 'Level 02': prefab is not set"},
+        {"entry not set", [&] { levelSettings->Levels[1].Reset(); },
+         "[LevelBrain] 'Level Settings': an entry of Levels is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resources["Level Settings"] = levelSettings.get();
+        c.breakIt();
+        GlobalSettingsHolder::SetResourceLookup([this](std::string_view name) -> Platform::Asset* {
+            auto it = resources.find(name);
+            return it == resources.end() ? nullptr : it->second;
+        });  // drops the cached settings
+        try {
+            levelBrain->InitializeBrain();
+            ADD_FAILURE() << "expected an error";
+        } catch (const Platform::NullReferenceError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }

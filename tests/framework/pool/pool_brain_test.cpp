@@ -382,3 +382,15 @@ TEST_F(SendToPoolFixture, TimeEndWithAPoolNameSendsTheObjectThere) {
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_EQ(ByName("CoinImage").passiveObjects.size(), 1u);
 }
+
+TEST_F(PoolFixture, APoolWithoutATemplateIsReportedByAssetAndField) {
+    Ref<PoolObjectData> data = Pool("CoinImage", 2);
+    data->SetName("CoinImage");
+    data->prefab.Reset();
+    try {
+        pools->InitializeBrain({data});
+        FAIL() << "expected an error";
+    } catch (const Platform::NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "[PoolBrain] PoolObjectData 'CoinImage': prefab is not set");
+    }
+}

@@ -56,7 +56,7 @@ class StateEventLog {
   private:
     void Hook(Vantor::Core::StateHandler& ev, std::string name) {
         keys_.push_back(std::make_unique<char>());
-        ev.Add(this, keys_.back().get(), [this, name] { lines.push_back(name); });
+        listening_.push_back(ev.Add(this, keys_.back().get(), [this, name] { lines.push_back(name); }));
     }
     void HookAll(const std::string& prefix, std::vector<Vantor::Core::StateHandler*> evs) {
         static const char* names[] = {"OnBeforeEntered", "OnEntered",  "OnExited",
@@ -64,6 +64,7 @@ class StateEventLog {
         for (std::size_t i = 0; i < evs.size(); ++i) Hook(*evs[i], prefix + "_" + names[i]);
     }
     std::vector<std::unique_ptr<char>> keys_;
+    std::vector<Platform::Connection> listening_;
 };
 
 class StateMachine : public FrameworkTest::Fixture {
@@ -110,7 +111,7 @@ TEST_F(StateMachine, StateReplacedBeforeAnyFrameExitsWithoutEntering) {
 TEST_F(StateMachine, StateChangedListenersSeeTheNewAndThePreviousState) {
     State* current = nullptr;
     State* previous = nullptr;
-    brain.OnStateChanged.Add(this, &current, [&] {
+    auto listening = brain.OnStateChanged.Add(this, &current, [&] {
         current = brain.CurrentState();
         previous = brain.PreviousState();
     });
@@ -183,12 +184,54 @@ TEST_F(StateMachine, PauseResumePauseEntersPauseTwiceAndGameplayOnce) {
     EXPECT_TRUE(log.Contains("Pause Exit"));
 }
 
+// A frame tick from inside the before-entry event shows whether the state already counts as
+// entered there: only the cut-scene flags its entry after that event.
+TEST_F(StateMachine, OnlyTheCutSceneCountsAsEnteredAfterItsBeforeEntryEvent) {
+    struct Case {
+        State* state;
+        Vantor::Core::StateHandler* beforeEntered;
+        const char* prefix;
+        bool enteredAfterBeforeEvent;
+    };
+    const Case cases[] = {
+        {MainMenuState::Instance(), &MainMenuState::Instance()->MainMenu_OnBeforeEntered, "MainMenu", false},
+        {GamePlayState::Instance(), &GamePlayState::Instance()->Gameplay_OnBeforeEntered, "Gameplay", false},
+        {PauseState::Instance(), &PauseState::Instance()->Pause_OnBeforeEntered, "Pause", false},
+        {CutSceneState::Instance(), &CutSceneState::Instance()->CutScene_OnBeforeEntered, "CutScene", true},
+        {LevelSuccessState::Instance(), &LevelSuccessState::Instance()->LevelSuccess_OnBeforeEntered,
+         "LevelSuccess", false},
+        {LevelFailedState::Instance(), &LevelFailedState::Instance()->LevelFailed_OnBeforeEntered,
+         "LevelFailed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        bool ticked = false;
+        auto tick = c.beforeEntered->Add(this, &ticked, [&] {
+            if (ticked) return;
+            ticked = true;
+            brain.UpdateState();
+        });
+        brain.SetState(c.state);
+        trace.lines.clear();
+        brain.UpdateState();
+        const std::string p = c.prefix;
+        const Lines inner = c.enteredAfterBeforeEvent
+                                ? Lines{p + "_OnBeforeEntered", p + "_OnEntered", p + "_OnExecuted"}
+                                : Lines{p + "_OnExecuted"};
+        Lines expected{p + "_OnBeforeEntered"};
+        expected.insert(expected.end(), inner.begin(), inner.end());
+        expected.insert(expected.end(), {p + "_OnEntered", p + "_OnExecuted"});
+        EXPECT_EQ(trace.lines, expected);
+        brain.SetState(nullptr);
+    }
+}
+
 TEST_F(StateMachine, PauseStopsTimeBeforeItsEnteredListenersRunAndLeavingRestoresItWhateverFollows) {
     float scaleSeenOnEntered = -1.0f;
-    PauseState::Instance()->Pause_OnEntered.Add(this, &scaleSeenOnEntered,
-                                                [&] { scaleSeenOnEntered = Platform::Time::timeScale(); });
+    auto onEntered = PauseState::Instance()->Pause_OnEntered.Add(
+        this, &scaleSeenOnEntered, [&] { scaleSeenOnEntered = Platform::Time::timeScale(); });
     float scaleSeenOnBefore = -1.0f;
-    PauseState::Instance()->Pause_OnBeforeEntered.Add(
+    auto onBefore = PauseState::Instance()->Pause_OnBeforeEntered.Add(
         this, &scaleSeenOnBefore, [&] { scaleSeenOnBefore = Platform::Time::timeScale(); });
     brain.SetState(PauseState::Instance());
     EXPECT_EQ(Platform::Time::timeScale(), 1.0f) << "nothing happens until the first frame tick";
@@ -231,6 +274,40 @@ TEST_F(StateMachine, ExitStateExitsWithoutChangingTheCurrentState) {
     EXPECT_EQ(trace.With("CutScene_OnEntered").size(), 2u) << "exited, so the next frame enters again";
 }
 
+namespace {
+
+int g_gameplayFrames = 0;
+
+// Subscribes when created and never unsubscribes.
+class GameplayFollower : public Platform::Component {
+  public:
+    int frames = 0;
+    void Awake() override {
+        GamePlayState::Instance()->Gameplay_OnExecuted.Add<&GameplayFollower::Tick>(this);
+    }
+    void Tick() {
+        ++frames;  // touches the component itself, as a real listener does
+        ++g_gameplayFrames;
+    }
+};
+
+}  // namespace
+
+TEST_F(StateMachine, AComponentDestroyedWithoutUnsubscribingIsNoLongerCalled) {
+    g_gameplayFrames = 0;
+    Platform::SceneObject* object = Platform::SceneObject::Create("Follower");
+    object->AddComponent<GameplayFollower>();
+    brain.SetState(GamePlayState::Instance());
+    brain.UpdateState();
+    ASSERT_EQ(g_gameplayFrames, 1);
+    const int subscribed = GamePlayState::Instance()->Gameplay_OnExecuted.Count();
+
+    Platform::DestroyImmediate(object);
+    brain.UpdateState();
+    EXPECT_EQ(g_gameplayFrames, 1);
+    EXPECT_EQ(GamePlayState::Instance()->Gameplay_OnExecuted.Count(), subscribed - 1);
+}
+
 TEST(StateInstances, TheFirstStatesEverCreatedStayTheInstances) {
     Platform::Engine engine;
     ResetStateInstances();
@@ -242,7 +319,7 @@ TEST(StateInstances, TheFirstStatesEverCreatedStayTheInstances) {
     first.reset();
     EXPECT_EQ(PauseState::Instance(), instance) << "outlives the machine that made it";
     int entered = 0;
-    instance->Pause_OnEntered.Add(&entered, &entered, [&] { ++entered; });
+    auto listening = instance->Pause_OnEntered.Add(&entered, &entered, [&] { ++entered; });
     second->SetState(PauseState::Instance());
     second->UpdateState();
     EXPECT_EQ(entered, 1);

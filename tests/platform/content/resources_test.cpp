@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
+#include "platform/content/content_checks.hpp"
 #include "platform/content/layer_names.hpp"
+#include "platform/content/pack_loader.hpp"
 #include "platform/content/pack_test_types.hpp"
 #include "platform/content/validate.hpp"
 #include "platform/core/engine.hpp"
@@ -19,6 +22,8 @@ using ::testing::HasSubstr;
 namespace {
 
 struct ResourcesTest : ::testing::Test {
+    // These packs are not the game's: its pack-wide rules do not apply.
+    ContentChecks::ScopedPackChecks noGameChecks{{}};
     Resources store;
     void SetUp() override { RegisterTypes(); }
 };
@@ -323,6 +328,36 @@ const BrokenCase kBrokenCases[] = {
      "A.json",
      "",
      "malformed JSON at line 4, column 1"},
+    {"number too large for a double",
+     {{"A.json", "{\"$type\": \"PackData\",\n \"precise\": 1e999}"}},
+     "A.json",
+     "/precise",
+     "malformed JSON at line 2, column 17: number overflow parsing '1e999'"},
+    {"number too large for a double inside a vector",
+     {{"Rat.json", R"({"$template": {"children": [{"position": [0, -1e999, 0]}]}})"}},
+     "Rat.json",
+     "/$template/children/0/position/1",
+     "number overflow parsing '-1e999'"},
+    {"vector component too large for a float",
+     {{"Rat.json", R"({"$template": {"scale": [1, 1e39, 1]}})"}},
+     "Rat.json",
+     "/$template/scale/1",
+     "object scale: number 1e+39 is out of range"},
+    {"float field too large for a float",
+     {{"A.json", R"({"$type": "PackData", "range": [0, 3.4028236e38]})"}},
+     "A.json",
+     "/range/1",
+     "PackData.range: number 3.4028236e+38 is out of range"},
+    {"duplicate key",
+     {{"A.json", "{\"$type\": \"PackData\",\n \"coins\": 1,\n \"coins\": 2}"}},
+     "A.json",
+     "/coins",
+     "malformed JSON at line 3, column 8: duplicate key 'coins'"},
+    {"duplicate key in a component",
+     {{"Rat.json", R"({"$template": {"components": [{"$type": "PackMover", "speed": 1, "speed": 2}]}})"}},
+     "Rat.json",
+     "/$template/components/0/speed",
+     "duplicate key 'speed'"},
 };
 
 TEST_F(ResourcesTest, BrokenPacksNameTheFileThePositionAndTheField) {
@@ -341,6 +376,65 @@ TEST_F(ResourcesTest, BrokenPacksNameTheFileThePositionAndTheField) {
             EXPECT_THAT(issue.message, HasSubstr(c.message));
         }
         EXPECT_TRUE(fresh.loadedNames().empty());
+    }
+}
+
+TEST_F(ResourcesTest, LargestFloatIsReadAsItself) {
+    TempPack pack(TempPack::Files{
+        {"A.json", R"({"$type": "PackData", "ratio": 3.4028235e38, "range": [-3.4028235e38, 1e-45]})"}});
+    store.LoadPack(pack.dir());
+    const PackData* a = store.Load<PackData>("A");
+    EXPECT_EQ(a->ratio, std::numeric_limits<float>::max());
+    EXPECT_EQ(a->range.x, -std::numeric_limits<float>::max());
+    EXPECT_EQ(a->range.y, std::numeric_limits<float>::denorm_min());
+}
+
+// `depth` objects, each the only child of the one before.
+std::string NestedTemplate(int depth) {
+    std::string text = R"({"$template": )";
+    for (int i = 1; i < depth; ++i) text += R"({"name": "o", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text + "}";
+}
+
+TEST_F(ResourcesTest, NestingIsBoundedWithAClearError) {
+    {
+        TempPack pack(TempPack::Files{{"Deep.json", NestedTemplate(kMaxObjectDepth)}});
+        store.LoadPack(pack.dir());
+        const SceneObject* o = store.LoadTemplate("Deep");
+        int depth = 1;
+        for (; o->childCount() > 0; o = o->child(0)) ++depth;
+        EXPECT_EQ(depth, kMaxObjectDepth);
+        EXPECT_EQ(o->name(), "leaf");
+    }
+    std::string pointer = "/$template";
+    for (int i = 1; i < kMaxObjectDepth + 1; ++i) pointer += "/children/0";
+    struct Case {
+        int depth;
+        std::string pointer;
+        std::string message;
+    };
+    // One level too many, and deep enough to overflow the stack of a recursive reader.
+    const Case cases[] = {
+        {kMaxObjectDepth + 1, pointer, "objects nest deeper than 100 levels of children"},
+        {10000, "", "arrays and objects nest deeper than 512 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        TempPack pack(TempPack::Files{{"Deep.json", NestedTemplate(c.depth)}});
+        Resources fresh;
+        try {
+            fresh.LoadPack(pack.dir());
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            ASSERT_EQ(e.issues().size(), 1u);
+            EXPECT_EQ(e.issues()[0].file, "Deep.json");
+            if (!c.pointer.empty()) {
+                EXPECT_EQ(e.issues()[0].pointer, c.pointer);
+            }
+            EXPECT_THAT(e.issues()[0].message, HasSubstr(c.message));
+        }
     }
 }
 

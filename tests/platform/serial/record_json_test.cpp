@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -147,7 +152,89 @@ TEST(RecordJson, FailedReadLeavesTheRecordAsItWas) {
     EXPECT_EQ(offer.coinPrice, 4);
 }
 
+struct Numbers {
+    float f = 0;
+    double d = 0;
+    std::vector<float> fs;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("f", f);
+        v("d", d);
+        v("fs", fs);
+    }
+};
+
+TEST(RecordJson, EveryFiniteNumberReadsBackExactly) {
+    using FL = std::numeric_limits<float>;
+    using DL = std::numeric_limits<double>;
+    Numbers extremes;
+    extremes.fs = {FL::max(), -FL::max(),  FL::min(), FL::denorm_min(), -FL::denorm_min(), 0.1f,
+                   -0.0f,     16777217.0f, 1e-38f};
+    const std::pair<float, double> pairs[] = {{FL::max(), DL::max()},
+                                              {-FL::max(), DL::lowest()},
+                                              {FL::denorm_min(), DL::denorm_min()},
+                                              {FL::min(), DL::min()},
+                                              {0.1f, 0.1}};
+    for (const auto& [f, d] : pairs) {
+        extremes.f = f;
+        extremes.d = d;
+        const Numbers back = Platform::FromJson<Numbers>(Platform::ToJson(extremes));
+        EXPECT_EQ(back.f, f) << Platform::ToJson(extremes);
+        EXPECT_EQ(back.d, d) << Platform::ToJson(extremes);
+        EXPECT_EQ(back.fs, extremes.fs) << Platform::ToJson(extremes);
+    }
+    EXPECT_TRUE(std::signbit(Platform::FromJson<Numbers>(Platform::ToJson(extremes)).fs[6]));
+
+    // Bit patterns spread over every exponent.
+    std::mt19937 random(7);
+    Numbers sweep;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random());
+        const std::uint64_t wide = (static_cast<std::uint64_t>(random()) << 32) | random();
+        float f;
+        double d;
+        std::memcpy(&f, &bits, sizeof f);
+        std::memcpy(&d, &wide, sizeof d);
+        if (std::isfinite(f)) sweep.fs.push_back(f);
+        if (std::isfinite(d)) sweep.d = d;
+    }
+    const Numbers back = Platform::FromJson<Numbers>(Platform::ToJson(sweep));
+    EXPECT_EQ(std::memcmp(back.fs.data(), sweep.fs.data(), sweep.fs.size() * sizeof(float)), 0);
+    EXPECT_EQ(back.d, sweep.d);
+}
+
+TEST(RecordJson, NumbersBeyondTheMemberTypeAreRefused) {
+    // Just above the largest float's rounding range, and beyond a double.
+    EXPECT_THROW(Platform::FromJson<Numbers>(R"({"f":3.4028236e38})"), Platform::Error);
+    EXPECT_THROW(Platform::FromJson<Numbers>(R"({"fs":[0,-3.5e38]})"), Platform::Error);
+    try {
+        (void)Platform::FromJson<Numbers>(R"({"d":1e999})");
+        FAIL() << "expected an error";
+    } catch (const Platform::Error& e) {
+        EXPECT_STREQ(e.what(), "malformed JSON at line 1, column 10, in /d: number overflow parsing '1e999'");
+    }
+}
+
 TEST(RecordJson, NonFiniteFloatCannotBeWritten) {
+    for (const double bad :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
+        Numbers numbers;
+        numbers.fs = {1.0f, static_cast<float>(bad)};
+        try {
+            (void)Platform::ToJson(numbers);
+            ADD_FAILURE() << "expected an error for " << bad;
+        } catch (const Platform::Error& e) {
+            EXPECT_STREQ(e.what(), "member 'fs[1]': a JSON number must be finite");
+        }
+        numbers.fs.clear();
+        numbers.d = bad;
+        EXPECT_THROW((void)Platform::ToJson(numbers), Platform::Error);
+    }
+}
+
+TEST(RecordJson, NonFiniteMemberIsRefusedByName) {
     Bundle bundle;
     bundle.discount = std::numeric_limits<float>::infinity();
     try {

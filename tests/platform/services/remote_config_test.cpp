@@ -68,6 +68,10 @@ TEST_F(RemoteConfigFile, BadFilesAreReportedByPathAndChangeNothing) {
     const Case cases[] = {
         {"{\n  \"a\": \"x\",\n}", path_ + ": malformed JSON at line 3, column 1"},
         {"[\"a\"]", path_ + ": expected a JSON object of keys and values, got array"},
+        {"{\"delay\": 1e999}",
+         path_ + ": malformed JSON at line 1, column 15, in /delay: number overflow parsing '1e999'"},
+        {"{\"a\": \"x\", \"a\": \"y\"}",
+         path_ + ": malformed JSON at line 1, column 14, in /a: duplicate key 'a'"},
     };
     for (const Case& c : cases) {
         Write(c.text);

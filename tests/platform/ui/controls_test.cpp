@@ -88,7 +88,7 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhileInteractable) {
         Image* face = ImageAt("Play", panel, {0, 0}, {200, 100});
         auto* button = face->gameObject().AddComponent<Button>();
         int clicks = 0;
-        button->onClick.Add(this, nullptr, [&] { ++clicks; });
+        auto listening = button->onClick.Add(this, nullptr, [&] { ++clicks; });
         c.setUp(*button);
 
         Tap(OnScreen({0, 0}));
@@ -104,7 +104,7 @@ TEST_F(ControlsTest, ButtonIgnoresOtherMouseButtonsAndReleasesElsewhere) {
     Image* face = ImageAt("Play", root(), {0, 0}, {200, 100});
     auto* button = face->gameObject().AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add(this, nullptr, [&] { ++clicks; });
+    auto listening = button->onClick.Add(this, nullptr, [&] { ++clicks; });
 
     Tap(OnScreen({0, 0}), PointerButton::Right);
     EXPECT_EQ(clicks, 0) << "right button";
@@ -128,7 +128,7 @@ TEST_F(ControlsTest, ToggleReportsEveryChangeOfItsValue) {
     toggle->SetGraphic(check);
     EXPECT_FALSE(check->enabled()) << "the check mark shows the value";
     Listener listener;
-    toggle->onValueChanged.Add<&Listener::Changed>(&listener);
+    auto listening = toggle->onValueChanged.Add<&Listener::Changed>(&listener);
 
     Tap(OnScreen({0, 0}));
     EXPECT_TRUE(toggle->isOn());
@@ -163,7 +163,7 @@ TEST_F(ControlsTest, ToggleReportsEveryChangeOfItsValue) {
 TEST_F(ControlsTest, ScrollbarValueStaysInRangeAndSnapsToSteps) {
     auto* bar = Element("Bar", root(), {0, 0}, {400, 20})->AddComponent<Scrollbar>();
     std::vector<float> seen;
-    bar->onValueChanged.Add(this, nullptr, [&](float v) { seen.push_back(v); });
+    auto listening = bar->onValueChanged.Add(this, nullptr, [&](float v) { seen.push_back(v); });
     bar->SetValue(1.7f);
     EXPECT_EQ(bar->value(), 1.0f);
     bar->SetValue(-3.0f);
@@ -295,7 +295,7 @@ TEST_F(ControlsTest, ScrollViewDragMovesContentWithinBoundsAndTheBarFollows) {
     auto* bar = Element("Bar", root(), {0, -150}, {400, 20})->AddComponent<Scrollbar>();
     scroll->SetHorizontalScrollbar(bar);
     std::vector<Vector2> positions;
-    scroll->onValueChanged.Add(this, nullptr, [&](Vector2 p) { positions.push_back(p); });
+    auto listening = scroll->onValueChanged.Add(this, nullptr, [&](Vector2 p) { positions.push_back(p); });
     EXPECT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
 
     script = ScriptedInput();

@@ -170,7 +170,7 @@ TEST_F(EventSystemTest, DraggingTheListUnderAButtonCancelsTheClick) {
     Image* face = ImageAt("Card", &list->gameObject(), {0, 0}, {200, 200});
     auto* button = face->gameObject().AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add(this, nullptr, [&] { ++clicks; });
+    auto listening = button->onClick.Add(this, nullptr, [&] { ++clicks; });
 
     script.Drag(0.0, OnScreen({0, 0}), OnScreen({60, 0}), 0.2);
     Play();
@@ -223,9 +223,9 @@ TEST_F(EventSystemTest, TriggerRoutesEventsToListenersOnAnInvisiblePad) {
             at.push_back(e.position);
         };
     };
-    trigger->On(EventTriggerType::PointerDown).Add(this, "down", note("down"));
-    trigger->On(EventTriggerType::Drag).Add(this, "drag", note("drag"));
-    trigger->On(EventTriggerType::EndDrag).Add(this, "end", note("end"));
+    Connection listening[] = {trigger->On(EventTriggerType::PointerDown).Add(this, "down", note("down")),
+                              trigger->On(EventTriggerType::Drag).Add(this, "drag", note("drag")),
+                              trigger->On(EventTriggerType::EndDrag).Add(this, "end", note("end"))};
 
     script.Drag(0.0, {100, 100}, {300, 100}, 0.1);
     Play();
@@ -237,7 +237,7 @@ TEST_F(EventSystemTest, TriggerRoutesEventsToListenersOnAnInvisiblePad) {
 TEST_F(EventSystemTest, ExceptionInAHandlerIsLoggedAndTheFrameGoesOn) {
     Image* img = ImageAt("Pad", root(), {0, 0}, {200, 200});
     auto* trigger = img->gameObject().AddComponent<EventTrigger>();
-    trigger->On(EventTriggerType::PointerDown).Add(this, nullptr, [](PointerEventData&) {
+    auto listening = trigger->On(EventTriggerType::PointerDown).Add(this, nullptr, [](PointerEventData&) {
         throw std::runtime_error("pad broke");
     });
     Record(img);

@@ -166,7 +166,7 @@ TEST_F(UiContentTest, AuthoredCallProblemsAreLoggedAndTheOtherCallsStillRun) {
     call(other, "ToggleAudio", CallArgument::Dynamic);  // found on another component of the object
     call(screen, "SetVolume", CallArgument::Float);
     int heard = 0;
-    event.Add(this, nullptr, [&](bool) { ++heard; });
+    auto listening = event.Add(this, nullptr, [&](bool) { ++heard; });
     event.Invoke(true);
 
     EXPECT_THAT(screen->calls, ElementsAre("ToggleAudio on", "SetVolume 50"));

@@ -286,6 +286,21 @@ struct BonusFixture : WeaponsFixture {
         prefabs.push_back(std::move(prefab));
         return level;
     }
+    // The two managers as a scene brings them: the whole tree exists before either is created.
+    struct Managers {
+        SceneObject* root;
+        LevelBrain* level;
+        WeaponsBrain* weapons;
+    };
+    Managers CreateManagers(bool levelManagerFirst) {
+        auto scene = SceneObject::CreateTemplate("managers");
+        if (levelManagerFirst) SceneObject::Create("LevelBrain", scene.get())->AddComponent<LevelBrain>();
+        Catalogue(SceneObject::Create("WeaponsBrain", scene.get()));
+        if (!levelManagerFirst) SceneObject::Create("LevelBrain", scene.get())->AddComponent<LevelBrain>();
+        SceneObject* root = Instantiate(*scene);
+        return {root, root->GetComponentInChildren<LevelBrain>(),
+                root->GetComponentInChildren<WeaponsBrain>()};
+    }
     // The level manager's own order of events around a level change.
     static void Enter(LevelBrain* brain, LevelData* next) {
         brain->OnLevelBeforeDestroy.Invoke();
@@ -299,11 +314,7 @@ struct BonusFixture : WeaponsFixture {
 TEST_F(BonusFixture, ABonusLevelLendsItsWeaponUntilItIsDestroyedWhicheverManagerCameFirst) {
     for (bool levelManagerFirst : {true, false}) {
         SCOPED_TRACE(levelManagerFirst ? "level manager first" : "weapons manager first");
-        SceneObject* root = SceneObject::Create("managers");
-        LevelBrain* level = nullptr;
-        if (levelManagerFirst) level = root->AddComponent<LevelBrain>();
-        WeaponsBrain* weapons = Catalogue(root);
-        if (!levelManagerFirst) level = root->AddComponent<LevelBrain>();
+        auto [root, level, weapons] = CreateManagers(levelManagerFirst);
         weapons->InitializeBrain();
         weapons->SetCurrentWeapon("sniper");
 
@@ -326,9 +337,7 @@ TEST_F(BonusFixture, ABonusLevelLendsItsWeaponUntilItIsDestroyedWhicheverManager
 }
 
 TEST_F(BonusFixture, LevelContentIsBuiltWithTheBonusWeaponAndTheNextLevelWithTheOwnOne) {
-    SceneObject* root = SceneObject::Create("managers");
-    WeaponsBrain* weapons = Catalogue(root);
-    LevelBrain* level = root->AddComponent<LevelBrain>();
+    auto [root, level, weapons] = CreateManagers(false);
     weapons->InitializeBrain();
 
     for (LevelData* next :

@@ -41,8 +41,9 @@ TEST_F(GameStartUp, MainMenuOnlyAtTheFirstFrameThenGameplayAtItsEnd) {
     EXPECT_FALSE(late->sawState);
 
     std::vector<std::string> seen;
+    std::vector<Platform::Connection> listening;
     auto note = [&](Vantor::Core::StateHandler& ev, const char* name) {
-        ev.Add(this, name, [&seen, name] { seen.emplace_back(name); });
+        listening.push_back(ev.Add(this, name, [&seen, name] { seen.emplace_back(name); }));
     };
     note(MainMenuState::Instance()->MainMenu_OnEntered, "MainMenu_OnEntered");
     note(MainMenuState::Instance()->MainMenu_OnExited, "MainMenu_OnExited");
@@ -72,9 +73,9 @@ TEST_F(GameStartUp, ForwardsEachKindOfTickToTheCurrentState) {
     Frame();
     int fixed = 0, frames = 0, late = 0;
     auto* s = CutSceneState::Instance();
-    s->CutScene_OnFixedExecuted.Add(this, &fixed, [&] { ++fixed; });
-    s->CutScene_OnExecuted.Add(this, &frames, [&] { ++frames; });
-    s->CutScene_OnLateExecuted.Add(this, &late, [&] { ++late; });
+    Platform::Connection listening[] = {s->CutScene_OnFixedExecuted.Add(this, &fixed, [&] { ++fixed; }),
+                                        s->CutScene_OnExecuted.Add(this, &frames, [&] { ++frames; }),
+                                        s->CutScene_OnLateExecuted.Add(this, &late, [&] { ++late; })};
     gameBrain->SetState(s);
     Frame(0.05);
     EXPECT_GE(fixed, 2) << "physics steps of 0.02 s";

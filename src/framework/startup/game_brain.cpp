@@ -1,4 +1,4 @@
-#include "framework/core/game_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 
 #include <string>
 

@@ -1,7 +1,9 @@
 #pragma once
-// The game manager: configures the frame loop, builds the managers in a fixed order, enters the
-// main menu before its first frame, forwards the engine's ticks to the current game state, and
-// reports a level's end.
+// The game manager, the top of the framework: configures the frame loop, builds the managers in a
+// fixed order, enters the main menu before its first frame, forwards the engine's ticks to the
+// current game state, and reports a level's end. Every part that switches the game state includes
+// this header, so it knows nothing beyond the state machine; the managers it builds are known to
+// its source file only.
 #include "framework/core/singleton.hpp"
 #include "framework/states/state_brain.hpp"
 

@@ -1,0 +1,104 @@
+#include "framework/framework_checks.hpp"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "framework/loading/scene_loader.hpp"
+#include "framework/pool/enum_pool_object.hpp"
+#include "framework/pool/pool_brain.hpp"
+#include "framework/pool/pool_object_data.hpp"
+#include "framework/settings/global_settings.hpp"
+#include "framework/settings/level_data.hpp"
+#include "framework/settings/level_settings.hpp"
+#include "framework/settings/ui_settings.hpp"
+#include "framework/sounds/enum_sounds.hpp"
+#include "framework/sounds/sound_brain.hpp"
+#include "framework/sounds/sound_data.hpp"
+#include "platform/content/content_checks.hpp"
+
+namespace {
+
+using Platform::FieldProblems;
+using Platform::PackProblems;
+using namespace Vantor::Core;
+
+void CheckLevelSettings(const LevelSettings& settings, FieldProblems& p) {
+    p.RequireNotEmpty("Levels", settings.Levels);
+    p.RequireEntriesSet("Levels", settings.Levels);
+}
+
+void CheckLevelData(const Level::LevelData& level, FieldProblems& p) {
+    p.RequireSet("prefab", level.prefab);
+    if (level.useNavmesh) p.RequireSet("levelNavmesh", level.levelNavmesh);
+    p.RequireRange("earnMoney", std::int64_t{level.earnMoney}, 0, 1000000000);
+    if (level.levelType == Level::LevelType::Bonus && level.bonusWeaponName.empty())
+        p.Fail("bonusWeaponName", "a bonus level must name the weapon the player is handed");
+}
+
+void CheckPoolData(const Pool::PoolObjectData& pool, FieldProblems& p) {
+    p.RequireSet("prefab", pool.prefab);
+    p.RequireRange("spawnCount", std::int64_t{pool.spawnCount}, 0, kMaxPoolSpawnCount);
+    p.RequireRange("maxCount", std::int64_t{pool.maxCount}, 0, kMaxPoolCount);
+    if (pool.isLimited && pool.maxCount < 1) p.Fail("maxCount", "a limited pool needs a limit of at least 1");
+}
+
+void CheckGlobalSettings(const GlobalSettings& s, FieldProblems& p) {
+    p.RequireRange("minMaxSensitivity/0", double{s.minMaxSensitivity.x}, 0.0, double{s.minMaxSensitivity.y});
+}
+
+// Start-up loads these by name; without them it stops before the first frame.
+void CheckRequiredFiles(PackProblems& p) {
+    p.RequireAsset<GlobalSettings>("Global Settings");
+    p.RequireAsset<UISettings>("UI Settings");
+    p.RequireAsset<LevelSettings>("Level Settings");
+    p.RequireScene(SceneLoader::kGameSceneName);
+}
+
+// Pools and sounds are found by an identifier's name: a name outside the identifiers could never
+// be asked for, and a second asset of a name would never be reached.
+template <class Data, class Identifier>
+void CheckNamesAreIdentifiers(PackProblems& p, std::string_view folder, std::string Data::*field,
+                              const char* fieldName) {
+    const auto& known = Platform::EnumNames<Identifier>::names;
+    const std::string type(Platform::TypeRegistry::Of<Data>().name);
+    const std::string label = type + "." + fieldName + ": ";
+    const std::string pointer = std::string("/") + fieldName;
+    std::map<std::string, std::string> first;
+    for (const auto& [name, data] : p.AssetsUnder<Data>(folder)) {
+        const std::string& value = data->*field;
+        if (std::find(known.begin(), known.end(), value) == known.end()) {
+            std::string choices;
+            for (std::string_view k : known) choices.append(choices.empty() ? "" : ", ").append(k);
+            p.Fail(name, pointer, label + "unknown name '" + value + "' (expected one of " + choices + ")");
+            continue;
+        }
+        const auto [at, inserted] = first.emplace(value, name);
+        if (!inserted)
+            p.Fail(name, pointer,
+                   label + "'" + value + "' is also the name of '" + at->second + "'; names must be unique");
+    }
+}
+
+void CheckPoolNames(PackProblems& p) {
+    CheckNamesAreIdentifiers<Pool::PoolObjectData, Pool::Enum_PoolObject>(
+        p, Pool::PoolBrain::kPoolFolder, &Pool::PoolObjectData::poolName, "poolName");
+}
+
+void CheckSoundNames(PackProblems& p) {
+    CheckNamesAreIdentifiers<Sounds::SoundData, Sounds::Enum_Sounds>(
+        p, Sounds::SoundBrain::kSoundFolder, &Sounds::SoundData::audioName, "audioName");
+}
+
+}  // namespace
+
+void RegisterFrameworkChecks() {
+    using Platform::ContentChecks;
+    ContentChecks::ForType<LevelSettings>(&CheckLevelSettings);
+    ContentChecks::ForType<Level::LevelData>(&CheckLevelData);
+    ContentChecks::ForType<Pool::PoolObjectData>(&CheckPoolData);
+    ContentChecks::ForType<GlobalSettings>(&CheckGlobalSettings);
+    ContentChecks::ForPack(&CheckRequiredFiles);
+    ContentChecks::ForPack(&CheckPoolNames);
+    ContentChecks::ForPack(&CheckSoundNames);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The framework's keys in the preference store. Saves outlive releases, so these texts are an
+// external interface: every reader and writer takes them from here.
+#include <string_view>
+
+namespace Vantor::Core::FrameworkKeys {
+
+inline constexpr std::string_view levelIndex = "levelindex";  // int: position in the level list
+inline constexpr std::string_view levelNumber = "levelnum";   // int: 1-based count of levels reached
+
+}  // namespace Vantor::Core::FrameworkKeys

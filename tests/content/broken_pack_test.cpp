@@ -1,0 +1,210 @@
+// Copies of the default pack broken one way each: every copy either fails `validate` naming the
+// file and the field, or boots and plays without an error. None passes validate and then fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "game_types.hpp"
+#include "platform/content/validate.hpp"
+#include "platform/serial/json_text.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Broken {
+    const char* what;
+    std::function<void(const fs::path& pack)> breakIt;
+    // Empty when the pack must boot cleanly; otherwise a line of validate's output must hold both.
+    std::string file;
+    std::string field;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Rewrites one file of the pack through `edit`.
+std::function<void(const fs::path&)> Edit(std::string file, std::function<void(Platform::JsonValue&)> edit) {
+    return [file = std::move(file), edit = std::move(edit)](const fs::path& pack) {
+        Platform::JsonValue json = Platform::ParseJsonText(ReadText(pack / file));
+        edit(json);
+        WriteText(pack / file, json.dump(2));
+    };
+}
+
+std::function<void(const fs::path&)> Set(std::string file, std::string pointer, Platform::JsonValue value) {
+    return Edit(std::move(file),
+                [pointer = std::move(pointer), value = std::move(value)](Platform::JsonValue& j) {
+                    j[Platform::JsonValue::json_pointer(pointer)] = value;
+                });
+}
+
+std::function<void(const fs::path&)> Remove(std::string file) {
+    return [file = std::move(file)](const fs::path& pack) { fs::remove(pack / file); };
+}
+
+// Replaces the first occurrence of `from` in a file's text.
+std::function<void(const fs::path&)> Replace(std::string file, std::string from, std::string to) {
+    return [=](const fs::path& pack) {
+        std::string text = ReadText(pack / file);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteText(pack / file, text.replace(at, from.size(), to));
+    };
+}
+
+// The first object in `json` holding `key`, as a reference.
+Platform::JsonValue* FindKey(Platform::JsonValue& json, const std::string& key) {
+    if (json.is_object() && json.contains(key)) return &json;
+    if (json.is_structured())
+        for (auto& child : json)
+            if (Platform::JsonValue* found = FindKey(child, key)) return found;
+    return nullptr;
+}
+
+std::function<void(const fs::path&)> SetInScene(std::string key, Platform::JsonValue value) {
+    return Edit("SampleScene.json", [key = std::move(key), value = std::move(value)](Platform::JsonValue& j) {
+        Platform::JsonValue* holder = FindKey(j, key);
+        ASSERT_NE(holder, nullptr) << key;
+        (*holder)[key] = value;
+    });
+}
+
+std::string NestedTemplate(int depth) {
+    std::string text = R"({"$template": )";
+    for (int i = 1; i < depth; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text + "}";
+}
+
+struct Outcome {
+    std::string out;
+    int status = -1;  // the exit status; -1 when the program did not exit by itself
+};
+
+Outcome Autoplay(const std::string& args) {
+    const std::string command = std::string(RATSHOT_BINARY) + " autoplay " + args + " 2>/dev/null";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    const int raw = ::pclose(pipe);
+    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    return run;
+}
+
+const Platform::JsonValue kNull = nullptr;
+
+const Broken kCases[] = {
+    {"unchanged", [](const fs::path&) {}, "", ""},
+    {"no Level Settings", Remove("Level Settings.json"), "Level Settings.json", "missing: the game loads"},
+    {"no Global Settings", Remove("Global Settings.json"), "Global Settings.json", "(a GlobalSettings)"},
+    {"no UI Settings", Remove("UI Settings.json"), "UI Settings.json", "(a UISettings)"},
+    {"no game scene", Remove("SampleScene.json"), "SampleScene.json", "the scene 'SampleScene'"},
+    {"settings of the wrong type",
+     [](const fs::path& pack) { WriteText(pack / "UI Settings.json", R"({"$type": "GlobalSettings"})"); },
+     "UI Settings.json", "as a UISettings, got a GlobalSettings"},
+    {"empty level list", Set("Level Settings.json", "/Levels", Platform::JsonValue::array()),
+     "Level Settings.json", "/Levels: LevelSettings.Levels: must not be empty"},
+    {"null level entry", Set("Level Settings.json", "/Levels/2", kNull), "Level Settings.json",
+     "/Levels/2: LevelSettings.Levels[2]: must be set"},
+    {"null level prefab", Set("Levels/Data/Level 03.json", "/prefab", kNull), "Levels/Data/Level 03.json",
+     "/prefab: LevelData.prefab: must be set"},
+    {"negative level pay", Set("Levels/Data/Level 02.json", "/earnMoney", -5), "Levels/Data/Level 02.json",
+     "/earnMoney: LevelData.earnMoney: -5 is out of range"},
+    {"bonus weapon that does not exist", Set("Levels/Data/Level 05.json", "/bonusWeaponName", "bazooka"),
+     "Levels/Data/Level 05.json", "no weapon is named 'bazooka'"},
+    {"null pool prefab", Set("PoolObject/Datas/CoinImage.json", "/prefab", kNull),
+     "PoolObject/Datas/CoinImage.json", "/prefab: PoolObjectData.prefab: must be set"},
+    {"huge pool", Set("PoolObject/Datas/CoinImage.json", "/spawnCount", 2147483647),
+     "PoolObject/Datas/CoinImage.json",
+     "/spawnCount: PoolObjectData.spawnCount: 2147483647 is out of range (0..1000)"},
+    {"negative pool count", Set("PoolObject/Datas/GunImpact.json", "/spawnCount", -1),
+     "PoolObject/Datas/GunImpact.json", "/spawnCount: PoolObjectData.spawnCount: -1 is out of range"},
+    {"duplicate pool name", Set("PoolObject/Datas/GunImpact.json", "/poolName", "CoinImage"),
+     "PoolObject/Datas/GunImpact.json",
+     "/poolName: PoolObjectData.poolName: 'CoinImage' is also the name of"},
+    {"unknown pool name", Set("PoolObject/Datas/GunImpact.json", "/poolName", "GunImpcat"),
+     "PoolObject/Datas/GunImpact.json", "unknown name 'GunImpcat'"},
+    {"duplicate sound name", Set("Sounds/SoundDatas/Air_Miss_Data.json", "/audioName", "Air_Fire_Data"),
+     "Sounds/SoundDatas/Air_Miss_Data.json",
+     "/audioName: SoundData.audioName: 'Air_Fire_Data' is also the name of"},
+    {"magazine of 0", Set("Weapons/Guns/pistol.json", "/magazineSize", 0), "Weapons/Guns/pistol.json",
+     "/magazineSize: GunData.magazineSize: 0 is out of range (1..10000)"},
+    {"magazine of -1", Set("Weapons/Guns/sniper.json", "/magazineSize", -1), "Weapons/Guns/sniper.json",
+     "GunData.magazineSize: -1 is out of range"},
+    {"duplicate gun name", Set("Weapons/Guns/sniper.json", "/gunName", "pistol"), "SampleScene.json",
+     "gunName: 'pistol' is also the gunName of allGuns/"},
+    {"empty weapon catalogue", SetInScene("allGuns", Platform::JsonValue::array()), "SampleScene.json",
+     "WeaponsBrain.allGuns: must not be empty"},
+    {"empty arm skins", SetInScene("armSkins", Platform::JsonValue::array()), "SampleScene.json",
+     "WeaponsBrain.armSkins: must not be empty"},
+    {"duplicate JSON key",
+     Replace("Weapons/Guns/pistol.json", "\"gunName\"", "\"gunName\": \"x\", \"gunName\""),
+     "Weapons/Guns/pistol.json", "/gunName: malformed JSON at line 3"},
+    {"number beyond a double", Replace("Levels/Templates/Level 01.json", "[30, 1, 30]", "[30, 1e999, 30]"),
+     "Levels/Templates/Level 01.json", "number overflow parsing '1e999'"},
+    {"vector component beyond a float",
+     Replace("Levels/Templates/Level 01.json", "[30, 1, 30]", "[30, 1e39, 30]"),
+     "Levels/Templates/Level 01.json", "/scale/1: object scale: number 1e+39 is out of range"},
+    {"nesting that would overflow the stack",
+     [](const fs::path& pack) { WriteText(pack / "Deep.json", NestedTemplate(10000)); }, "Deep.json",
+     "nest deeper than"},
+    // The layout templates are kept for authoring only: an empty list changes nothing at run time.
+    {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
+     ""},
+};
+
+TEST(BrokenPack, FailsValidateNamingFileAndFieldOrBootsCleanly) {
+    ratshot::RegisterGameTypes();
+    for (const Broken& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempDir dir;
+        const fs::path pack = fs::path(dir.File("pack"));
+        fs::copy(RATSHOT_DEFAULT_CONTENT, pack, fs::copy_options::recursive);
+        c.breakIt(pack);
+
+        std::ostringstream report;
+        const int validated = Platform::RunValidate(pack.string(), report);
+        const Outcome run = Autoplay("--fresh --seconds 4 --content \"" + pack.string() + "\" --save \"" +
+                                     dir.File("save.db") + "\"");
+        if (c.file.empty()) {
+            EXPECT_EQ(validated, 0) << report.str();
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("level loaded: number 1"), std::string::npos) << run.out;
+            continue;
+        }
+        EXPECT_EQ(validated, 1);
+        bool named = false;
+        std::istringstream lines(report.str());
+        for (std::string line; std::getline(lines, line);)
+            named = named || (line.starts_with(c.file + ": ") && line.find(c.field) != std::string::npos);
+        EXPECT_TRUE(named) << "no line names " << c.file << " and " << c.field << ":\n" << report.str();
+        // Boot refuses the same pack with an error, never a crash.
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("error: " + c.file), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
