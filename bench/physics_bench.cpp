@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -14,13 +13,6 @@ namespace {
 
 using namespace Platform;
 
-// Appending keeps GCC's optimiser from a false overlap warning that "c" + std::to_string(i) raises.
-std::string Numbered(const char* prefix, int i) {
-    std::string name = prefix;
-    name += std::to_string(i);
-    return name;
-}
-
 // 100 colliders of every kind on a 10 x 10 grid in front of the origin, a quarter on the "Rat" layer.
 void BuildScene() {
     const int rat = Layers::NameToLayer("Rat");
@@ -28,7 +20,7 @@ void BuildScene() {
         const float x = static_cast<float>(i % 10) * 3.0f - 13.5f;
         const float y = static_cast<float>(i / 10) * 3.0f - 13.5f;
         const float z = 20.0f + static_cast<float>((i * 7) % 13);
-        SceneObject* o = SceneObject::Create(Numbered("c", i));
+        SceneObject* o = SceneObject::Create("c" + std::to_string(i));
         o->transform().SetPosition({x, y, z});
         o->transform().SetEulerAngles({0, static_cast<float>(i * 17 % 90), 0});
         switch (i % 3) {
@@ -111,7 +103,7 @@ void BM_PhysicsStepFiftyBodies(benchmark::State& state) {
     floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
     std::vector<RigidBody*> bodies;
     for (int i = 0; i < 50; ++i) {
-        SceneObject* o = SceneObject::Create(Numbered("b", i));
+        SceneObject* o = SceneObject::Create("b" + std::to_string(i));
         if (i % 2 == 0)
             o->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
         else

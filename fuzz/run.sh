@@ -32,6 +32,12 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 options=(-timeout=10 -rss_limit_mb=2560)
+passed=0
+failed() {
+    tail -n "$1" "$2"
+    echo "fuzz: $passed passed, 1 failed"
+    exit 1
+}
 
 for target in "${targets[@]}"; do
     binary="build/fuzz/fuzz/fuzz_$target"
@@ -44,18 +50,18 @@ for target in "${targets[@]}"; do
 
     mapfile -d '' entries < <(find "${seeds[@]}" -type f -print0 | sort -z)
     echo "== $target: replaying ${#entries[@]} corpus entries"
-    "$binary" "${options[@]}" -artifact_prefix="$findings/" "${entries[@]}" >"$work/$target.replay" 2>&1 || {
-        tail -n 40 "$work/$target.replay"
-        exit 1
-    }
-    $replay_only && continue
+    "$binary" "${options[@]}" -artifact_prefix="$findings/" "${entries[@]}" >"$work/$target.replay" 2>&1 ||
+        failed 40 "$work/$target.replay"
+    if $replay_only; then
+        passed=$((passed + 1))
+        continue
+    fi
 
     echo "== $target: fuzzing (${limit[*]})"
     "$binary" "${options[@]}" "${limit[@]}" -dict="$dict" -print_final_stats=1 -artifact_prefix="$findings/" \
-        "$work/$target" "${seeds[@]}" >"$work/$target.log" 2>&1 || {
-        tail -n 60 "$work/$target.log"
-        exit 1
-    }
+        "$work/$target" "${seeds[@]}" >"$work/$target.log" 2>&1 ||
+        failed 60 "$work/$target.log"
     grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$work/$target.log" || true
+    passed=$((passed + 1))
 done
-echo "fuzz: ${#targets[@]} targets, no findings"
+echo "fuzz: $passed passed, 0 failed"
