@@ -8,8 +8,11 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "targets/targets_checks.hpp"
+#include "targets/targets_types.hpp"
 
 namespace ratshot {
 
@@ -25,8 +28,11 @@ void RegisterGameTypes() {
     Platform::RegisterUiTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
+    RegisterTargetsTypes();
     RegisterFrameworkChecks();
     RegisterWeaponChecks();
+    RegisterRigChecks();
+    RegisterTargetsChecks();
 }
 
 }  // namespace ratshot

@@ -1,6 +1,19 @@
 #include "shooting/shooting_types.hpp"
 
 #include "platform/core/type_registry.hpp"
+#include "shooting/aim/camera_move.hpp"
+#include "shooting/aim/fov_controller.hpp"
+#include "shooting/aim/gun_controller.hpp"
+#include "shooting/aim/gun_positions.hpp"
+#include "shooting/crosshair/crosshair_reticle.hpp"
+#include "shooting/firing/bullet_ui.hpp"
+#include "shooting/firing/hand_animation.hpp"
+#include "shooting/firing/my_haptic_controller.hpp"
+#include "shooting/firing/shoot_controller.hpp"
+#include "shooting/look/fp_camera_look.hpp"
+#include "shooting/look/fp_input.hpp"
+#include "shooting/look/fp_lookpad.hpp"
+#include "shooting/look/small_behaviours.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/create_new_skin.hpp"
@@ -16,4 +29,21 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<ArmSkinData>("ArmSkinData");
     TypeRegistry::Register<AttachmentData>("AttachmentData");
     TypeRegistry::Register<CreateNewSkin>("CreateNewSkin");
+    TypeRegistry::Register<FP_CameraLook>("FP_CameraLook");
+    TypeRegistry::Register<FP_Input>("FP_Input");
+    TypeRegistry::Register<FP_Lookpad>("FP_Lookpad");
+    TypeRegistry::Register<SwerveRotation>("SwerveRotation");
+    TypeRegistry::Register<CameraMoveAround>("CameraMoveAround");
+    TypeRegistry::Register<MaterialOffsetMover>("MaterialOffsetMover");
+    TypeRegistry::Register<AnimationEventTrigger>("AnimationEventTrigger");
+    TypeRegistry::Register<CrosshairReticle>("CrosshairReticle");
+    TypeRegistry::Register<PresetData>("PresetData");
+    TypeRegistry::Register<CameraMove>("CameraMove");
+    TypeRegistry::Register<FovController>("FovController");
+    TypeRegistry::Register<GunController>("GunController");
+    TypeRegistry::Register<GunPointsHolder>("GunPointsHolder");
+    TypeRegistry::Register<ShootController>("ShootController");
+    TypeRegistry::Register<HandAnimation>("HandAnimation");
+    TypeRegistry::Register<BulletUI>("BulletUI");
+    TypeRegistry::Register<MyHapticController>("MyHapticController");
 }

@@ -79,12 +79,17 @@ Platform::JsonValue* FindKey(Platform::JsonValue& json, const std::string& key) 
     return nullptr;
 }
 
-std::function<void(const fs::path&)> SetInScene(std::string key, Platform::JsonValue value) {
-    return Edit("SampleScene.json", [key = std::move(key), value = std::move(value)](Platform::JsonValue& j) {
+// Sets the first `key` found anywhere in a file.
+std::function<void(const fs::path&)> SetKey(std::string file, std::string key, Platform::JsonValue value) {
+    return Edit(std::move(file), [key = std::move(key), value = std::move(value)](Platform::JsonValue& j) {
         Platform::JsonValue* holder = FindKey(j, key);
         ASSERT_NE(holder, nullptr) << key;
         (*holder)[key] = value;
     });
+}
+
+std::function<void(const fs::path&)> SetInScene(std::string key, Platform::JsonValue value) {
+    return SetKey("SampleScene.json", std::move(key), std::move(value));
 }
 
 std::string NestedTemplate(int depth) {
@@ -170,6 +175,14 @@ const Broken kCases[] = {
     {"nesting that would overflow the stack",
      [](const fs::path& pack) { WriteText(pack / "Deep.json", NestedTemplate(10000)); }, "Deep.json",
      "nest deeper than"},
+    {"scenario without rat groups",
+     SetKey("Levels/Templates/Level 04.json", "targetsList", Platform::JsonValue::array()),
+     "Levels/Templates/Level 04.json", "targetsList"},
+    {"weapon without a reload clip", Set("Weapons/Guns/pistol.json", "/gunReloadAnim/clip", kNull),
+     "Weapons/Guns/pistol.json", "gunReloadAnim"},
+    {"crosshair with four images",
+     Replace("SampleScene.json", R"({"$type": "Image", "raycastTarget": false})", R"({"$type": "Text"})"),
+     "SampleScene.json", "CrosshairReticle"},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.
     {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
      ""},

@@ -1,7 +1,9 @@
 #include "framework/pool/pool_brain.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "framework/pool/poolable.hpp"
 #include "platform/content/resources.hpp"
@@ -19,20 +21,145 @@ std::string CantFind(Enum_PoolObject pool) {
     return "[PoolBrain] Target Pool cant find with name : " + std::string(NameOf(pool));
 }
 
-bool Holds(const std::vector<Ref<SceneObject>>& list, const SceneObject* object) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Ref<SceneObject>& r) { return r.get() == object; });
-}
-
-// Objects destroyed behind the pool's back (a level object's child that was not taken back first)
-// leave dead entries; dropping them keeps the lists to live objects and lets the pool replace them.
-void Prune(PoolBrain::PoolObjectClass& pool) {
-    const auto dead = [](const Ref<SceneObject>& r) { return !r; };
-    std::erase_if(pool.activeObjects, dead);
-    std::erase_if(pool.passiveObjects, dead);
+std::uint64_t KeyOf(Platform::ObjectId id) {
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
 }
 
 }  // namespace
+
+// ---- the lists
+
+struct PoolBrain::PoolList::Table {
+    struct Entry {
+        Ref<SceneObject> object;
+        int prev = -1, next = -1;
+        PoolList* list = nullptr;
+    };
+    std::vector<Entry> entries;
+    std::vector<int> free;
+    std::unordered_map<std::uint64_t, int> slotOf;  // by object id
+};
+
+const Ref<SceneObject>& PoolBrain::PoolList::At(int slot) const {
+    return table_->entries[static_cast<std::size_t>(slot)].object;
+}
+
+int PoolBrain::PoolList::Next(int slot) const {
+    return table_->entries[static_cast<std::size_t>(slot)].next;
+}
+
+const Ref<SceneObject>& PoolBrain::PoolList::operator[](std::size_t index) const {
+    if (index >= size_) throw Platform::IndexOutOfRangeError("pool list index out of range");
+    int slot = head_;
+    for (std::size_t i = 0; i < index; ++i) slot = Next(slot);
+    return At(slot);
+}
+
+PoolBrain::PoolObjectClass::PoolObjectClass(Ref<PoolObjectData> poolData)
+    : data(poolData),
+      activeObjects(nullptr),
+      passiveObjects(nullptr),
+      table_(std::make_unique<PoolList::Table>()) {
+    activeObjects.table_ = passiveObjects.table_ = table_.get();
+}
+
+PoolBrain::PoolObjectClass::~PoolObjectClass() = default;
+
+PoolBrain::PoolObjectClass::PoolObjectClass(PoolObjectClass&& o) noexcept
+    : data(o.data),
+      activeObjects(o.activeObjects),
+      passiveObjects(o.passiveObjects),
+      table_(std::move(o.table_)) {
+    for (auto& e : table_->entries)
+        if (e.list) e.list = e.list == &o.activeObjects ? &activeObjects : &passiveObjects;
+    o.activeObjects = o.passiveObjects = PoolList(nullptr);
+}
+
+PoolBrain::PoolObjectClass& PoolBrain::PoolObjectClass::operator=(PoolObjectClass&& o) noexcept {
+    if (this == &o) return *this;
+    data = o.data;
+    activeObjects = o.activeObjects;
+    passiveObjects = o.passiveObjects;
+    table_ = std::move(o.table_);
+    for (auto& e : table_->entries)
+        if (e.list) e.list = e.list == &o.activeObjects ? &activeObjects : &passiveObjects;
+    o.activeObjects = o.passiveObjects = PoolList(nullptr);
+    return *this;
+}
+
+void PoolBrain::PoolObjectClass::Add(SceneObject& object) {
+    PoolList::Table& t = *table_;
+    int slot;
+    if (!t.free.empty()) {
+        slot = t.free.back();
+        t.free.pop_back();
+    } else {
+        slot = static_cast<int>(t.entries.size());
+        t.entries.emplace_back();
+    }
+    t.entries[static_cast<std::size_t>(slot)].object = &object;
+    t.slotOf[KeyOf(object.id())] = slot;
+    MoveToBack(slot, passiveObjects);
+}
+
+int PoolBrain::PoolObjectClass::ActiveSlot(const SceneObject* object) const {
+    if (!object) return -1;
+    const PoolList::Table& t = *table_;
+    const auto it = t.slotOf.find(KeyOf(object->id()));
+    if (it == t.slotOf.end()) return -1;
+    const auto& e = t.entries[static_cast<std::size_t>(it->second)];
+    return e.list == &activeObjects && e.object.get() == object ? it->second : -1;
+}
+
+void PoolBrain::PoolObjectClass::Unlink(int slot) {
+    auto& entries = table_->entries;
+    auto& e = entries[static_cast<std::size_t>(slot)];
+    PoolList* from = e.list;
+    if (!from) return;
+    (e.prev >= 0 ? entries[static_cast<std::size_t>(e.prev)].next : from->head_) = e.next;
+    (e.next >= 0 ? entries[static_cast<std::size_t>(e.next)].prev : from->tail_) = e.prev;
+    --from->size_;
+    e.list = nullptr;
+    e.prev = e.next = -1;
+}
+
+void PoolBrain::PoolObjectClass::Drop(int slot) {
+    PoolList::Table& t = *table_;
+    Unlink(slot);
+    auto& e = t.entries[static_cast<std::size_t>(slot)];
+    t.slotOf.erase(KeyOf(e.object.id()));
+    e = {};
+    t.free.push_back(slot);
+}
+
+SceneObject* PoolBrain::PoolObjectClass::FirstWaiting() {
+    while (!passiveObjects.empty()) {
+        const int slot = passiveObjects.head_;
+        if (SceneObject* o = passiveObjects.At(slot).get()) return o;
+        Drop(slot);
+    }
+    return nullptr;
+}
+
+void PoolBrain::PoolObjectClass::MoveToBack(int slot, PoolList& to) {
+    auto& entries = table_->entries;
+    Unlink(slot);
+    auto& e = entries[static_cast<std::size_t>(slot)];
+    e.list = &to;
+    e.prev = to.tail_;
+    e.next = -1;
+    (to.tail_ >= 0 ? entries[static_cast<std::size_t>(to.tail_)].next : to.head_) = slot;
+    to.tail_ = slot;
+    ++to.size_;
+}
+
+void PoolBrain::PoolObjectClass::Prune() {
+    const PoolList::Table& t = *table_;
+    for (std::size_t slot = 0; slot < t.entries.size(); ++slot)
+        if (t.entries[slot].list && !t.entries[slot].object) Drop(static_cast<int>(slot));
+}
+
+// ---- the manager
 
 void PoolBrain::InitializeBrain() {
     std::vector<Ref<PoolObjectData>> datas;
@@ -52,10 +179,15 @@ void PoolBrain::InitializeBrain(const std::vector<Ref<PoolObjectData>>& datas) {
         if (data->spawnCount > 0) SpawnPoolObject(pool, data->spawnCount);
         pools.push_back(std::move(pool));
     }
+    const auto& names = Platform::EnumNames<Enum_PoolObject>::names;
+    poolOf_.assign(names.size(), -1);
+    for (std::size_t i = 0; i < pools.size(); ++i)
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (poolOf_[k] < 0 && pools[i].data && pools[i].data->poolName == names[k])
+                poolOf_[k] = static_cast<int>(i);
 }
 
 void PoolBrain::SpawnPoolObject(PoolObjectClass& pool, int spawnCount) {
-    pool.passiveObjects.reserve(pool.passiveObjects.size() + static_cast<std::size_t>(spawnCount));
     for (int i = 0; i < spawnCount; ++i) SpawnPoolObject(pool)->SetActive(false);
 }
 
@@ -64,12 +196,17 @@ SceneObject* PoolBrain::SpawnPoolObject(PoolObjectClass& pool) {
         throw Platform::NullReferenceError("[PoolBrain] PoolObjectData '" + pool.data->name() +
                                            "': prefab is not set");
     SceneObject* object = Platform::Instantiate(*pool.data->prefab, &transform());
-    pool.passiveObjects.emplace_back(object);
+    pool.Add(*object);
     return object;
 }
 
 PoolBrain::PoolObjectClass* PoolBrain::FindPool(Enum_PoolObject poolName) {
     const std::string_view name = NameOf(poolName);
+    const auto k = static_cast<std::size_t>(poolName);
+    if (k < poolOf_.size() && poolOf_[k] >= 0 && static_cast<std::size_t>(poolOf_[k]) < pools.size()) {
+        PoolObjectClass& pool = pools[static_cast<std::size_t>(poolOf_[k])];
+        if (pool.data && pool.data->poolName == name) return &pool;
+    }
     for (PoolObjectClass& pool : pools)
         if (pool.data && pool.data->poolName == name) return &pool;
     return nullptr;
@@ -78,20 +215,19 @@ PoolBrain::PoolObjectClass* PoolBrain::FindPool(Enum_PoolObject poolName) {
 PoolBrain::PoolObjectClass& PoolBrain::FindPoolOrThrow(Enum_PoolObject poolName) {
     PoolObjectClass* pool = FindPool(poolName);
     if (!pool) throw Platform::MissingMemberError(CantFind(poolName));
-    Prune(*pool);
     return *pool;
 }
 
-void PoolBrain::PassiveToActive(PoolObjectClass& pool, SceneObject& object) {
-    std::erase_if(pool.passiveObjects, [&](const Ref<SceneObject>& r) { return r.get() == &object; });
-    pool.activeObjects.emplace_back(&object);
+void PoolBrain::PassiveToActive(PoolObjectClass& pool, int slot) {
+    SceneObject& object = *pool.passiveObjects.At(slot);
+    pool.MoveToBack(slot, pool.activeObjects);
     object.SetActive(true);
     if (IPoolable* poolable = object.GetComponent<IPoolable>()) poolable->OnSpawned();
 }
 
-void PoolBrain::ActiveToPassive(PoolObjectClass& pool, SceneObject& object) {
-    std::erase_if(pool.activeObjects, [&](const Ref<SceneObject>& r) { return r.get() == &object; });
-    pool.passiveObjects.emplace_back(&object);
+void PoolBrain::ActiveToPassive(PoolObjectClass& pool, int slot) {
+    SceneObject& object = *pool.activeObjects.At(slot);
+    pool.MoveToBack(slot, pool.passiveObjects);
     Platform::Transform& t = object.transform();
     t.SetParent(&transform(), false);
     t.SetLocalPosition(Platform::Vector3{});
@@ -104,16 +240,20 @@ void PoolBrain::ActiveToPassive(PoolObjectClass& pool, SceneObject& object) {
 
 SceneObject& PoolBrain::Take(Enum_PoolObject poolName) {
     PoolObjectClass& pool = FindPoolOrThrow(poolName);
-    if (!pool.passiveObjects.empty()) {
-        SceneObject& object = *pool.passiveObjects.front();
-        PassiveToActive(pool, object);
+    if (pool.FirstWaiting()) {
+        const int slot = pool.passiveObjects.head_;
+        SceneObject& object = *pool.passiveObjects.At(slot);
+        PassiveToActive(pool, slot);
         return object;
     }
+    // Objects destroyed behind the pool's back still count until they are found; a pool at its
+    // limit looks for them before it refuses.
+    if (pool.IsFullCapacity()) pool.Prune();
     if (pool.IsFullCapacity())
         throw Platform::MissingMemberError("[PoolBrain] Target pool alredy reached full capacity : " +
                                            std::string(NameOf(poolName)));
     SceneObject& object = *SpawnPoolObject(pool);
-    PassiveToActive(pool, object);
+    PassiveToActive(pool, pool.passiveObjects.tail_);
     return object;
 }
 
@@ -142,17 +282,18 @@ SceneObject* PoolBrain::SpawnObject(Enum_PoolObject targetPoolName, Platform::Ve
 
 void PoolBrain::DestroyObject(Enum_PoolObject poolName, SceneObject* targetObject) {
     PoolObjectClass& pool = FindPoolOrThrow(poolName);
-    if (!targetObject || !Holds(pool.activeObjects, targetObject)) {
+    const int slot = pool.ActiveSlot(targetObject);
+    if (slot < 0) {
         Platform::Log::Warning("[PoolBrain] Target Object is not in this pools active list : " +
                                std::string(NameOf(poolName)));
         return;
     }
-    ActiveToPassive(pool, *targetObject);
+    ActiveToPassive(pool, slot);
 }
 
 void PoolBrain::DestroyObject(Enum_PoolObject poolName, SceneObject* targetObject, float time) {
     PoolObjectClass& pool = FindPoolOrThrow(poolName);
-    if (!targetObject || !Holds(pool.activeObjects, targetObject))
+    if (pool.ActiveSlot(targetObject) < 0)
         throw Platform::MissingFieldError("[PoolBrain] Target Object is not in this pools active list : " +
                                           std::string(NameOf(poolName)));
     StartCoroutine(DestroyObjectTimer(poolName, targetObject, time));
@@ -164,21 +305,27 @@ Platform::Routine PoolBrain::DestroyObjectTimer(Enum_PoolObject poolName, Ref<Sc
     DestroyObject(poolName, target.get());
 }
 
+void PoolBrain::TakeBackAll(PoolObjectClass& pool) {
+    pool.Prune();
+    // Taking back runs the objects' callbacks, which may hand out or take back others: walk the
+    // objects handed out when this began.
+    std::vector<Ref<SceneObject>> nested;
+    std::vector<Ref<SceneObject>>& handedOut = takingBack_ ? nested : takeBackScratch_;
+    const bool outer = !takingBack_;
+    takingBack_ = true;
+    handedOut.assign(pool.activeObjects.begin(), pool.activeObjects.end());
+    for (const Ref<SceneObject>& object : handedOut)
+        if (const int slot = pool.ActiveSlot(object.get()); slot >= 0) ActiveToPassive(pool, slot);
+    handedOut.clear();
+    if (outer) takingBack_ = false;
+}
+
 void PoolBrain::DestroyAllObjects() {
-    for (PoolObjectClass& pool : pools) {
-        Prune(pool);
-        // Taking back edits the active list; walk a copy.
-        const std::vector<Ref<SceneObject>> handedOut = pool.activeObjects;
-        for (const Ref<SceneObject>& object : handedOut)
-            if (object) ActiveToPassive(pool, *object);
-    }
+    for (PoolObjectClass& pool : pools) TakeBackAll(pool);
 }
 
 void PoolBrain::DestroyAllObjectsByPool(Enum_PoolObject poolName) {
-    PoolObjectClass& pool = FindPoolOrThrow(poolName);
-    const std::vector<Ref<SceneObject>> handedOut = pool.activeObjects;
-    for (const Ref<SceneObject>& object : handedOut)
-        if (object) ActiveToPassive(pool, *object);
+    TakeBackAll(FindPoolOrThrow(poolName));
 }
 
 }  // namespace Vantor::Core::Pool

@@ -2,6 +2,9 @@
 // Recycles short-lived scene objects (impacts, decals, payout coins). Each pool pre-creates its
 // objects at start-up, hands out the oldest waiting one first, grows on demand up to its limit,
 // and takes objects back under this manager with the template's placement restored.
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,17 +23,91 @@ class PoolBrain : public Vantor::Helpers::Singleton<PoolBrain> {
     // Resource folder of the pool descriptions.
     static constexpr std::string_view kPoolFolder = "PoolObject/Datas/";
 
+    class PoolObjectClass;
+
+    // One pool's objects in order. Taking one off the front, adding one at the back and taking one
+    // out of the middle cost the same whatever the length, and allocate nothing: the entries live
+    // in the pool's table, which grows only when the pool creates an object.
+    class PoolList {
+      public:
+        class Iterator {
+          public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Platform::Ref<Platform::SceneObject>;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const value_type*;
+            using reference = const value_type&;
+            Iterator() = default;
+            Iterator(const PoolList* list, int slot) : list_(list), slot_(slot) {}
+            const value_type& operator*() const { return list_->At(slot_); }
+            Iterator& operator++() {
+                slot_ = list_->Next(slot_);
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const Iterator& o) const { return slot_ == o.slot_; }
+
+          private:
+            const PoolList* list_ = nullptr;
+            int slot_ = -1;
+        };
+
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Platform::Ref<Platform::SceneObject>& front() const { return At(head_); }
+        // Walks the list: for inspection, not for the hot path.
+        const Platform::Ref<Platform::SceneObject>& operator[](std::size_t index) const;
+        Iterator begin() const { return {this, head_}; }
+        Iterator end() const { return {this, -1}; }
+
+      private:
+        friend class PoolObjectClass;
+        friend class PoolBrain;
+        struct Table;
+        explicit PoolList(const Table* table) : table_(table) {}
+        const Platform::Ref<Platform::SceneObject>& At(int slot) const;
+        int Next(int slot) const;
+
+        const Table* table_;
+        int head_ = -1;
+        int tail_ = -1;
+        std::size_t size_ = 0;
+    };
+
     // One pool. Every object it created is in exactly one of the two lists, once.
     class PoolObjectClass {
       public:
-        explicit PoolObjectClass(Platform::Ref<PoolObjectData> poolData) : data(poolData) {}
+        explicit PoolObjectClass(Platform::Ref<PoolObjectData> poolData);
+        ~PoolObjectClass();
+        PoolObjectClass(PoolObjectClass&&) noexcept;
+        PoolObjectClass& operator=(PoolObjectClass&&) noexcept;
 
         Platform::Ref<PoolObjectData> data;
-        std::vector<Platform::Ref<Platform::SceneObject>> activeObjects;   // handed out, in that order
-        std::vector<Platform::Ref<Platform::SceneObject>> passiveObjects;  // waiting; the first goes next
+        PoolList activeObjects;   // handed out, in that order
+        PoolList passiveObjects;  // waiting; the first goes next
 
         int TotalCount() const { return static_cast<int>(activeObjects.size() + passiveObjects.size()); }
         bool IsFullCapacity() const { return data->isLimited && TotalCount() >= data->maxCount; }
+
+      private:
+        friend class PoolBrain;
+        // A new object, at the back of the waiting list.
+        void Add(Platform::SceneObject& object);
+        // The slot of a handed-out object, or -1.
+        int ActiveSlot(const Platform::SceneObject* object) const;
+        void MoveToBack(int slot, PoolList& to);
+        void Unlink(int slot);
+        void Drop(int slot);
+        // Drops objects destroyed behind the pool's back.
+        void Prune();
+        // The first waiting object that is still alive, or null; dead ones before it are dropped.
+        Platform::SceneObject* FirstWaiting();
+
+        std::unique_ptr<PoolList::Table> table_;
     };
 
     std::vector<PoolObjectClass> pools;
@@ -61,15 +138,20 @@ class PoolBrain : public Vantor::Helpers::Singleton<PoolBrain> {
     void DestroyAllObjectsByPool(Enum_PoolObject poolName);
 
   private:
+    void TakeBackAll(PoolObjectClass& pool);
     void SpawnPoolObject(PoolObjectClass& pool, int spawnCount);
     Platform::SceneObject* SpawnPoolObject(PoolObjectClass& pool);
     PoolObjectClass* FindPool(Enum_PoolObject poolName);
     PoolObjectClass& FindPoolOrThrow(Enum_PoolObject poolName);
-    void ActiveToPassive(PoolObjectClass& pool, Platform::SceneObject& object);
-    void PassiveToActive(PoolObjectClass& pool, Platform::SceneObject& object);
+    void ActiveToPassive(PoolObjectClass& pool, int slot);
+    void PassiveToActive(PoolObjectClass& pool, int slot);
     Platform::SceneObject& Take(Enum_PoolObject poolName);
     Platform::Routine DestroyObjectTimer(Enum_PoolObject poolName,
                                          Platform::Ref<Platform::SceneObject> target, float time);
+
+    std::vector<int> poolOf_;  // by identifier: index in `pools`, or -1
+    std::vector<Platform::Ref<Platform::SceneObject>> takeBackScratch_;
+    bool takingBack_ = false;
 };
 
 }  // namespace Vantor::Core::Pool

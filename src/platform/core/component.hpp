@@ -76,6 +76,7 @@ class Component : public Object {
     bool pendingStart_ = false;
     bool destroyed_ = false;
     std::int32_t listSlot_[4] = {-1, -1, -1, -1};
+    std::int32_t firstRoutine_ = -1;  // the engine's list of this component's running routines
 };
 
 }  // namespace Platform

@@ -106,9 +106,69 @@ struct Engine::Impl {
         Component* owner = nullptr;
         ObjectId ownerId;
         std::uint32_t id = 0;
+        std::int32_t prevOfOwner = -1, nextOfOwner = -1;  // the owner's routines
         bool running = false;
         bool stop = false;
         bool done = false;
+    };
+
+    // Routine ids to entry slots: open addressing, so that a lookup, an insertion and a removal
+    // cost the same whatever the number of routines, and only growth allocates.
+    class RoutineIndex {
+      public:
+        std::int32_t Find(std::uint32_t id) const {
+            if (keys_.empty() || id == 0) return -1;
+            for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
+                if (keys_[i] == id) return values_[i];
+                if (keys_[i] == 0) return -1;
+            }
+        }
+        void Insert(std::uint32_t id, std::int32_t slot) {
+            if (2 * (count_ + 1) > keys_.size()) Grow();
+            std::size_t i = Home(id);
+            while (keys_[i] != 0) i = (i + 1) & mask_;
+            keys_[i] = id;
+            values_[i] = slot;
+            ++count_;
+        }
+        void Erase(std::uint32_t id) {
+            if (keys_.empty() || id == 0) return;
+            std::size_t i = Home(id);
+            while (keys_[i] != id) {
+                if (keys_[i] == 0) return;
+                i = (i + 1) & mask_;
+            }
+            // Shift the entries after it back, so that every probe chain stays unbroken.
+            for (std::size_t j = (i + 1) & mask_; keys_[j] != 0; j = (j + 1) & mask_) {
+                const std::size_t home = Home(keys_[j]);
+                if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                    keys_[i] = keys_[j];
+                    values_[i] = values_[j];
+                    i = j;
+                }
+            }
+            keys_[i] = 0;
+            --count_;
+        }
+        std::size_t size() const { return count_; }
+
+      private:
+        std::size_t Home(std::uint32_t id) const { return (id * 2654435761u) & mask_; }
+        void Grow() {
+            std::vector<std::uint32_t> keys = std::move(keys_);
+            std::vector<std::int32_t> values = std::move(values_);
+            const std::size_t capacity = keys.empty() ? 64 : 2 * keys.size();
+            keys_.assign(capacity, 0);
+            values_.assign(capacity, -1);
+            mask_ = capacity - 1;
+            count_ = 0;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                if (keys[i] != 0) Insert(keys[i], values[i]);
+        }
+        std::vector<std::uint32_t> keys_;
+        std::vector<std::int32_t> values_;
+        std::size_t mask_ = 0;
+        std::size_t count_ = 0;
     };
 
     std::array<CallbackList, 4> lists;
@@ -117,7 +177,11 @@ struct Engine::Impl {
     std::vector<ObjectId> pendingDestroy;
     std::vector<Scene*> pendingUnload;
     std::vector<EngineSystem*> systems;
-    std::vector<RoutineEntry> routines;
+    std::vector<RoutineEntry> routines;  // slots; finished ones are reused
+    std::vector<std::int32_t> freeRoutines;
+    std::vector<std::int32_t> routineOrder;  // slots in starting order, finished ones until compaction
+    std::size_t finishedInOrder = 0;
+    RoutineIndex routineIndex;
     std::uint32_t nextRoutineId = 1;
     int resuming = 0;
 
@@ -150,10 +214,15 @@ struct Engine::Impl {
         }
     }
 
-    void Finish(RoutineEntry& e) {
+    void Finish(std::int32_t slot) {
+        RoutineEntry& e = routines[static_cast<std::size_t>(slot)];
+        if (e.done) return;
         Routine::Handle h = e.handle;
         e.handle = {};
         e.done = true;
+        ++finishedInOrder;
+        routineIndex.Erase(e.id);
+        UnlinkFromOwner(slot);
         if (!h) return;
         if (h.promise().error) {
             Component* owner = Object::IsAlive(e.ownerId) ? e.owner : nullptr;
@@ -168,22 +237,47 @@ struct Engine::Impl {
         h.destroy();
     }
 
-    // Resumes the routine at `index`; entries are only appended while routines run, so the index
-    // stays valid.
-    void ResumeAt(std::size_t index) {
-        Routine::Handle h = routines[index].handle;
-        routines[index].running = true;
+    void UnlinkFromOwner(std::int32_t slot) {
+        RoutineEntry& e = routines[static_cast<std::size_t>(slot)];
+        if (e.prevOfOwner >= 0)
+            routines[static_cast<std::size_t>(e.prevOfOwner)].nextOfOwner = e.nextOfOwner;
+        else if (Object::IsAlive(e.ownerId) && e.owner->firstRoutine_ == slot)
+            e.owner->firstRoutine_ = e.nextOfOwner;
+        if (e.nextOfOwner >= 0) routines[static_cast<std::size_t>(e.nextOfOwner)].prevOfOwner = e.prevOfOwner;
+        e.prevOfOwner = e.nextOfOwner = -1;
+    }
+
+    // Resumes the routine in `slot`; slots are only added while routines run, so the slot stays
+    // valid (the vector may move: the entry is looked up again after the resume).
+    void ResumeAt(std::int32_t slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        Routine::Handle h = routines[i].handle;
+        routines[i].running = true;
         ++resuming;
         h.resume();
         --resuming;
-        RoutineEntry& e = routines[index];
+        RoutineEntry& e = routines[i];
         e.running = false;
-        if (h.done() || e.stop) Finish(e);
+        if (h.done() || e.stop) Finish(slot);
     }
 
-    void CompactRoutines() {
-        if (resuming > 0) return;
-        std::erase_if(routines, [](const RoutineEntry& e) { return e.done; });
+    // Drops finished routines from the running order once they are at least half of it, so that
+    // starting and stopping stay constant in cost on average.
+    void CompactRoutines(bool force) {
+        if (resuming > 0 || finishedInOrder == 0) return;
+        if (!force && 2 * finishedInOrder < routineOrder.size()) return;
+        std::size_t w = 0;
+        for (const std::int32_t slot : routineOrder) {
+            RoutineEntry& e = routines[static_cast<std::size_t>(slot)];
+            if (e.done) {
+                e = RoutineEntry{};
+                freeRoutines.push_back(slot);
+            } else {
+                routineOrder[w++] = slot;
+            }
+        }
+        routineOrder.resize(w);
+        finishedInOrder = 0;
     }
 
     bool Due(RoutineEntry& e, const TimeState& t, bool endOfFrame) const {
@@ -208,19 +302,20 @@ struct Engine::Impl {
 
     bool Running(RoutineHandle h) const {
         if (!h.IsValid()) return false;
-        for (const auto& e : routines)
-            if (e.id == h.id) return !e.done;
-        return false;
+        const std::int32_t slot = routineIndex.Find(h.id);
+        return slot >= 0 && !routines[static_cast<std::size_t>(slot)].done;
     }
 
     void RunRoutines(const TimeState& t, bool endOfFrame) {
-        const std::size_t n = routines.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (routines[i].done || routines[i].running) continue;
-            if (!Due(routines[i], t, endOfFrame)) continue;
-            ResumeAt(i);
+        const std::size_t n = routineOrder.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::int32_t slot = routineOrder[k];
+            RoutineEntry& e = routines[static_cast<std::size_t>(slot)];
+            if (e.done || e.running) continue;
+            if (!Due(e, t, endOfFrame)) continue;
+            ResumeAt(slot);
         }
-        CompactRoutines();
+        CompactRoutines(true);
     }
 };
 
@@ -235,6 +330,7 @@ Engine::~Engine() {
     for (auto& e : impl_->routines)
         if (e.handle) e.handle.destroy();
     impl_->routines.clear();
+    impl_->routineOrder.clear();
     // Unlinked wherever it sits, so the newest survivor stays current.
     if (olderLive_) olderLive_->newerLive_ = newerLive_;
     if (newerLive_)
@@ -451,43 +547,67 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     Impl& im = *impl_;
-    Impl::RoutineEntry e;
+    std::int32_t slot;
+    if (!im.freeRoutines.empty()) {
+        slot = im.freeRoutines.back();
+        im.freeRoutines.pop_back();
+    } else {
+        slot = static_cast<std::int32_t>(im.routines.size());
+        im.routines.emplace_back();
+    }
+    Impl::RoutineEntry& e = im.routines[static_cast<std::size_t>(slot)];
+    e = Impl::RoutineEntry{};
     e.handle = h;
     e.owner = &owner;
     e.ownerId = owner.id();
     e.id = im.nextRoutineId++;
     if (im.nextRoutineId == 0) im.nextRoutineId = 1;
+    e.nextOfOwner = owner.firstRoutine_;
+    if (owner.firstRoutine_ >= 0)
+        im.routines[static_cast<std::size_t>(owner.firstRoutine_)].prevOfOwner = slot;
+    owner.firstRoutine_ = slot;
     const RoutineHandle handle{e.id};
-    im.routines.push_back(e);
-    im.ResumeAt(im.routines.size() - 1);
-    im.CompactRoutines();
+    im.routineIndex.Insert(e.id, slot);
+    im.routineOrder.push_back(slot);
+    im.ResumeAt(slot);
+    im.CompactRoutines(false);
     return handle;
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
     if (!handle.IsValid()) return;
-    for (auto& e : impl_->routines) {
-        if (e.id != handle.id || e.done) continue;
-        if (e.running)
-            e.stop = true;
-        else
-            impl_->Finish(e);
-        break;
-    }
-    impl_->CompactRoutines();
+    Impl& im = *impl_;
+    const std::int32_t slot = im.routineIndex.Find(handle.id);
+    if (slot < 0) return;
+    Impl::RoutineEntry& e = im.routines[static_cast<std::size_t>(slot)];
+    if (e.done) return;
+    if (e.running)
+        e.stop = true;
+    else
+        im.Finish(slot);
+    im.CompactRoutines(false);
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
+    Impl& im = *impl_;
     bool any = false;
-    for (auto& e : impl_->routines) {
-        if (e.owner != &owner || e.done || e.ownerId != owner.id()) continue;
-        any = true;
-        if (e.running)
-            e.stop = true;
-        else
-            impl_->Finish(e);
+    for (std::int32_t slot = owner.firstRoutine_; slot >= 0;) {
+        // A component's routines all run on the engine of its scene; another engine's list is not
+        // this one's to walk.
+        if (static_cast<std::size_t>(slot) >= im.routines.size()) break;
+        Impl::RoutineEntry& e = im.routines[static_cast<std::size_t>(slot)];
+        if (e.owner != &owner || e.ownerId != owner.id()) break;
+        const std::int32_t next = e.nextOfOwner;
+        if (!e.done) {
+            any = true;
+            if (e.running)
+                e.stop = true;
+            else
+                im.Finish(slot);
+        }
+        slot = next;
     }
-    if (any) impl_->CompactRoutines();
+    if (any) im.CompactRoutines(false);
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
@@ -495,9 +615,7 @@ bool Engine::IsRoutineRunning(RoutineHandle handle) const {
 }
 
 int Engine::routineCount() const {
-    int n = 0;
-    for (const auto& e : impl_->routines) n += e.done ? 0 : 1;
-    return n;
+    return static_cast<int>(impl_->routineIndex.size());
 }
 
 // ---------------------------------------------------------------- Time, Application, errors

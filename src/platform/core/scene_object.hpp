@@ -2,6 +2,7 @@
 // Scene objects: a name, tag, layer, active flag, a transform, components and children.
 // A scene owns its root objects; an object owns its children and components. An object outside
 // any scene is a template: it is never active in the hierarchy and its components never run.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,11 +99,19 @@ class SceneObject final : public Object {
 
     bool isDestroying() const { return destroying_; }
 
+    // Grows whenever objects are switched on or off, created, destroyed, re-parented or reordered,
+    // or components are added, enabled or disabled, so that caches of the hierarchy can tell
+    // cheaply that it is as they saw it.
+    static std::uint64_t structureVersion() { return structureVersion_; }
+    static void NoteStructureChanged() { ++structureVersion_; }
+
   private:
     friend class Scene;
     friend class Lifecycle;
     friend class Engine;
     SceneObject();
+
+    inline static std::uint64_t structureVersion_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>>& Siblings();
     void SetSceneRecursive(Scene* scene);

@@ -8,8 +8,32 @@
 
 namespace Platform {
 
+class Transform;
+
+// Told when the world placement of the transform it watches may have changed: a write to that
+// transform or to an ancestor, or a re-parenting. Lets a cache of world poses refresh only what
+// moved. A watcher unwatches before it goes away.
+class PlacementWatcher {
+  public:
+    virtual void PlacementChanged() = 0;
+    Transform* watched() const { return watched_; }
+
+  protected:
+    PlacementWatcher() = default;
+    ~PlacementWatcher() = default;
+    PlacementWatcher(const PlacementWatcher&) = delete;
+    PlacementWatcher& operator=(const PlacementWatcher&) = delete;
+
+  private:
+    friend class Transform;
+    Transform* watched_ = nullptr;
+    PlacementWatcher* next_ = nullptr;
+};
+
 class Transform final : public Component {
   public:
+    ~Transform() override;
+
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
@@ -76,10 +100,28 @@ class Transform final : public Component {
     // Grows with every placement write to any transform (and every re-parenting), so that caches
     // of world poses can tell cheaply that nothing has moved since they were filled.
     static std::uint64_t placementVersion() { return placementVersion_; }
-    static void NotePlacementChanged() { ++placementVersion_; }
+
+    // `w` hears of every later change to this transform's world placement. Watching costs the
+    // writes to this transform and its ancestors a walk down to the watched transforms; writes
+    // elsewhere pay nothing.
+    void Watch(PlacementWatcher& w);
+    void Unwatch(PlacementWatcher& w);
 
   private:
+    friend class SceneObject;
+    friend class Lifecycle;
+    // This transform's world placement changed, and with it every descendant's.
+    void NotePlacementChanged() {
+        ++placementVersion_;
+        if (watchedBelow_ != 0) NotifyWatchers();
+    }
+    void NotifyWatchers();
+    // Adds `delta` watchers to the counts of this transform and its ancestors.
+    void CountWatchers(std::int64_t delta);
+
     inline static std::uint64_t placementVersion_ = 0;
+    PlacementWatcher* watchers_ = nullptr;
+    std::uint32_t watchedBelow_ = 0;  // watchers of this transform and its descendants
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

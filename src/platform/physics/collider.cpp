@@ -11,6 +11,7 @@ namespace Platform {
 
 Collider::~Collider() {
     if (sim_) sim_->Leave(*this);
+    if (parkedIn_) parkedIn_->Forget(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {

@@ -61,6 +61,10 @@ class Collider : public Component {
     Vector3 center_{};
     detail::ColliderProxy* proxy_ = nullptr;
     detail::Simulation* sim_ = nullptr;
+    // Kept by the world after leaving, so that coming back (a pooled object handed out again)
+    // reuses it instead of building it anew.
+    detail::ColliderProxy* parked_ = nullptr;
+    detail::Simulation* parkedIn_ = nullptr;
 };
 
 class BoxCollider final : public Collider {

@@ -17,6 +17,16 @@ std::vector<Canvas*>& Enabled() {
 }
 }  // namespace
 
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    RectTransform::NoteLayoutChanged();
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+    overrideSorting_ = on;
+    RectTransform::NoteLayoutChanged();
+}
+
 const std::vector<Canvas*>& Canvas::enabledCanvases() {
     return Enabled();
 }

@@ -22,9 +22,9 @@ class RectTransform;
 class Canvas final : public Component {
   public:
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+    void SetOverrideSorting(bool on);
 
     // With a reference resolution, the scale follows the screen: the ratio of the screen's width
     // to the reference width, blended (logarithmically) towards the ratio of the heights by

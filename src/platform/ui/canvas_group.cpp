@@ -2,8 +2,19 @@
 
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace Platform {
+
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+    blocksRaycasts_ = on;
+    RectTransform::NoteLayoutChanged();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    ignoreParentGroups_ = on;
+    RectTransform::NoteLayoutChanged();
+}
 
 namespace {
 // Calls `f(group)` for every enabled group from `object` up; `f` returns false to stop.

@@ -13,10 +13,10 @@ class CanvasGroup final : public Component {
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void SetBlocksRaycasts(bool on);
     // Stops the walk up: groups above this one do not apply to its subtree.
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void SetIgnoreParentGroups(bool on);
 
     // What the enabled groups on `object` and above it allow, up to one that ignores its parents.
     static bool AllowsInteraction(const SceneObject& object);

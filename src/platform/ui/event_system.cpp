@@ -25,29 +25,159 @@ std::vector<EventSystem*>& Enabled() {
 
 // ---- raycasting
 
-void Walk(SceneObject& o, Vector2 point, int order, bool blocks, int& depth, std::vector<RaycastResult>& out,
-          const Canvas* root) {
+// An element's map from world (screen) space into its local space: origin + x·ax + y·ay + z·az.
+struct WorldToLocal {
+    Vector3 origin{};
+    Vector3 ax{1, 0, 0}, ay{0, 1, 0}, az{0, 0, 1};
+    Vector3 Apply(Vector3 q) const { return origin + ax * q.x + ay * q.y + az * q.z; }
+};
+
+// The map into `t`'s local space, given its parent's.
+WorldToLocal Into(const WorldToLocal& parent, const Transform& t) {
+    const Quaternion inverse = Quaternion::Inverse(t.localRotation());
+    const Vector3 s = t.localScale();
+    auto div = [](float a, float scale) { return scale != 0.0f ? a / scale : 0.0f; };
+    auto linear = [&](Vector3 v) {
+        const Vector3 q = inverse * v;
+        return Vector3{div(q.x, s.x), div(q.y, s.y), div(q.z, s.z)};
+    };
+    return {linear(parent.origin - t.localPosition()), linear(parent.ax), linear(parent.ay),
+            linear(parent.az)};
+}
+
+// A rectangle in its element's local space, tested against screen points.
+struct HitArea {
+    WorldToLocal toLocal;
+    Rect rect;
+    bool empty = false;  // scaled to nothing: contains nothing
+    bool Contains(Vector2 point) const {
+        if (empty) return false;
+        const Vector3 l = toLocal.Apply({point.x, point.y, 0});
+        return rect.Contains({l.x, l.y});
+    }
+};
+
+// What catches rays, gathered once and kept until the hierarchy, a placement or the layout changes:
+// the elements in hit order (topmost first) and the masks that clip them.
+struct HitCache {
+    struct Target {
+        SceneObject* object;
+        Graphic* graphic;
+        int sortingOrder;
+        int depth;
+        int mask;  // innermost mask above, or -1
+        HitArea area;
+    };
+    struct Mask {
+        HitArea area;
+        int parent;
+    };
+    std::vector<Target> targets;
+    std::vector<Mask> masks;
+    std::vector<Canvas*> roots;
+    const Engine* engine = nullptr;
+    std::uint64_t placement = 0, structure = 0, layout = 0;
+    bool valid = false;
+
+    bool Current() const {
+        return valid && engine == Engine::CurrentOrNull() && placement == Transform::placementVersion() &&
+               structure == SceneObject::structureVersion() && layout == RectTransform::layoutVersion();
+    }
+    bool Masked(int mask, Vector2 point) const {
+        for (; mask >= 0; mask = masks[static_cast<std::size_t>(mask)].parent)
+            if (!masks[static_cast<std::size_t>(mask)].area.Contains(point)) return true;
+        return false;
+    }
+};
+
+HitCache& Hits() {
+    static auto* cache = new HitCache;
+    return *cache;
+}
+
+struct Frame {
+    int order;
+    bool blocks;
+    int mask;
+    WorldToLocal toLocal;
+    Vector3 lossyScale;
+    Vector2 parentSize;
+};
+
+void Gather(SceneObject& o, Frame f, int& depth, const Canvas* root, HitCache& cache) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<const CanvasGroup*>(c.get());
         if (!g || !g->enabled()) continue;
-        blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : blocks && g->blocksRaycasts();
+        f.blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : f.blocks && g->blocksRaycasts();
     }
     if (const Canvas* nested = o.GetComponent<Canvas>(); nested && nested != root) {
         if (!nested->enabled()) return;  // a switched-off canvas hides its subtree
-        if (nested->overrideSorting()) order = nested->sortingOrder();
+        if (nested->overrideSorting()) f.order = nested->sortingOrder();
     }
+    const Transform& t = o.transform();
+    f.toLocal = Into(f.toLocal, t);
+    f.lossyScale = Vector3::Scale(f.lossyScale, t.localScale());
+    const bool empty = f.lossyScale.x == 0.0f || f.lossyScale.y == 0.0f;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    const Rect rect = rt ? rt->RectWithin(f.parentSize) : Rect{};
     if (const RectMask* m = o.GetComponent<RectMask>(); m && m->enabled()) {
-        const RectTransform* rt = o.GetComponent<RectTransform>();
-        if (!rt || !rt->ContainsScreenPoint(point)) return;
+        if (!rt) return;
+        cache.masks.push_back({{f.toLocal, rect, empty}, f.mask});
+        f.mask = static_cast<int>(cache.masks.size()) - 1;
     }
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
         const int d = depth++;
-        if (blocks && g->raycastTarget() && g->Raycast(point)) out.push_back({&o, g, order, d, point});
+        // A graphic whose rectangle was destroyed has nothing to be hit on.
+        if (!f.blocks || !g->raycastTarget() || !rt) continue;
+        cache.targets.push_back({&o, g, f.order, d, f.mask, {f.toLocal, rect, empty}});
     }
-    for (int i = 0; i < o.childCount(); ++i) Walk(*o.child(i), point, order, blocks, depth, out, root);
+    f.parentSize = rt ? rect.size() : Vector2{};
+    for (int i = 0; i < o.childCount(); ++i) Gather(*o.child(i), f, depth, root, cache);
+}
+
+// The walk's starting frame for a root canvas: its parents' placement and rectangle.
+Frame RootFrame(const Canvas& canvas) {
+    Frame f{canvas.sortingOrder(), true, -1, {}, Vector3::one(), {}};
+    const SceneObject* parent = canvas.gameObject().parent();
+    if (!parent) return f;
+    static std::vector<const SceneObject*> chain;
+    chain.clear();
+    for (const SceneObject* p = parent; p; p = p->parent()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        f.toLocal = Into(f.toLocal, (*it)->transform());
+        f.lossyScale = Vector3::Scale(f.lossyScale, (*it)->transform().localScale());
+    }
+    if (const RectTransform* prt = parent->GetComponent<RectTransform>()) f.parentSize = prt->rect().size();
+    return f;
+}
+
+void Rebuild(HitCache& cache) {
+    cache.targets.clear();
+    cache.masks.clear();
+    cache.roots.clear();
+    const auto& enabled = Canvas::enabledCanvases();
+    for (Canvas* c : enabled)
+        if (c->isRootCanvas()) cache.roots.push_back(c);
+    // Lower sorting orders first; among equals, the order they were enabled in.
+    for (std::size_t i = 1; i < cache.roots.size(); ++i)
+        for (std::size_t k = i; k > 0 && cache.roots[k - 1]->sortingOrder() > cache.roots[k]->sortingOrder();
+             --k)
+            std::swap(cache.roots[k - 1], cache.roots[k]);
+    int depth = 0;
+    for (Canvas* c : cache.roots) Gather(c->gameObject(), RootFrame(*c), depth, c, cache);
+    std::sort(cache.targets.begin(), cache.targets.end(),
+              [](const HitCache::Target& a, const HitCache::Target& b) {
+                  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+                  return a.depth > b.depth;
+              });
+    cache.engine = Engine::CurrentOrNull();
+    cache.placement = Transform::placementVersion();
+    cache.structure = SceneObject::structureVersion();
+    cache.layout = RectTransform::layoutVersion();
+    cache.valid = true;
 }
 
 // ---- handler lookup and delivery
@@ -100,18 +230,11 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& results) {
     results.clear();
-    static std::vector<Canvas*> roots;
-    roots.clear();
-    for (Canvas* c : Canvas::enabledCanvases())
-        if (c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    int depth = 0;
-    for (Canvas* c : roots) Walk(c->gameObject(), point, c->sortingOrder(), true, depth, results, c);
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.depth > b.depth;
-    });
+    HitCache& cache = Hits();
+    if (!cache.Current()) Rebuild(cache);
+    for (const HitCache::Target& t : cache.targets)
+        if (t.area.Contains(point) && !cache.Masked(t.mask, point))
+            results.push_back({t.object, t.graphic, t.sortingOrder, t.depth, point});
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

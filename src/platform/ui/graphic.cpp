@@ -10,6 +10,11 @@ RectTransform& Graphic::rectTransform() const {
     return RequireRectTransform(gameObject());
 }
 
+void Graphic::SetRaycastTarget(bool on) {
+    raycastTarget_ = on;
+    RectTransform::NoteLayoutChanged();
+}
+
 bool Graphic::Raycast(Vector2 screenPoint) const {
     return rectTransform().ContainsScreenPoint(screenPoint);
 }

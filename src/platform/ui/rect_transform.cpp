@@ -41,6 +41,7 @@ std::vector<std::pair<RectTransform*, Vector2>>& SavedPlacements() {
 
 template <class F>
 void RectTransform::ChangeGeometry(F&& change) {
+    NoteLayoutChanged();
     auto& saved = SavedPlacements();
     const std::size_t base = saved.size();
     Snapshot(*this, saved);
@@ -67,7 +68,11 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    return RectWithin(ParentSize());
+}
+
+Rect RectTransform::RectWithin(Vector2 parentSize) const {
+    const Vector2 size = Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -13,6 +13,7 @@
 // When a rectangle changes size, pivot or anchors through these setters, its children keep their
 // anchored positions, so elements pinned to an edge or a corner follow it.
 #include <array>
+#include <cstdint>
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
@@ -52,9 +53,18 @@ class RectTransform final : public Component {
     // The parent's rectangle transform, or null.
     RectTransform* parentRect() const;
 
+    // This rectangle inside a parent rectangle of `parentSize` (what rect() is, given the parent's).
+    Rect RectWithin(Vector2 parentSize) const;
+
     void Reflect(FieldVisitor& v) override;
 
+    // Grows with every change to a rectangle's geometry or to what catches pointer rays (graphics'
+    // ray flags, groups, canvas sorting), so that a cache of hit areas can tell it is current.
+    static std::uint64_t layoutVersion() { return layoutVersion_; }
+    static void NoteLayoutChanged() { ++layoutVersion_; }
+
   private:
+    inline static std::uint64_t layoutVersion_ = 0;
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
     template <class F>

@@ -90,7 +90,7 @@ struct PoolFixture : ::testing::Test {
     }
 };
 
-std::vector<SceneObject*> Objects(const std::vector<Ref<SceneObject>>& list) {
+std::vector<SceneObject*> Objects(const PoolBrain::PoolList& list) {
     std::vector<SceneObject*> out;
     for (const auto& r : list) out.push_back(r.get());
     return out;
@@ -133,6 +133,34 @@ TEST_F(PoolFixture, TakenBackObjectsQueueBehindTheWaitingOnes) {
     EXPECT_EQ(Objects(ByName("GunImpact").passiveObjects), (std::vector<SceneObject*>{b, a}));
     EXPECT_EQ(pools->SpawnObject(Enum_PoolObject::GunImpact), b);
     EXPECT_EQ(ByName("GunImpact").TotalCount(), 2);
+}
+
+TEST_F(PoolFixture, TakingBackFromTheMiddleKeepsBothListsInOrder) {
+    pools->InitializeBrain({Pool("GunImpact", 5)});
+    auto& pool = ByName("GunImpact");
+    std::vector<SceneObject*> o;
+    for (int i = 0; i < 4; ++i) o.push_back(pools->SpawnObject(Enum_PoolObject::GunImpact));
+    SceneObject* waiting = pool.passiveObjects.front().get();
+    pools->DestroyObject(Enum_PoolObject::GunImpact, o[2]);
+    pools->DestroyObject(Enum_PoolObject::GunImpact, o[0]);
+    EXPECT_EQ(Objects(pool.activeObjects), (std::vector<SceneObject*>{o[1], o[3]}));
+    EXPECT_EQ(Objects(pool.passiveObjects), (std::vector<SceneObject*>{waiting, o[2], o[0]}));
+
+    // A waiting object destroyed behind the pool's back is passed over, and the order holds.
+    DestroyImmediate(waiting);
+    EXPECT_EQ(pools->SpawnObject(Enum_PoolObject::GunImpact), o[2]);
+    EXPECT_EQ(pools->SpawnObject(Enum_PoolObject::GunImpact), o[0]);
+    EXPECT_EQ(Objects(pool.activeObjects), (std::vector<SceneObject*>{o[1], o[3], o[2], o[0]}));
+    EXPECT_TRUE(pool.passiveObjects.empty());
+    SceneObject* grown = pools->SpawnObject(Enum_PoolObject::GunImpact);
+    EXPECT_EQ(pool.TotalCount(), 5);
+    EXPECT_EQ(pool.activeObjects[4].get(), grown);
+
+    // Taken back twice: the second time it is not handed out, and the lists stay as they are.
+    pools->DestroyObject(Enum_PoolObject::GunImpact, o[3]);
+    pools->DestroyObject(Enum_PoolObject::GunImpact, o[3]);
+    EXPECT_EQ(Objects(pool.passiveObjects), (std::vector<SceneObject*>{o[3]}));
+    EXPECT_EQ(pool.activeObjects.size(), 4u);
 }
 
 TEST_F(PoolFixture, LimitedPoolRefusesBeyondItsMaximumAndKeepsItsLists) {

@@ -121,6 +121,81 @@ TEST_F(RoutineFixture, StoppedByHandleByDestructionAndByDeactivation) {
     Frames(1);
 }
 
+// Each routine writes its tag every frame into one shared trace.
+class Tagger : public Component {
+  public:
+    inline static std::vector<int>* trace = nullptr;
+    Routine Tag(int tag) {
+        while (true) {
+            co_await NextFrame{};
+            trace->push_back(tag);
+        }
+    }
+    Routine DestroyOwnObjectNextFrame() {
+        co_await NextFrame{};
+        DestroyImmediate(&gameObject());
+        co_await NextFrame{};
+        trace->push_back(-1);  // never reached
+    }
+};
+
+TEST_F(RoutineFixture, AmongManyRoutinesStoppingOneOwnerLeavesTheOthersInStartingOrder) {
+    std::vector<int> trace;
+    Tagger::trace = &trace;
+    // 20 objects of two components, each component running two routines: tags o*10 + c*2 + k.
+    std::vector<SceneObject*> objects;
+    std::vector<Tagger*> taggers;
+    for (int o = 0; o < 20; ++o) {
+        objects.push_back(SceneObject::Create("tagged"));
+        for (int c = 0; c < 2; ++c) {
+            taggers.push_back(objects.back()->AddComponent<Tagger>());
+            for (int k = 0; k < 2; ++k)
+                taggers.back()->StartCoroutine(taggers.back()->Tag(o * 10 + c * 2 + k));
+        }
+    }
+    objects[7]->AddComponent<Tagger>()->StartCoroutine(objects[7]->GetComponent<Tagger>()->Tag(-7));
+    auto* suicidal = objects[12]->AddComponent<Tagger>();
+    suicidal->StartCoroutine(suicidal->DestroyOwnObjectNextFrame());
+    ASSERT_EQ(engine.routineCount(), 20 * 4 + 2);
+
+    DestroyImmediate(objects[3]);          // both components, all four routines
+    DestroyImmediate(taggers[5 * 2 + 1]);  // one component; its sibling keeps running
+    taggers[9 * 2]->StopAllCoroutines();   // one component's, by request
+    objects[7]->SetActive(false);          // all of that object's
+    Frames(1);                             // object 12 destroys itself from its routine
+
+    std::vector<int> expected;
+    for (int o = 0; o < 20; ++o)
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 2; ++k) {
+                const bool stopped = o == 3 || (o == 5 && c == 1) || (o == 9 && c == 0) || o == 7;
+                if (!stopped) expected.push_back(o * 10 + c * 2 + k);
+            }
+    EXPECT_EQ(trace, expected) << "the first frame runs all but the stopped ones, in starting order";
+    std::erase_if(expected, [](int tag) { return tag / 10 == 12; });
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(engine.routineCount(), static_cast<int>(expected.size()));
+    Tagger::trace = nullptr;
+}
+
+TEST_F(RoutineFixture, AStaleHandleNeverStopsALaterRoutine) {
+    std::vector<RoutineHandle> stale;
+    for (int i = 0; i < 100; ++i) {
+        stale.push_back(w->StartCoroutine(w->Forever()));
+        w->StopCoroutine(stale.back());
+    }
+    const RoutineHandle live = w->StartCoroutine(w->Forever());
+    for (RoutineHandle h : stale) {
+        EXPECT_FALSE(engine.IsRoutineRunning(h));
+        w->StopCoroutine(h);
+    }
+    EXPECT_TRUE(engine.IsRoutineRunning(live));
+    Frames(3);
+    EXPECT_EQ(w->ticks, 3);
+}
+
 TEST_F(RoutineFixture, StartingOnAnInactiveObjectIsRefused) {
     w->gameObject().SetActive(false);
     EXPECT_FALSE(w->StartCoroutine(w->Forever()).IsValid());

@@ -403,6 +403,91 @@ TEST_F(QueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(hit.collider->name(), "child");
 }
 
+// A collider's world pose changes through its ancestors and its re-parenting as well as through
+// its own transform; the query after each change sees the new pose, whether or not a step ran.
+TEST_F(QueryTest, QueriesSeePosesChangedThroughTheHierarchy) {
+    struct Case {
+        const char* name;
+        bool body;  // the collider moves with a kinematic body on its parent
+        // Moves the target at world (5, 0, 0) onto the ray along +z through the origin.
+        std::function<void(SceneObject& grand, SceneObject& parent, SceneObject& target, SceneObject& other)>
+            change;
+        float distance;  // from (0, 0, -10) to the target's face
+    };
+    const std::vector<Case> cases = {
+        {"grandparent moved", false,
+         [](SceneObject& g, SceneObject&, SceneObject&, SceneObject&) {
+             g.transform().SetPosition({-5, 0, 0});
+         },
+         9.5f},
+        {"grandparent turned", false,
+         [](SceneObject& g, SceneObject&, SceneObject&, SceneObject&) {
+             g.transform().SetRotation(Quaternion::Euler(0, -90, 0));  // +x turns to +z
+         },
+         14.5f},
+        {"parent scaled", false,
+         [](SceneObject&, SceneObject& p, SceneObject&, SceneObject&) {
+             p.transform().SetPosition({-15, 0, 0});
+             p.transform().SetLocalScale({3, 3, 3});  // the 1-unit box grows to 3
+         },
+         8.5f},
+        {"moved under a placed object, local placement kept", false,
+         [](SceneObject&, SceneObject&, SceneObject& t, SceneObject& o) { t.SetParent(&o, false); }, 9.5f},
+        {"new parent moves, old one does not carry it any more", false,
+         [this](SceneObject& g, SceneObject&, SceneObject& t, SceneObject& o) {
+             t.SetParent(&o, true);
+             RaycastHit between;
+             world.Raycast({0, 0, -10}, {0, 0, 1}, between);  // the re-parenting itself is read
+             o.transform().SetPosition({-10, 0, 3});
+             g.transform().SetPosition({0, 50, 0});
+         },
+         12.5f},
+        {"body's parent moved", true,
+         [](SceneObject& g, SceneObject&, SceneObject&, SceneObject&) {
+             g.transform().SetPosition({-5, 0, 0});
+         },
+         9.5f},
+        {"collider moved on its body", true,
+         [](SceneObject&, SceneObject&, SceneObject& t, SceneObject&) {
+             t.transform().SetLocalPosition({0, 0, 0});
+         },
+         9.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* grand = Place("grand", {0, 0, 0});
+        SceneObject* parent = Place("parent", {0, 0, 0}, grand);
+        BoxCollider* target = Box("target", {5, 0, 0}, {1, 1, 1}, false, parent);
+        SceneObject* other = Place("other", {-5, 0, 0});
+        if (c.body) parent->AddComponent<RigidBody>()->SetIsKinematic(true);
+        RaycastHit hit;
+        FixedStep();
+        EXPECT_FALSE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
+
+        c.change(*grand, *parent, target->gameObject(), *other);
+        ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider, target);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        DestroyImmediate(grand);
+        DestroyImmediate(other);
+    }
+}
+
+// Destroying a collider below an object leaves the object's other colliders moving with it.
+TEST_F(QueryTest, AnAncestorOfADestroyedColliderStillCarriesTheOthers) {
+    SceneObject* root = Place("root", {0, 0, 0});
+    BoxCollider* kept = Box("kept", {0, 0, 5}, {1, 1, 1}, false, root);
+    BoxCollider* doomed = Box("doomed", {0, 0, 3}, {1, 1, 1}, false, root);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, doomed);
+    DestroyImmediate(&doomed->gameObject());
+    root->transform().SetPosition({0, 0, 1});
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, kept);
+    EXPECT_FLOAT_EQ(hit.distance, 5.5f);
+}
+
 TEST_F(QueryTest, InactiveAndDisabledCollidersLeaveQueriesAndComeBack) {
     BoxCollider* box = Box("box", {0, 0, 5});
     std::vector<Collider*> found;
@@ -436,6 +521,51 @@ TEST_F(QueryTest, InactiveAndDisabledCollidersLeaveQueriesAndComeBack) {
     parent->SetActive(true);
     EXPECT_TRUE(seen());
     EXPECT_TRUE(hit.rigidbody);
+}
+
+// What changes while a collider is out of the world (switched off, as a pooled object waits)
+// holds when it comes back.
+TEST_F(QueryTest, ACollidersComebackHonoursWhatChangedWhileItWasAway) {
+    BoxCollider* box = Box("box", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+
+    box->gameObject().SetActive(false);
+    box->SetSize({1, 1, 3});
+    box->gameObject().SetActive(true);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 3.5f);
+
+    box->gameObject().SetActive(false);
+    box->transform().SetLocalScale({1, 1, 2});
+    box->gameObject().SetActive(true);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 2.0f);
+
+    box->SetEnabled(false);
+    box->SetIsTrigger(true);
+    box->SetEnabled(true);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, Mathf::Infinity, Layers::kDefaultRaycastLayers, hit,
+                               QueryTriggerInteraction::Ignore));
+
+    // Destroyed while away, from a world that outlives it and from one that does not.
+    box->SetEnabled(false);
+    DestroyImmediate(&box->gameObject());
+    Box("other", {0, 0, 5});
+    EXPECT_EQ(world.colliderCount(), 1);
+    {
+        Engine second;
+        BoxCollider* away = nullptr;
+        {
+            PhysicsWorld late(second);
+            away = second.activeScene().CreateObject("away")->AddComponent<BoxCollider>();
+            EXPECT_EQ(late.colliderCount(), 1);
+            away->SetEnabled(false);
+        }
+        away->SetEnabled(true);
+        DestroyImmediate(&away->gameObject());
+    }
 }
 
 TEST_F(QueryTest, AWorldCreatedLaterAdoptsEnabledColliders) {

@@ -411,6 +411,97 @@ TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirst) {
     EXPECT_EQ(hits[0].gameObject->name(), "Back");
 }
 
+// Hit areas are kept between ray casts; every kind of change to what catches rays is seen by the
+// next one, in the same frame.
+TEST_F(EventSystemTest, RaycastAllSeesEachChangeAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& front, SceneObject& back, EventSystemTest& t)> change;
+        const char* top;  // the topmost hit at the centre afterwards, or "" for none
+    };
+    const std::vector<Case> cases = {
+        {"ray flag off",
+         [](SceneObject& f, auto&, auto&) { f.GetComponent<Image>()->SetRaycastTarget(false); }, "Back"},
+        {"graphic disabled", [](SceneObject& f, auto&, auto&) { f.GetComponent<Image>()->SetEnabled(false); },
+         "Back"},
+        {"object switched off", [](SceneObject& f, auto&, auto&) { f.SetActive(false); }, "Back"},
+        {"object destroyed", [](SceneObject& f, auto&, auto&) { DestroyImmediate(&f); }, "Back"},
+        {"resized away from the point",
+         [](SceneObject& f, auto&, auto&) {
+             f.GetComponent<RectTransform>()->SetPivot({2, 2});
+         },
+         "Back"},
+        {"moved away",
+         [](SceneObject& f, auto&, auto&) {
+             f.transform().SetLocalPosition({600, 0, 0});
+         },
+         "Back"},
+        {"scaled to nothing with its child",
+         [](SceneObject&, SceneObject& b, auto&) {
+             b.transform().SetLocalScale({0, 1, 1});
+         },
+         ""},
+        {"group stops rays",
+         [](SceneObject& f, auto&, auto&) { f.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+         "Back"},
+        {"reordered",
+         [](SceneObject& f, SceneObject& b, auto&) {
+             f.SetParent(b.parent());
+             std::vector<RaycastResult> hits;
+             EventSystem::RaycastAll(OnScreen({0, 0}), hits);  // the later sibling is on top
+             f.transform().SetAsFirstSibling();
+         },
+         "Back"},
+        {"a mask above clips what reaches out of it",
+         [](SceneObject& f, SceneObject& b, auto&) {
+             const Vector3 at = f.transform().position();
+             b.GetComponent<RectTransform>()->SetPivot({2, 2});  // the back's rectangle leaves the point
+             f.transform().SetPosition(at);
+             std::vector<RaycastResult> hits;
+             EventSystem::RaycastAll(OnScreen({0, 0}), hits);  // the front alone, outside its parent
+             b.AddComponent<RectMask>();
+         },
+         ""},
+        {"new canvas on top",
+         [](SceneObject&, auto&, EventSystemTest& t) {
+             Canvas* top = t.MakeCanvas("Top", 5);
+             ImageAt("Cover", &top->gameObject(), {0, 0}, {50, 50});
+         },
+         "Cover"},
+        {"lower canvas raised",
+         [](SceneObject&, auto&, EventSystemTest& t) {
+             Canvas* other = t.MakeCanvas("Other", -1);
+             ImageAt("Under", &other->gameObject(), {0, 0}, {50, 50});
+             std::vector<RaycastResult> hits;
+             EventSystem::RaycastAll(OnScreen({0, 0}), hits);
+             other->SetSortingOrder(1);
+         },
+         "Under"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* back = &ImageAt("Back", root(), {0, 0}, {400, 400})->gameObject();
+        SceneObject* front = &ImageAt("Front", back, {0, 0}, {100, 100})->gameObject();
+        const Ref<SceneObject> frontRef = front;  // some cases move it out of the back or destroy it
+        std::vector<RaycastResult> hits;
+        EventSystem::RaycastAll(OnScreen({0, 0}), hits);
+        ASSERT_EQ(hits.size(), 2u);
+        ASSERT_EQ(hits[0].gameObject.get(), front);
+
+        c.change(*front, *back, *this);
+        EventSystem::RaycastAll(OnScreen({0, 0}), hits);
+        if (*c.top == 0)
+            EXPECT_TRUE(hits.empty());
+        else
+            EXPECT_TRUE(!hits.empty() && hits[0].gameObject->name() == c.top)
+                << (hits.empty() ? "no hit" : hits[0].gameObject->name());
+        DestroyImmediate(back);
+        DestroyImmediate(frontRef.get());
+        for (const char* name : {"Top", "Other"})
+            if (SceneObject* o = engine.activeScene().FindObject(name)) DestroyImmediate(o);
+    }
+}
+
 TEST_F(EventSystemTest, OnlyTheNewestEnabledEventSystemDispatches) {
     Record(ImageAt("Pad", root(), {0, 0}, {200, 200}));
     EventSystem* second = MakeEventSystem();

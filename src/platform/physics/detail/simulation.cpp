@@ -91,6 +91,11 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& w) {
     return nullptr;
 }
 
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+
 btTransform CenterPose(Vector3 position, Quaternion rotation, Vector3 scale, Vector3 center) {
     return btTransform(ToBt(rotation), ToBt(position + rotation * Vector3::Scale(scale, center)));
 }
@@ -183,6 +188,8 @@ Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
 }
 
 Simulation::~Simulation() {
+    for (auto& p : colliders_) Untrack(p->mark);
+    for (auto& b : bodies_) Untrack(b->mark);
     for (auto& p : colliders_) {
         if (p->placed) world_->removeCollisionObject(p->object.get());
         p->owner->proxy_ = nullptr;
@@ -193,6 +200,11 @@ Simulation::~Simulation() {
         b->owner->proxy_ = nullptr;
         b->owner->sim_ = nullptr;
     }
+    for (auto& p : parked_) {
+        p->owner->parked_ = nullptr;
+        p->owner->parkedIn_ = nullptr;
+    }
+    parked_.clear();
     colliders_.clear();
     bodies_.clear();
     world_.reset();
@@ -212,15 +224,36 @@ Vector3 Simulation::gravity() const {
 
 void Simulation::Join(Collider& c) {
     if (c.proxy_) return;
-    auto p = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> p;
+    if (c.parkedIn_ == this) {
+        const std::size_t k = c.parked_->index;
+        p = std::move(parked_[k]);
+        if (k + 1 != parked_.size()) {
+            parked_[k] = std::move(parked_.back());
+            parked_[k]->index = k;
+        }
+        parked_.pop_back();
+        c.parked_ = nullptr;
+        c.parkedIn_ = nullptr;
+        const ColliderShape shape = c.shape();
+        if (!SameShape(shape, p->authored)) p->shapeDirty = true;
+        p->needsResolve = true;
+        p->body = nullptr;
+        p->child = -1;
+    } else {
+        if (c.parkedIn_) c.parkedIn_->Forget(c);
+        p = std::make_unique<ColliderProxy>();
+    }
     p->owner = &c;
     p->ownerId = c.id();
     p->seq = nextSeq_++;
     p->authored = c.shape();
     p->trigger = c.isTrigger();
     p->index = colliders_.size();
+    p->mark.collider = p.get();
     c.proxy_ = p.get();
     c.sim_ = this;
+    Track(p->mark, c.transform());
     colliders_.push_back(std::move(p));
     structureDirty_ = true;
 }
@@ -229,6 +262,7 @@ void Simulation::Leave(Collider& c) {
     ColliderProxy* p = c.proxy_;
     if (!p || c.sim_ != this) return;
     Detach(*p);
+    Untrack(p->mark);
     const std::size_t i = p->index;
     c.proxy_ = nullptr;
     c.sim_ = nullptr;
@@ -236,7 +270,23 @@ void Simulation::Leave(Collider& c) {
         std::swap(colliders_[i], colliders_.back());
         colliders_[i]->index = i;
     }
+    p->index = parked_.size();
+    parked_.push_back(std::move(colliders_.back()));
     colliders_.pop_back();
+    c.parked_ = p;
+    c.parkedIn_ = this;
+}
+
+void Simulation::Forget(Collider& c) {
+    if (c.parkedIn_ != this || !c.parked_) return;
+    const std::size_t k = c.parked_->index;
+    c.parked_ = nullptr;
+    c.parkedIn_ = nullptr;
+    if (k + 1 != parked_.size()) {
+        parked_[k] = std::move(parked_.back());
+        parked_[k]->index = k;
+    }
+    parked_.pop_back();
 }
 
 void Simulation::ColliderChanged(Collider& c) {
@@ -273,8 +323,10 @@ void Simulation::Join(RigidBody& rb) {
         b->body->setLinearVelocity(ToBt(rb.velocity_));
         b->body->setAngularVelocity(ToBt(rb.angularVelocity_));
     }
+    b->mark.body = b.get();
     rb.proxy_ = b.get();
     rb.sim_ = this;
+    Track(b->mark, rb.transform());
     bodies_.push_back(std::move(b));
     structureDirty_ = true;
     // Colliders below now move with this body, unless a nearer body holds them.
@@ -287,6 +339,7 @@ void Simulation::Join(RigidBody& rb) {
 void Simulation::Leave(RigidBody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b || rb.sim_ != this) return;
+    Untrack(b->mark);
     for (ColliderProxy* c : b->children) {
         c->body = nullptr;
         c->child = -1;
@@ -510,58 +563,102 @@ void Simulation::Flush(bool forStep) {
             Rebuild(*b);
             rebuilt = true;
         }
-    if (forStep || rebuilt || Transform::placementVersion() != syncedVersion_) SyncPoses(forStep);
+    if (forStep || rebuilt || !marked_.empty()) SyncPoses(forStep);
 }
 
 void Simulation::SyncPoses(bool forStep) {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderProxy& p = *colliders_[i];
-        if (!p.placed) continue;
-        const Transform& t = p.owner->transform();
-        const Vector3 scale = t.lossyScale();
-        if (scale != p.scale) {
-            UnplaceStatic(p);
-            PlaceStatic(p);
-            continue;
+    ++syncPass_;
+    // Marks made while syncing (a pending move written to a transform) wait for the next sync.
+    markedScratch_.swap(marked_);
+    marked_.clear();
+    for (PoseMark* m : markedScratch_) m->slot = -1;
+    for (PoseMark* m : markedScratch_)
+        if (m->collider && m->collider->placed) SyncStatic(*m->collider);
+    if (forStep) {
+        for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], true);
+    } else {
+        for (PoseMark* m : markedScratch_) {
+            BodyProxy* b = m->body ? m->body : m->collider->body;
+            if (b && b->syncedPass != syncPass_) SyncBody(*b, false);
         }
-        const Pose pose{t.position(), t.rotation()};
-        if (pose == p.pose) continue;
-        p.object->setWorldTransform(CenterPose(pose.position, pose.rotation, scale, p.authored.center));
-        world_->updateSingleAabb(p.object.get());
-        p.pose = pose;
     }
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        BodyProxy& b = *bodies_[i];
-        if (!b.placed) continue;
-        Transform& t = b.owner->transform();
-        if (forStep && b.hasPendingPosition) t.SetPosition(b.pendingPosition);
-        if (forStep && b.hasPendingRotation) t.SetRotation(b.pendingRotation);
-        if (forStep) b.hasPendingPosition = b.hasPendingRotation = false;
+    markedScratch_.clear();
+}
 
-        bool reshaped = t.lossyScale() != b.scale;
-        for (std::size_t k = 0; k < b.children.size() && !reshaped; ++k) {
-            const ColliderProxy& c = *b.children[k];
-            reshaped = c.owner->transform().lossyScale() != c.scale ||
-                       (&c.owner->gameObject() != &b.owner->gameObject() &&
-                        RelativePose(c.owner->gameObject(), b.owner->gameObject()) != c.relative);
-        }
-        if (reshaped) {
-            Rebuild(b);
-            continue;
-        }
-        const Pose pose{t.position(), t.rotation()};
-        if (pose == b.pose) continue;
-        const btTransform tr(ToBt(pose.rotation), ToBt(pose.position));
-        b.body->setWorldTransform(tr);
-        if (!b.kinematic) {
-            // Moving a dynamic body's transform places it there, keeping its velocity.
-            b.body->setInterpolationWorldTransform(tr);
-            b.body->activate(true);
-        }
-        world_->updateSingleAabb(b.body.get());
-        b.pose = pose;
+void Simulation::SyncStatic(ColliderProxy& p) {
+    const Transform& t = p.owner->transform();
+    const Vector3 scale = t.lossyScale();
+    if (scale != p.scale) {
+        UnplaceStatic(p);
+        PlaceStatic(p);
+        return;
     }
-    syncedVersion_ = Transform::placementVersion();
+    const Pose pose{t.position(), t.rotation()};
+    if (pose == p.pose) return;
+    p.object->setWorldTransform(CenterPose(pose.position, pose.rotation, scale, p.authored.center));
+    world_->updateSingleAabb(p.object.get());
+    p.pose = pose;
+}
+
+void Simulation::SyncBody(BodyProxy& b, bool forStep) {
+    b.syncedPass = syncPass_;
+    if (!b.placed) return;
+    Transform& t = b.owner->transform();
+    if (forStep && b.hasPendingPosition) t.SetPosition(b.pendingPosition);
+    if (forStep && b.hasPendingRotation) t.SetRotation(b.pendingRotation);
+    if (forStep) b.hasPendingPosition = b.hasPendingRotation = false;
+
+    bool reshaped = t.lossyScale() != b.scale;
+    for (std::size_t k = 0; k < b.children.size() && !reshaped; ++k) {
+        const ColliderProxy& c = *b.children[k];
+        reshaped = c.owner->transform().lossyScale() != c.scale ||
+                   (&c.owner->gameObject() != &b.owner->gameObject() &&
+                    RelativePose(c.owner->gameObject(), b.owner->gameObject()) != c.relative);
+    }
+    if (reshaped) {
+        Rebuild(b);
+        return;
+    }
+    const Pose pose{t.position(), t.rotation()};
+    if (pose == b.pose) return;
+    const btTransform tr(ToBt(pose.rotation), ToBt(pose.position));
+    b.body->setWorldTransform(tr);
+    if (!b.kinematic) {
+        // Moving a dynamic body's transform places it there, keeping its velocity.
+        b.body->setInterpolationWorldTransform(tr);
+        b.body->activate(true);
+    }
+    world_->updateSingleAabb(b.body.get());
+    b.pose = pose;
+}
+
+void PoseMark::PlacementChanged() {
+    sim->Mark(*this);
+}
+
+void Simulation::Mark(PoseMark& m) {
+    if (m.slot >= 0) return;
+    m.slot = static_cast<std::int32_t>(marked_.size());
+    marked_.push_back(&m);
+}
+
+void Simulation::Track(PoseMark& m, Transform& t) {
+    m.sim = this;
+    t.Watch(m);
+    // Room for every member to be marked at once, so that marking never allocates.
+    const std::size_t members = colliders_.size() + bodies_.size() + 1;
+    if (marked_.capacity() < members) marked_.reserve(2 * members);
+    if (markedScratch_.capacity() < members) markedScratch_.reserve(2 * members);
+}
+
+void Simulation::Untrack(PoseMark& m) {
+    if (Transform* t = m.watched()) t->Unwatch(m);
+    if (m.slot < 0) return;
+    const auto i = static_cast<std::size_t>(m.slot);
+    marked_[i] = marked_.back();
+    marked_[i]->slot = static_cast<std::int32_t>(i);
+    marked_.pop_back();
+    m.slot = -1;
 }
 
 void Simulation::WriteBack() {
@@ -605,7 +702,6 @@ void Simulation::Step(float dt) {
         // Dynamic bodies keep it too, for the step at which one turns kinematic.
         b->sweepFrom = b->body->getWorldTransform();
     }
-    syncedVersion_ = Transform::placementVersion();
 
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(current_.begin(), current_.end(), byKey);

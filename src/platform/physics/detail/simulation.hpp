@@ -9,6 +9,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/physics/detail/shape_math.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
@@ -36,11 +37,23 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+class Simulation;
+
+// A collider's or a body's mark that its transform's world pose changed since the world last read
+// it; the world keeps the marked ones in a list, so a query re-reads only what moved.
+struct PoseMark : PlacementWatcher {
+    Simulation* sim = nullptr;
+    ColliderProxy* collider = nullptr;  // one of the two
+    BodyProxy* body = nullptr;
+    std::int32_t slot = -1;  // in the world's list of marked poses, or -1
+    void PlacementChanged() override;
+};
+
 struct ColliderProxy {
     Collider* owner = nullptr;
     ObjectId ownerId;
     std::uint32_t seq = 0;  // order of joining; a collider that rejoins gets a new one
-    std::size_t index = 0;  // in Simulation::colliders_
+    std::size_t index = 0;  // in Simulation::colliders_ (or parked_ once it left)
     bool needsResolve = true;
     bool shapeDirty = true;
     bool trigger = false;
@@ -58,6 +71,7 @@ struct ColliderProxy {
     // Attached colliders only: placement relative to the body.
     btTransform local = btTransform::getIdentity();
     Pose relative;  // placement of the collider's object relative to the body's object
+    PoseMark mark;
 };
 
 struct BodyProxy {
@@ -80,6 +94,8 @@ struct BodyProxy {
     bool hasPendingPosition = false, hasPendingRotation = false;
     Vector3 pendingPosition{};
     Quaternion pendingRotation{};
+    PoseMark mark;
+    std::uint64_t syncedPass = 0;  // the last pose sync that read this body
 };
 
 class Simulation {
@@ -91,6 +107,8 @@ class Simulation {
 
     void Join(Collider& c);
     void Leave(Collider& c);
+    // Frees what the world kept of a collider that left it.
+    void Forget(Collider& c);
     void ColliderChanged(Collider& c);
     void Join(RigidBody& rb);
     void Leave(RigidBody& rb);
@@ -119,6 +137,8 @@ class Simulation {
 
     // Called by the dynamics world between collision detection and the solver.
     void CollectContacts();
+    // Files a collider's or body's pose as changed.
+    void Mark(PoseMark& m);
 
   private:
     struct Side {
@@ -146,6 +166,10 @@ class Simulation {
     void UnplaceStatic(ColliderProxy& p);
     void Rebuild(BodyProxy& b);
     void SyncPoses(bool forStep);
+    void SyncStatic(ColliderProxy& p);
+    void SyncBody(BodyProxy& b, bool forStep);
+    void Track(PoseMark& m, Transform& t);
+    void Untrack(PoseMark& m);
     bool RefreshShape(ColliderProxy& p, Vector3 lossyScale);
     void WriteBack();
     void Sweep(BodyProxy& b);
@@ -167,10 +191,13 @@ class Simulation {
     std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<ColliderProxy>> parked_;  // of colliders that left; `index` is here
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::uint32_t nextSeq_ = 1;
     bool structureDirty_ = false;
-    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+    // Poses changed since they were last read, in the order they changed.
+    std::vector<PoseMark*> marked_, markedScratch_;
+    std::uint64_t syncPass_ = 0;
     bool stepping_ = false;
 
     std::vector<Pair> current_, previous_, entries_;

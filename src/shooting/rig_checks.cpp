@@ -1,0 +1,44 @@
+#include "shooting/rig_checks.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/content_checks.hpp"
+#include "shooting/aim/gun_positions.hpp"
+#include "shooting/crosshair/crosshair_reticle.hpp"
+#include "shooting/firing/bullet_ui.hpp"
+#include "shooting/firing/hand_animation.hpp"
+#include "shooting/weapons/gun_data.hpp"
+
+namespace {
+
+using Platform::FieldProblems;
+
+void Report(FieldProblems& p, std::string_view field, const std::vector<std::string>& messages) {
+    for (const std::string& m : messages) p.Fail(field, m);
+}
+
+void CheckPoints(const GunPointsHolder& holder, FieldProblems& p) {
+    Report(p, "gunPositions", CheckGunPoints(holder));
+}
+// The images are the object's children, not a field: the rule is filed under the component.
+void CheckCrosshair(const CrosshairReticle& crosshair, FieldProblems& p) {
+    Report(p, "images", CheckCrosshairReticle(crosshair));
+}
+void CheckMagazineDisplay(const BulletUI& ui, FieldProblems& p) {
+    Report(p, "startPositions", CheckBulletUI(ui));
+}
+void CheckReload(const GunData& gun, FieldProblems& p) {
+    Report(p, "gunReloadAnim", CheckReloadClip(gun));
+}
+
+}  // namespace
+
+void RegisterRigChecks() {
+    using Platform::ContentChecks;
+    ContentChecks::ForType<GunPointsHolder>(&CheckPoints);
+    ContentChecks::ForType<CrosshairReticle>(&CheckCrosshair);
+    ContentChecks::ForType<BulletUI>(&CheckMagazineDisplay);
+    ContentChecks::ForType<GunData>(&CheckReload);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// A bonus level's controller: the aim camera hands it the end of the level when the last group
+// is cleared.
+#include "platform/core/component.hpp"
+
+class BonusLevelContoller : public Platform::Component {
+  public:
+    virtual void LevelEndOffer() {}
+};

@@ -1,0 +1,98 @@
+#include "targets/scenario/level_scenario.hpp"
+
+#include <algorithm>
+
+#include "platform/render/outline.hpp"
+#include "targets/rats/rat_animation.hpp"
+
+namespace {
+
+bool IsDead(const Platform::SceneObject& rat) {
+    const RatAnimation* anim = rat.GetComponent<RatAnimation>();
+    return anim && anim->isDead;
+}
+
+void SetOutline(Platform::SceneObject& rat, bool on) {
+    if (Platform::Outline* outline = rat.GetComponent<Platform::Outline>()) outline->SetEnabled(on);
+}
+
+void Animate(Platform::SceneObject& rat) {
+    if (RatAnimation* anim = rat.GetComponent<RatAnimation>()) anim->RandomPlay();
+}
+
+// A rat listed twice is one rat.
+int DistinctRats(const Targets& group) {
+    std::vector<const Platform::SceneObject*> seen;
+    for (const auto& entry : group.mouseList) {
+        const Platform::SceneObject* rat = entry.get();
+        if (rat && std::find(seen.begin(), seen.end(), rat) == seen.end()) seen.push_back(rat);
+    }
+    return static_cast<int>(seen.size());
+}
+
+}  // namespace
+
+void LevelScenario::Awake() {
+    for (auto& group : targetsList) group.mouseCount = DistinctRats(group);
+    SetAllOutlineActivity(false);
+}
+
+void LevelScenario::SetIndexMouseActivity(bool isActive, int targetIndex) {
+    if (isActive) _shownGroup = targetIndex;
+    for (const auto& entry : targetsList.at(static_cast<std::size_t>(targetIndex)).mouseList) {
+        Platform::SceneObject* rat = entry.get();
+        if (!rat) continue;
+        if (isActive && IsDead(*rat)) continue;
+        rat->SetActive(isActive);
+        if (!isActive) continue;
+        SetOutline(*rat, true);
+        Animate(*rat);
+    }
+}
+
+void LevelScenario::SetAllMouseActivity(bool isActive, bool isExceptional, int exceptionIndex) {
+    for (std::size_t i = 0; i < targetsList.size(); ++i) {
+        if (isExceptional && static_cast<int>(i) == exceptionIndex) continue;
+        for (const auto& entry : targetsList[i].mouseList) {
+            Platform::SceneObject* rat = entry.get();
+            if (!rat) continue;
+            if (isActive && IsDead(*rat)) continue;
+            rat->SetActive(isActive);
+            if (isActive) Animate(*rat);
+        }
+    }
+}
+
+void LevelScenario::SetAllOutlineActivity(bool isActive) {
+    for (const auto& group : targetsList)
+        for (const auto& entry : group.mouseList)
+            if (Platform::SceneObject* rat = entry.get()) SetOutline(*rat, isActive);
+}
+
+void LevelScenario::SetIndexOutlineActivity(bool isActive, int targetIndex) {
+    for (const auto& entry : targetsList.at(static_cast<std::size_t>(targetIndex)).mouseList)
+        if (Platform::SceneObject* rat = entry.get()) SetOutline(*rat, isActive);
+}
+
+void LevelScenario::RandomAllMoussePlayAnim() {
+    for (std::size_t i = 0; i < targetsList.size(); ++i) {
+        if (_shownGroup >= 0 && static_cast<int>(i) != _shownGroup) continue;
+        for (const auto& entry : targetsList[i].mouseList) {
+            Platform::SceneObject* rat = entry.get();
+            if (!rat || IsDead(*rat)) continue;
+            rat->SetActive(true);
+            Animate(*rat);
+        }
+    }
+}
+
+std::vector<std::string> CheckLevelScenario(const LevelScenario& scenario) {
+    std::vector<std::string> errors;
+    if (scenario.targetsList.empty()) errors.push_back("the scenario has no rat group");
+    for (std::size_t i = 0; i < scenario.targetsList.size(); ++i) {
+        const Targets& group = scenario.targetsList[i];
+        if (DistinctRats(group) == 0) errors.push_back("group " + std::to_string(i) + " has no rat");
+        if (!group.target) errors.push_back("group " + std::to_string(i) + " has no stand point");
+    }
+    return errors;
+}

@@ -1,0 +1,16 @@
+#include "targets/targets_types.hpp"
+
+#include "platform/core/type_registry.hpp"
+#include "targets/bonus/bonus_level_contoller.hpp"
+#include "targets/rats/rat_animation.hpp"
+#include "targets/rats/rat_kill_trigger.hpp"
+#include "targets/scenario/level_scenario.hpp"
+
+void RegisterTargetsTypes() {
+    using Platform::TypeRegistry;
+    TypeRegistry::Register<LevelScenario>("LevelScenario");
+    TypeRegistry::Register<RatAnimation>("RatAnimation");
+    TypeRegistry::Register<RatKillTrigger>("RatKillTrigger");
+    TypeRegistry::Register<HeadShoot>("HeadShoot");
+    TypeRegistry::Register<BonusLevelContoller>("BonusLevelContoller");
+}

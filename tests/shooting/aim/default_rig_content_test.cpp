@@ -1,0 +1,160 @@
+// The default content's aim rig: every level carries a wired rig and a scenario the code can
+// finish, every weapon its poses and reload clip, the main scene its look pad, crosshair and
+// magazine display; and the first level, wired as the weapon spawner wires it, plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/startup/game_brain.hpp"
+#include "framework/level/level_brain.hpp"
+#include "framework/settings/global_settings_holder.hpp"
+#include "framework/settings/ui_brain.hpp"
+#include "framework/states/states.hpp"
+#include "game_types.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/input/scripted_input.hpp"
+#include "platform/navigation/nav_mesh.hpp"
+#include "platform/physics/layers.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/ui/screen.hpp"
+#include "shooting/aim/camera_move.hpp"
+#include "shooting/crosshair/crosshair_reticle.hpp"
+#include "shooting/firing/bullet_ui.hpp"
+#include "shooting/firing/hand_animation.hpp"
+#include "shooting/firing/shoot_controller.hpp"
+#include "shooting/look/fp_camera_look.hpp"
+#include "shooting/look/fp_lookpad.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
+#include "targets/scenario/level_scenario.hpp"
+
+namespace {
+
+using Vantor::Core::Level::LevelBrain;
+using ZP = CameraMove::ZoomProgress;
+
+struct DefaultRig : ::testing::Test {
+    Platform::MemorySink log;
+    Platform::ScopedLogSink logScope{log};
+    std::unique_ptr<Platform::Runtime> runtime;
+    Platform::ScriptedInput script;
+
+    DefaultRig() {
+        ratshot::RegisterGameTypes();
+        Vantor::Core::States::ResetStateInstances();
+        Platform::NavMesh::RemoveAllNavMeshData();
+        runtime = std::make_unique<Platform::Runtime>(
+            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 5});
+        GlobalSettingsHolder::SetResourceLookup(nullptr);
+        runtime->input().SetSource(&script);
+    }
+    ~DefaultRig() override { runtime.reset(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->Step(1.0 / 60.0);
+    }
+    Platform::Scene& Boot() {
+        Platform::Scene* scene = runtime->LoadScene("SampleScene");
+        if (!scene) throw std::runtime_error("no SampleScene");
+        return *scene;
+    }
+};
+
+TEST_F(DefaultRig, EveryLevelCarriesAWiredRigAndAFinishableScenario) {
+    const int ratMask = 1 << Platform::Layers::NameToLayer("Rat");
+    for (const auto& level : GlobalSettingsHolder::LevelSettings()->Levels) {
+        SCOPED_TRACE(level->levelName);
+        const Platform::SceneObject& tmpl = *level->prefab;
+        const auto* scenario = tmpl.GetComponentInChildren<LevelScenario>(true);
+        ASSERT_NE(scenario, nullptr);
+        EXPECT_EQ(CheckLevelScenario(*scenario), std::vector<std::string>{});
+        for (const auto& group : scenario->targetsList) {
+            const RotateClamps& c = group.rotateClamps;
+            EXPECT_TRUE(c.isClampXMax && c.isClampXMin && c.isClampYMax && c.isClampYMin);
+            EXPECT_LT(c.clampXMin, 0);
+            EXPECT_LT(c.clampYMin, 0);
+            EXPECT_GT(group.duration, 0);
+        }
+        const auto* camera = tmpl.GetComponentInChildren<CameraMove>(true);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_TRUE(camera->FovController && camera->GunController && camera->handAnimation &&
+                    camera->fpCameraLook);
+        EXPECT_TRUE(camera->FovController->TargetCamera() || camera->GetComponent<Platform::Camera>());
+        EXPECT_TRUE(camera->fpCameraLook->PlayerHead);
+        EXPECT_EQ(&camera->fpCameraLook->PlayerHead->gameObject(), &camera->gameObject());
+        const auto* shooter = tmpl.GetComponentInChildren<ShootController>(true);
+        ASSERT_NE(shooter, nullptr);
+        EXPECT_TRUE(shooter->handAnimation);
+        EXPECT_NE(shooter->layerMask & ratMask, 0);
+        EXPECT_NE(shooter->layerMask & 1, 0) << "the world";
+        EXPECT_EQ(shooter->layerMask & (1 << Platform::Layers::kIgnoreRaycast), 0);
+    }
+}
+
+TEST_F(DefaultRig, EveryWeaponHasItsPosesAndAReloadClip) {
+    Boot();
+    for (const auto& gun : WeaponsBrain::Instance()->allGuns) {
+        SCOPED_TRACE(gun->gunName);
+        ASSERT_TRUE(gun->gunPointsPrefab);
+        const auto* points = gun->gunPointsPrefab->GetComponent<GunPointsHolder>();
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(CheckGunPoints(*points), std::vector<std::string>{});
+        EXPECT_EQ(CheckReloadClip(*gun), std::vector<std::string>{});
+    }
+}
+
+TEST_F(DefaultRig, TheMainSceneHasTheLookPadCrosshairAndMagazineDisplay) {
+    Boot();
+    Frames(1);
+    ASSERT_TRUE(FP_Lookpad::Instance());
+    ASSERT_TRUE(CrosshairReticle::Instance());
+    EXPECT_EQ(CheckCrosshairReticle(*CrosshairReticle::Instance()), std::vector<std::string>{});
+    EXPECT_EQ(CrosshairReticle::Instance()->Sprites().size(), CrosshairReticle::kImageCount);
+    auto* magazine = Vantor::Core::UI::UIBrain::Instance()->bulletController.get();
+    ASSERT_NE(magazine, nullptr);
+    EXPECT_EQ(CheckBulletUI(*magazine), std::vector<std::string>{});
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(DefaultRig, TheFirstLevelWiredAsTheSpawnerWiresItPlaysByTouch) {
+    Boot();
+    Frames(2);
+    auto* levelObject = LevelBrain::Instance()->currentLevelObject.get();
+    ASSERT_NE(levelObject, nullptr);
+    auto* camera = levelObject->GetComponentInChildren<CameraMove>();
+    auto* shooter = levelObject->GetComponentInChildren<ShootController>();
+    auto* hands = camera->handAnimation.get();
+    GunData& gun = *WeaponsBrain::Instance()->currentGun;
+    // What the weapon spawner does: pose points, clips, the crosshair, then start.
+    Platform::SceneObject* points = Platform::Instantiate(*gun.gunPointsPrefab, &camera->transform());
+    camera->gunPositions = points->GetComponent<GunPointsHolder>()->gunPositions;
+    camera->crosshair = CrosshairReticle::Instance();
+    hands->shootClip = gun.gunShootAnim;
+    hands->reloadClip = gun.gunReloadAnim;
+    hands->idleClip = gun.gunIdleAnim;
+    hands->walkClip = gun.gunWalkAnim;
+    camera->Initialize();
+    shooter->Initialie();
+    hands->Initialize();
+    LevelBrain::Instance()->ForceStartLevel(false);
+    Frames(150);
+    ASSERT_EQ(camera->zoomProgress, ZP::ZoomOut);
+
+    const Platform::Vector2 centre{Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f};
+    script.Press(script.elapsed() + 0.01, centre);
+    Frames(70);  // the weapon holder takes a second to reach a pose
+    EXPECT_EQ(camera->zoomProgress, ZP::ZoomIn);
+    EXPECT_TRUE(shooter->lastTargetisMouse) << "the stand point faces its rat";
+    EXPECT_NEAR(camera->GunController->transform().position().y,
+                camera->GetState(GunPositionState::Aim)->targetTransform->position().y, 1e-3);
+
+    auto* scenario = LevelScenario::Instance().get();
+    for (int left = scenario->targetsList[0].mouseCount; left > 0; --left) camera->DeadMouse();
+    Frames(90);
+    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
+              Vantor::Core::States::LevelSuccessState::Instance());
+}
+
+}  // namespace
