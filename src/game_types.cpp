@@ -1,5 +1,6 @@
 #include "game_types.hpp"
 
+#include "ads/ads_types.hpp"
 #include "framework/framework_checks.hpp"
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
@@ -8,9 +9,12 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "store/catalogue/store_checks.hpp"
+#include "store/store_types.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
@@ -29,10 +33,14 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterTargetsTypes();
+    RegisterAdsTypes();
+    RegisterProgressionTypes();
+    RegisterStoreTypes();
     RegisterFrameworkChecks();
     RegisterWeaponChecks();
     RegisterRigChecks();
     RegisterTargetsChecks();
+    RegisterStoreChecks();
 }
 
 }  // namespace ratshot

@@ -42,15 +42,16 @@ struct GameBoot : ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
     }
-    static bool InMainMenu() {
+    // The main menu lasts one frame: the level's weapon spawner starts the level at its end.
+    static bool InGameplay() {
         auto game = Vantor::Core::GameBrain::Instance();
-        return game && game->CurrentState() == Vantor::Core::States::MainMenuState::Instance();
+        return game && game->CurrentState() == Vantor::Core::States::GamePlayState::Instance();
     }
 };
 
 }  // namespace
 
-TEST_F(GameBoot, FreshSaveStartsOnTheFirstLevelInTheMainMenu) {
+TEST_F(GameBoot, FreshSaveStartsAndPlaysTheFirstLevel) {
     ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
     Frames(5);
     auto brain = LevelBrain::Instance();
@@ -60,7 +61,7 @@ TEST_F(GameBoot, FreshSaveStartsOnTheFirstLevelInTheMainMenu) {
     EXPECT_EQ(Vantor::Core::PrefsBrain::LevelNumber(), 1);
     EXPECT_EQ(brain->currentLevel->levelType, LevelType::Tutorial);
     EXPECT_TRUE(brain->currentLevelObject);
-    EXPECT_TRUE(InMainMenu());
+    EXPECT_TRUE(InGameplay());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
@@ -98,7 +99,7 @@ TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
     EXPECT_GE(frames, 54);  // 0.9 s at 60 frames per second
     Frames(2);
     EXPECT_TRUE(LevelBrain::Instance());
-    EXPECT_TRUE(InMainMenu());
+    EXPECT_TRUE(InGameplay());
 }
 
 TEST(GameBootSave, SavedProgressSurvivesARestart) {
@@ -159,7 +160,7 @@ TEST(GameBootOrder, AMainSceneInReverseOrderBootsLikeTheAuthoredOne) {
     ASSERT_TRUE(brain && brain->currentLevel);
     EXPECT_TRUE(brain->currentLevelObject);
     EXPECT_EQ(brain->currentLevel->levelType, LevelType::Tutorial);
-    EXPECT_TRUE(GameBoot::InMainMenu());
+    EXPECT_TRUE(GameBoot::InGameplay());
     auto weapons = WeaponsBrain::Instance();
     ASSERT_TRUE(weapons && weapons->currentGun);
     EXPECT_TRUE(

@@ -9,7 +9,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "autoplay/bot.hpp"
+#include "autoplay/play_watch.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
@@ -156,7 +159,8 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     Platform::ScopedLogSink logScope(logSink);
 
     std::string kept;
-    if (options.fresh && SaveExists(options.savePath)) {
+    // A run on a chosen level is a fresh run.
+    if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
         kept = KeptSaveName(options.savePath);
         try {
             KeepOldSave(options.savePath, kept);
@@ -189,8 +193,23 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
                 reporter.Line() << "error: " << issue.ToString() << '\n';
             return 1;
         }
+        if (options.level > 0) {
+            const auto levels = GlobalSettingsHolder::LevelSettings();
+            const int count = levels ? static_cast<int>(levels->Levels.size()) : 0;
+            if (options.level > count) {
+                reporter.Line() << "error: --level " << options.level << ": the pack's list has " << count
+                                << (count == 1 ? " level" : " levels") << '\n';
+                return 1;
+            }
+            Vantor::Core::PrefsBrain::SetLevelIndex(options.level - 1);
+            Vantor::Core::PrefsBrain::SetLevelNumber(options.level);
+            reporter.Line() << "starting on level " << options.level << '\n';
+        }
         Vantor::Core::States::ResetStateInstances();
         reporter.WatchStates();
+        Autoplay::Bot bot;
+        Autoplay::PlayWatch watch;
+        runtime.input().SetSource(&bot);
 
         if (!runtime.LoadScene(options.scene)) {
             reporter.Line() << "error: the pack has no scene \"" << options.scene << "\"\n";
@@ -201,10 +220,13 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
         long long run = 0;
         const auto wallStart = std::chrono::steady_clock::now();
-        for (; !g_stop && (options.seconds <= 0.0 || run < frames); ++run) {
+        for (; !g_stop && !bot.stopped() && (options.seconds <= 0.0 || run < frames); ++run) {
             runtime.Step(frame);
             reporter.Poll(runtime.engine());
+            for (const Autoplay::PlayEvent& e : watch.Poll()) reporter.Line() << e.text << '\n';
         }
+        runtime.input().SetSource(nullptr);
+        if (bot.stopped()) reporter.Line() << "bot stops: " << bot.stopReason() << '\n';
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
         reporter.Line() << (g_stop ? "stopped" : "done") << " after " << run << " frames\n";
         err << "autoplay speed: " << static_cast<double>(run) * frame << " simulated s in " << wall.count()

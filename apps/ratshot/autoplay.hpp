@@ -16,9 +16,11 @@ struct AutoplayOptions {
     double frameRate = 60.0;
     std::uint32_t seed = 1;
     std::string analyticsPath;  // JSON lines of every analytics event; empty for none
+    int level = 0;              // a fresh run starting on this level number of the pack's list; 0: the save's
 };
 
-// Prints the run to `out`; the speed (simulated seconds per wall second) goes to `err`, so that
+// The bot plays; the run ends when the bot stops (at a screen not built yet) or when the seconds
+// are up. Prints the run to `out`; the speed (simulated seconds per wall second) goes to `err`, so that
 // `out` is the same for every run with the same seed and save.
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 

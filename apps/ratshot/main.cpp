@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
     autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
+    autoplayCmd->add_option("--level", play.level, "Start a fresh run on level number N of the pack's list")
+        ->check(CLI::PositiveNumber);
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines");
 

@@ -6,9 +6,11 @@
 
 #include "platform/content/content_checks.hpp"
 #include "shooting/aim/gun_positions.hpp"
+#include "shooting/bullets/lerp_example.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
+#include "shooting/model/weapon.hpp"
 #include "shooting/weapons/gun_data.hpp"
 
 namespace {
@@ -33,6 +35,22 @@ void CheckReload(const GunData& gun, FieldProblems& p) {
     Report(p, "gunReloadAnim", CheckReloadClip(gun));
 }
 
+// The bullet's body and the model's renderers are objects of other templates, joined only once the
+// whole pack is read.
+void CheckBulletsAndModels(Platform::PackProblems& p) {
+    for (const auto& [name, gun] : p.AssetsUnder<GunData>("")) {
+        if (gun->bullet)
+            for (const std::string& m : CheckLerpBullet(*gun->bullet))
+                p.Fail(name, "/bullet", "GunData.bullet: " + m);
+        const Weapon* model = gun->gunPrefab ? gun->gunPrefab->GetComponent<Weapon>() : nullptr;
+        if (gun->gunPrefab && !model)
+            p.Fail(name, "/gunPrefab", "GunData.gunPrefab: the model has no Weapon");
+        if (model)
+            for (const std::string& m : CheckWeaponModel(*model))
+                p.Fail(name, "/gunPrefab", "GunData.gunPrefab: " + m);
+    }
+}
+
 }  // namespace
 
 void RegisterRigChecks() {
@@ -41,4 +59,5 @@ void RegisterRigChecks() {
     ContentChecks::ForType<CrosshairReticle>(&CheckCrosshair);
     ContentChecks::ForType<BulletUI>(&CheckMagazineDisplay);
     ContentChecks::ForType<GunData>(&CheckReload);
+    ContentChecks::ForPack(&CheckBulletsAndModels);
 }

@@ -5,6 +5,7 @@
 #include "shooting/aim/fov_controller.hpp"
 #include "shooting/aim/gun_controller.hpp"
 #include "shooting/aim/gun_positions.hpp"
+#include "shooting/bullets/lerp_example.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
@@ -14,6 +15,8 @@
 #include "shooting/look/fp_input.hpp"
 #include "shooting/look/fp_lookpad.hpp"
 #include "shooting/look/small_behaviours.hpp"
+#include "shooting/model/weapon.hpp"
+#include "shooting/model/weapon_spawner.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/create_new_skin.hpp"
@@ -46,4 +49,9 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<HandAnimation>("HandAnimation");
     TypeRegistry::Register<BulletUI>("BulletUI");
     TypeRegistry::Register<MyHapticController>("MyHapticController");
+    TypeRegistry::Register<Weapon>("Weapon");
+    TypeRegistry::Register<ArmSkinChanger>("ArmSkinChanger");
+    TypeRegistry::Register<WeaponSpawner>("WeaponSpawner");
+    TypeRegistry::Register<LerpExample>("LerpExample");
+    TypeRegistry::Register<ShotgunBullet>("ShotgunBullet");
 }

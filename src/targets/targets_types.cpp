@@ -2,6 +2,8 @@
 
 #include "platform/core/type_registry.hpp"
 #include "targets/bonus/bonus_level_contoller.hpp"
+#include "targets/rats/health_bar.hpp"
+#include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_animation.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/scenario/level_scenario.hpp"
@@ -12,5 +14,8 @@ void RegisterTargetsTypes() {
     TypeRegistry::Register<RatAnimation>("RatAnimation");
     TypeRegistry::Register<RatKillTrigger>("RatKillTrigger");
     TypeRegistry::Register<HeadShoot>("HeadShoot");
+    TypeRegistry::Register<HealthBar>("HealthBar");
+    TypeRegistry::Register<HeadshotUI>("HeadshotUI");
+    TypeRegistry::Register<RagdollForce>("RagdollForce");
     TypeRegistry::Register<BonusLevelContoller>("BonusLevelContoller");
 }

@@ -2,6 +2,7 @@
 
 #include "framework/settings/global_settings_holder.hpp"
 #include "shooting/firing/bullet_ui.hpp"
+#include "targets/rats/health_bar.hpp"
 
 namespace Vantor::Core::UI {
 
@@ -9,13 +10,13 @@ Platform::Ref<Core::UISettings> UIBrain::UISettings() {
     return GlobalSettingsHolder::UISettings();
 }
 
-// headshotUI and currentTemplate join the authored fields together with their
-// classes.
+// currentTemplate joins the authored fields together with its class.
 void UIBrain::Reflect(Platform::FieldVisitor& v) {
     Singleton::Reflect(v);
     v("goldParticle", goldParticle);
     v("mainCanvas", mainCanvas);
     v("bulletController", bulletController);
+    v("headshotUI", headshotUI);
     v("laserPoint", laserPoint);
     v("gameplayStoreButton", gameplayStoreButton);
     v("timerFillImage", timerFillImage);

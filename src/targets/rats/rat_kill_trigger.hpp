@@ -1,24 +1,58 @@
 #pragma once
-// The body and head trigger volumes of a rat. The aim ray tells a rat from the scenery by them.
+// A rat's body and head trigger volumes. A "Bullet"-tagged body entering the body volume kills an
+// ordinary rat and wounds a boss; entering the head volume kills any rat and counts a headshot.
+// A kill replaces the animated rat by a posed ragdoll copy that belongs to the level, counts the
+// rat, and reports it to the aim camera, which counts it off its group.
+#include <string>
+#include <vector>
+
+#include "platform/animation/clip_transition.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/core/transform.hpp"
+
+class HealthBar;
 
 class RatKillTrigger : public Platform::Component {
   public:
-    Platform::Ref<Platform::Transform> ratParent;
+    Platform::Ref<Platform::Transform> ratParent;  // the root: RatAnimation, skinned mesh at child 1
     bool isDead = false;
-    bool isBoss = false;
+    Platform::Ref<Platform::SceneObject> deadMouse;  // the ragdoll template, skinned mesh at child 1
+    bool isBoss = false;                             // a boss survives its first body hit
+    bool _isBoss = false;                            // the boss took that hit
+    Platform::ClipTransition hit;
+    Platform::ClipTransition walk;
+    Platform::ClipTransition idle;
+    Platform::ClipTransition dead;
+    Platform::Ref<HealthBar> healthBar;
 
-    void Reflect(Platform::FieldVisitor& v) override {
-        v("ratParent", ratParent);
-        v("isBoss", isBoss);
-    }
+    // The single kill operation: the ragdoll copy, or null when the rat was already dead (or has
+    // no ragdoll template).
+    Platform::SceneObject* Dead();
+    // The headshot overlay, then the kill; a dead rat shows nothing.
+    void HeadShoot();
+    void Walk();
+    void Idle();
+    // Alive and shown again; the boss flag, the animation's flag and the group counts stay.
+    void ResetRat();
+
+    void OnTriggerEnter(Platform::Collider& other) override;
+    void Reflect(Platform::FieldVisitor& v) override;
+
+  private:
+    void PlayOnRat(const Platform::ClipTransition& clip);
+    Platform::SceneObject* SpawnRagdoll();
 };
 
 class HeadShoot : public Platform::Component {
   public:
     Platform::Ref<RatKillTrigger> ratKillTrigger;
 
+    void OnTriggerEnter(Platform::Collider& other) override;
     void Reflect(Platform::FieldVisitor& v) override { v("ratKillTrigger", ratKillTrigger); }
 };
+
+// Authoring problems of a rat: its root, its animation, the skinned meshes of the rat and of its
+// ragdoll (tagged "deadRat", with a RagdollForce) and bone lists of one length.
+std::vector<std::string> CheckRat(const RatKillTrigger& rat);

@@ -1,0 +1,460 @@
+#include "autoplay/bot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/level/level_brain.hpp"
+#include "framework/startup/game_brain.hpp"
+#include "framework/states/states.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
+#include "shooting/aim/camera_move.hpp"
+#include "shooting/firing/hand_animation.hpp"
+#include "shooting/firing/shoot_controller.hpp"
+#include "shooting/look/fp_camera_look.hpp"
+#include "shooting/look/fp_lookpad.hpp"
+#include "targets/rats/rat_kill_trigger.hpp"
+#include "targets/rats/rat_sightings.hpp"
+
+namespace Autoplay {
+namespace {
+
+using Platform::Vector2;
+using Platform::Vector3;
+using ZP = CameraMove::ZoomProgress;
+namespace States = Vantor::Core::States;
+
+States::State* GameState() {
+    auto* game = Vantor::Core::GameBrain::Instance().get();
+    return game ? game->CurrentState() : nullptr;
+}
+
+ShootController* Shooter() {
+    auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
+    Platform::SceneObject* object = level ? level->currentLevelObject.get() : nullptr;
+    if (!object) return nullptr;
+    // Looked up once per level: a large level's tree is long to walk every frame.
+    static Platform::ObjectId cachedLevel{};
+    static Platform::Ref<ShootController> cached;
+    if (cachedLevel != object->id() || !cached) {
+        cachedLevel = object->id();
+        cached = object->GetComponentInChildren<ShootController>();
+    }
+    return cached.get();
+}
+
+// Degrees: yaw about the vertical, positive to the right; pitch, positive up.
+Vector2 Angles(Vector3 direction) {
+    const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    return {std::atan2(direction.x, direction.z) * Platform::Mathf::Rad2Deg,
+            std::atan2(direction.y, flat) * Platform::Mathf::Rad2Deg};
+}
+
+Vector3 CentreOf(const Platform::Collider& collider) {
+    return collider.transform().TransformPoint(collider.center());
+}
+
+bool Alive(const RatKillTrigger& rat) {
+    return !rat.isDead && rat.gameObject().activeInHierarchy();
+}
+
+// The rat a collider belongs to, by its body or its head.
+const RatKillTrigger* RatOf(const Platform::Collider* collider) {
+    if (!collider) return nullptr;
+    const Platform::SceneObject& object = collider->gameObject();
+    if (const auto* body = object.GetComponent<RatKillTrigger>()) return body;
+    if (const auto* head = object.GetComponent<HeadShoot>()) return head->ratKillTrigger.get();
+    return nullptr;
+}
+
+// Whether a point of the screen is where a touch reaches the look pad first.
+bool PadAt(Vector2 point, const FP_Lookpad& pad) {
+    static thread_local std::vector<Platform::RaycastResult> hits;
+    Platform::EventSystem::RaycastAll(point, hits);
+    if (hits.empty()) return false;
+    for (const Platform::SceneObject* o = hits.front().gameObject.get(); o; o = o->parent())
+        if (o == &pad.gameObject()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Bot::BulletsInFlight() {
+    // Bullets fly as children of the level object.
+    auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
+    const Platform::SceneObject* object = level ? level->currentLevelObject.get() : nullptr;
+    if (!object) return false;
+    for (int i = 0; i < object->childCount(); ++i) {
+        const Platform::SceneObject* child = object->child(i);
+        if (child->activeSelf() && child->CompareTag("Bullet")) return true;
+    }
+    return false;
+}
+
+bool Bot::Playable() const {
+    if (GameState() != States::GamePlayState::Instance()) return false;
+    CameraMove* camera = CameraMove::Instance().get();
+    FP_Lookpad* pad = FP_Lookpad::Instance().get();
+    if (!camera || !pad || camera->isLevelEnded || camera->zoomProgress != ZP::ZoomOut) return false;
+    if (camera->handAnimation && camera->handAnimation->isReload) return false;
+    if (camera->fpCameraLook && !camera->fpCameraLook->isMove) return false;
+    const ShootController* shooter = Shooter();
+    // An empty magazine is about to be reloaded.
+    return shooter && !(shooter->magazine > 0 && shooter->reloadCount >= shooter->magazine);
+}
+
+bool Bot::InFlight(const RatKillTrigger* rat) const {
+    for (const Pending& p : pending_)
+        if (p.rat == rat->id()) return true;
+    return false;
+}
+
+bool Bot::AimPoint(const RatKillTrigger& rat, Vector3& point) {
+    // Points a player would try: the head, the middle of the body, then towards its edges.
+    Vector3 candidates[6];
+    int n = 0;
+    const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
+    for (const HeadShoot* head : root->GetComponentsInChildren<HeadShoot>())
+        if (head->ratKillTrigger.get() == &rat)
+            if (const auto* collider = head->GetComponent<Platform::Collider>();
+                collider && collider->enabled()) {
+                candidates[n++] = CentreOf(*collider);
+                break;
+            }
+    if (const auto* body = rat.GetComponent<Platform::Collider>()) {
+        const Platform::ColliderShape shape = body->shape();
+        const Vector3 c = shape.center;
+        const Vector3 half = shape.kind == Platform::ColliderShape::Kind::Box
+                                 ? shape.size * 0.3f
+                                 : Vector3{shape.radius, shape.radius, shape.radius} * 0.6f;
+        const Platform::Transform& t = body->transform();
+        for (const Vector3 local : {c, c + Vector3{0, half.y, 0}, c - Vector3{0, half.y, 0},
+                                    c + Vector3{half.x, 0, 0}, c - Vector3{half.x, 0, 0}})
+            if (n < 6) candidates[n++] = t.TransformPoint(local);
+    }
+    if (n == 0) return false;
+    point = candidates[0];
+    const ShootController* shooter = Shooter();
+    CameraMove* camera = CameraMove::Instance().get();
+    if (!shooter || !camera) return true;
+    const Vector3 eye = camera->transform().position();
+    for (int i = 0; i < n; ++i) {
+        const Vector3 to = candidates[i] - eye;
+        const float distance = to.magnitude();
+        Platform::RaycastHit hit;
+        if (distance > 0.0f &&
+            Platform::PhysicsWorld::Current().Raycast(eye, to / distance, distance + 1.0f, shooter->layerMask,
+                                                      hit) &&
+            RatOf(hit.collider.get()) == &rat) {
+            point = candidates[i];
+            return true;
+        }
+    }
+    // Hidden: aiming there anyway pushes away what is in front.
+    return false;
+}
+
+Vector2 Bot::AimError(Vector3 point) {
+    const Platform::Transform& eye = CameraMove::Instance()->transform();
+    const Vector2 want = Angles(point - eye.position());
+    const Vector2 have = Angles(eye.forward());
+    return {Platform::Mathf::DeltaAngle(have.x, want.x), want.y - have.y};
+}
+
+RatKillTrigger* Bot::ChooseRat() {
+    CurrentGroupRats(sightings_);
+    RatKillTrigger* best = nullptr;
+    float bestTurn = 0.0f;
+    auto consider = [&](bool allowSkipped) {
+        for (const RatSighting& seen : sightings_) {
+            RatKillTrigger* rat = seen.rat.get();
+            if (!rat || !Alive(*rat) || InFlight(rat)) continue;
+            if (!allowSkipped && std::find(skipped_.begin(), skipped_.end(), rat->id()) != skipped_.end())
+                continue;
+            Vector3 point;
+            // A hidden rat is chosen only when no rat is in sight.
+            const float hidden = AimPoint(*rat, point) ? 0.0f : 1000.0f;
+            const float turn = AimError(point).magnitude() + hidden;
+            if (!best || turn < bestTurn) {
+                best = rat;
+                bestTurn = turn;
+            }
+        }
+    };
+    consider(false);
+    if (!best) consider(true);
+    return best;
+}
+
+bool Bot::OnRat(const RatKillTrigger& rat) {
+    return RatOnRay() == &rat;
+}
+
+const RatKillTrigger* Bot::RatOnRay() {
+    const ShootController* shooter = Shooter();
+    if (!shooter || !shooter->lastTargetisMouse) return nullptr;
+    const RatKillTrigger* rat = RatOf(shooter->targetHitInfo.collider.get());
+    return rat && Alive(*rat) ? rat : nullptr;
+}
+
+bool Bot::WeaponReady() {
+    // Right after a shot the weapon is still recovering: a release then fires nothing.
+    const ShootController* shooter = Shooter();
+    return shooter && shooter->isFire && !shooter->isAuto;
+}
+
+void Bot::Begin(Platform::InputSystem& input, double now) {
+    target_ = ChooseRat();
+    FP_Lookpad* pad = FP_Lookpad::Instance().get();
+    if (!target_ || !pad) return;
+    Vector3 point;
+    AimPoint(*target_, point);
+    const Vector2 error = AimError(point);
+    const float w = static_cast<float>(Platform::Screen::width());
+    const float h = static_cast<float>(Platform::Screen::height());
+    const float m = settings_.margin;
+    // Land so that the drag the error asks for fits between the margins.
+    auto land = [&](float size, float err, float gain) {
+        const float need = std::clamp(err / gain, -(1 - 2 * m) * size, (1 - 2 * m) * size);
+        return std::clamp(0.5f * size - 0.5f * need, m * size, (1 - m) * size);
+    };
+    Vector2 at{land(w, error.x, gain_.x), land(h, error.y, gain_.y)};
+    // Something over the pad there: try points closer to the middle.
+    for (int i = 0; i < 8 && !PadAt(at, *pad); ++i) at = at + (Vector2{0.5f * w, 0.5f * h} - at) * 0.5f;
+    if (!PadAt(at, *pad)) {
+        Stop("nothing on the screen lets a finger reach the look pad");
+        return;
+    }
+    input.TouchDown(settings_.finger, at);
+    finger_ = at;
+    fingerDown_ = true;
+    dragStarted_ = false;
+    aimStart_ = now;
+    steadyFrames_ = 0;
+    lastForward_ = CameraMove::Instance()->transform().forward();
+    lastAngles_ = Angles(lastForward_);
+    dragged_ = {};
+    turned_ = {};
+    goal_ = at;
+    edge_ = 0;
+    phase_ = Phase::Aiming;
+}
+
+void Bot::Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now) {
+    Lift(input);
+    if (at) pending_.push_back({at->id(), now, false});
+    ++shots_;
+    skipped_.clear();
+    phase_ = Phase::Fired;
+}
+
+void Bot::Lift(Platform::InputSystem& input) {
+    if (fingerDown_) input.TouchUp(settings_.finger, finger_);
+    fingerDown_ = false;
+}
+
+void Bot::Aim(Platform::InputSystem& input, double now) {
+    CameraMove* camera = CameraMove::Instance().get();
+    if (!camera || camera->isLevelEnded || GameState() != States::GamePlayState::Instance() ||
+        (camera->zoomProgress != ZP::ZoomIn && camera->zoomProgress != ZP::ZoomInLoading)) {
+        // The camera moved on (a travel, a reload, the end): a lift now fires at nothing that counts.
+        Lift(input);
+        phase_ = Phase::Waiting;
+        return;
+    }
+    if (!target_ || !Alive(*target_) || InFlight(target_.get())) {
+        target_ = ChooseRat();
+        aimStart_ = now;
+        if (!target_) {
+            Lift(input);
+            phase_ = Phase::Waiting;
+            return;
+        }
+    }
+    const Vector3 forward = camera->transform().forward();
+    const Vector2 angles = Angles(forward);
+    const bool steady = Vector3::Angle(forward, lastForward_) < 0.01f;
+    turned_ =
+        turned_ + Vector2{Platform::Mathf::DeltaAngle(lastAngles_.x, angles.x), angles.y - lastAngles_.y};
+    lastForward_ = forward;
+    lastAngles_ = angles;
+    steadyFrames_ = steady ? steadyFrames_ + 1 : 0;
+
+    const float w = static_cast<float>(Platform::Screen::width());
+    const float h = static_cast<float>(Platform::Screen::height());
+    const float m = settings_.margin;
+    Vector3 point;
+    const bool visible = AimPoint(*target_, point);
+    const Vector2 error = AimError(point);
+
+    if (edge_ != 0) {
+        // Held at a side edge the view keeps turning slowly: fire as the crosshair crosses the rat,
+        // and come back once the turn has gone past it.
+        if (finger_.x == goal_.x) {
+            if (camera->zoomProgress == ZP::ZoomIn && OnRat(*target_) && WeaponReady()) {
+                Fire(input, target_.get(), now);
+                return;
+            }
+            if (error.x * static_cast<float>(edge_) <= 0.0f || now - aimStart_ > settings_.aimPatience) {
+                goal_.x = edge_ > 0 ? (1 - m) * w : m * w;
+                edge_ = 0;
+                aimStart_ = now;
+            }
+        }
+    } else if (finger_.x == goal_.x && finger_.y == goal_.y) {
+        // The view still turns from the last drag: watch where it settles before correcting.
+        if (steadyFrames_ < 2) return;
+        // What the drag did teaches how far a pixel turns the view.
+        auto learn = [](float dragged, float turned, float& gain) {
+            if (std::abs(dragged) < 8.0f || dragged * turned <= 0.0f) return;
+            gain = std::clamp(turned / dragged, 0.003f, 1.0f);
+        };
+        learn(dragged_.x, turned_.x, gain_.x);
+        learn(dragged_.y, turned_.y, gain_.y);
+        dragged_ = {};
+        turned_ = {};
+
+        // Whatever living rat the crosshair is on is worth the bullet, unless one is on its way to it.
+        const RatKillTrigger* onRay = RatOnRay();
+        const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay);
+        // A hidden rat: a shot at what covers it pushes that away.
+        const bool push =
+            !visible && error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience;
+        if (camera->zoomProgress == ZP::ZoomIn && WeaponReady() &&
+            (onRay == target_.get() || onOther || push)) {
+            Fire(input, onRay, now);
+            return;
+        }
+        if (now - aimStart_ > settings_.aimPatience) {
+            skipped_.push_back(target_.id());
+            target_ = nullptr;
+            return;
+        }
+        Vector2 step{error.x / gain_.x, error.y / gain_.y};
+        // The interface starts a drag only past a few pixels; a small correction overshoots a little.
+        if (!dragStarted_) {
+            const float length = step.magnitude();
+            if (length < 12.0f) step = length > 0.0f ? step * (12.0f / length) : Vector2{12.0f, 0.0f};
+        }
+        goal_ = {std::clamp(finger_.x + step.x, m * w, (1 - m) * w),
+                 std::clamp(finger_.y + step.y, m * h, (1 - m) * h)};
+        const bool stuckX = std::abs(goal_.x - finger_.x) < 0.5f && std::abs(step.x) >= 0.5f;
+        const bool stuckY = std::abs(goal_.y - finger_.y) < 0.5f && std::abs(step.y) >= 0.5f;
+        if (stuckX) {
+            edge_ = step.x > 0 ? 1 : -1;
+            goal_.x = edge_ > 0 ? 0.885f * w : 0.115f * w;
+        } else if (stuckY) {
+            // No room left to tilt: lift (the shot is lost) and take hold again.
+            Lift(input);
+            phase_ = Phase::Fired;
+            return;
+        }
+    }
+    const Vector2 move = goal_ - finger_;
+    const float length = move.magnitude();
+    if (length <= 0.0f) return;
+    const Vector2 done = length > settings_.maxStep ? move * (settings_.maxStep / length) : move;
+    finger_ = length > settings_.maxStep ? finger_ + done : goal_;
+    dragged_ = dragged_ + done;
+    input.TouchMove(settings_.finger, finger_);
+    dragStarted_ = true;
+    steadyFrames_ = 0;
+}
+
+bool Bot::PressButton(const Platform::SceneObject& element) {
+    if (stopped() || fingerDown_) return false;
+    const auto* rect = element.GetComponent<Platform::RectTransform>();
+    if (!rect || !element.activeInHierarchy()) return false;
+    const Platform::Rect r = rect->screenRect();
+    const Vector2 at{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
+    static thread_local std::vector<Platform::RaycastResult> hits;
+    Platform::EventSystem::RaycastAll(at, hits);
+    if (hits.empty()) return false;
+    bool onTop = false;
+    for (const Platform::SceneObject* o = hits.front().gameObject.get(); o && !onTop; o = o->parent())
+        onTop = o == &element;
+    if (!onTop) return false;
+    taps_.push_back({at, 2, false});
+    return true;
+}
+
+bool Bot::FeedTap(Platform::InputSystem& input) {
+    if (taps_.empty()) return false;
+    Tap& tap = taps_.front();
+    if (!tap.pressed) {
+        input.TouchDown(settings_.finger, tap.at);
+        tap.pressed = true;
+    } else if (--tap.framesLeft <= 0) {
+        input.TouchUp(settings_.finger, tap.at);
+        taps_.erase(taps_.begin());
+    }
+    return true;
+}
+
+void Bot::Stop(std::string why) {
+    if (stopped()) return;
+    stopReason_ = std::move(why);
+    phase_ = Phase::Stopped;
+}
+
+void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
+    if (stopped()) {
+        Lift(input);
+        return;
+    }
+    const double now = time.unscaledTime;
+    // A rat fired at is left alone while its bullet is on its way: until the bullet is seen to
+    // land, or for the grace when it is never seen.
+    const bool flying = BulletsInFlight();
+    for (Pending& p : pending_) p.seen = p.seen || flying;
+    std::erase_if(pending_, [&](const Pending& p) {
+        return p.seen ? !flying : now - p.firedAt >= settings_.bulletGrace;
+    });
+
+    States::State* state = GameState();
+    if (state == States::LevelSuccessState::Instance() || state == States::LevelFailedState::Instance()) {
+        Lift(input);
+        Stop("the screens after a level's end are not built yet");
+        return;
+    }
+    // A level whose end shows nothing the bot knows (a bonus level's offer) is where it stops.
+    const CameraMove* camera = CameraMove::Instance().get();
+    if (!camera || !camera->isLevelEnded)
+        endedAt_ = -1.0;
+    else if (endedAt_ < 0.0)
+        endedAt_ = now;
+    if (endedAt_ >= 0.0 && now - endedAt_ > settings_.idleLimit * 0.5 &&
+        state == States::GamePlayState::Instance()) {
+        Lift(input);
+        Stop("the screens after a level's end are not built yet");
+        return;
+    }
+    if (lastBusy_ < 0.0 || state == States::GamePlayState::Instance() || !taps_.empty()) lastBusy_ = now;
+    if (now - lastBusy_ > settings_.idleLimit) {
+        Stop("no level has started and the screen offers nothing to press");
+        return;
+    }
+    if (phase_ != Phase::Aiming && FeedTap(input)) return;
+
+    switch (phase_) {
+        case Phase::Waiting:
+            if (Playable()) Begin(input, now);
+            break;
+        case Phase::Aiming:
+            Aim(input, now);
+            break;
+        case Phase::Fired: {
+            CameraMove* camera = CameraMove::Instance().get();
+            if (!camera || camera->zoomProgress != ZP::ZoomIn) phase_ = Phase::Waiting;
+            break;
+        }
+        case Phase::Stopped:
+            break;
+    }
+}
+
+}  // namespace Autoplay

@@ -1,0 +1,120 @@
+#pragma once
+// A player made of code. It looks at what is on the screen (the camera, the rats of the group the
+// camera faces, the aim state, the magazine, the game state) and answers only with a finger:
+// down on the look pad, drag until the aim ray is on a rat's head or body, lift to fire. It waits
+// out reloads and travels, never fires again at a rat whose bullet is still on its way, and presses
+// screen buttons by touching them where the interface event system finds them. It holds no random
+// source of its own, so a seed and a save decide a whole run.
+#include <string>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/input/input_system.hpp"
+#include "targets/rats/rat_sightings.hpp"
+
+namespace Platform {
+class SceneObject;
+}  // namespace Platform
+
+class RatKillTrigger;
+
+namespace Autoplay {
+
+struct BotSettings {
+    int finger = 0;
+    // Most seconds a fired-at rat is left alone while no bullet is seen flying to it.
+    double bulletGrace = 1.0;
+    // Seconds of aiming at one rat before the bot tries another of the group.
+    double aimPatience = 4.0;
+    // The finger stays this far (a fraction of the screen) from the edges, where the view turns
+    // on its own.
+    float margin = 0.16f;
+    // Most pixels the finger moves in one frame.
+    float maxStep = 60.0f;
+    // Seconds outside gameplay with nothing to press before the bot gives up.
+    double idleLimit = 10.0;
+};
+
+class Bot final : public Platform::InputSource {
+  public:
+    enum class Phase { Waiting, Aiming, Fired, Stopped };
+
+    explicit Bot(BotSettings settings = {}) : settings_(settings) {}
+
+    void Feed(Platform::InputSystem& input, const Platform::TimeState& time) override;
+
+    // Touches `element` once, where a player would see it: at the middle of its screen rectangle,
+    // and only when the event system finds it (or a child) on top there. Returns whether the tap
+    // was queued; it lands in the next frames.
+    bool PressButton(const Platform::SceneObject& element);
+
+    // Stops playing, lifting the finger first; `why` says what the bot cannot go on with.
+    void Stop(std::string why);
+
+    Phase phase() const { return phase_; }
+    bool stopped() const { return phase_ == Phase::Stopped; }
+    const std::string& stopReason() const { return stopReason_; }
+    int shotsFired() const { return shots_; }
+
+  private:
+    struct Pending {
+        Platform::ObjectId rat;
+        double firedAt;
+        bool seen;  // its bullet was seen flying
+    };
+    struct Tap {
+        Platform::Vector2 at;
+        int framesLeft;  // frames until the lift
+        bool pressed;
+    };
+
+    bool Playable() const;
+    bool InFlight(const RatKillTrigger* rat) const;
+    static bool BulletsInFlight();
+    // The nearest turn away among the rats of the group the camera faces, those in sight first.
+    RatKillTrigger* ChooseRat();
+    // The point to aim at: the head when the rat has one and it is in sight, else a point of the
+    // body in sight. False when none is in sight (`point` is then the first tried).
+    static bool AimPoint(const RatKillTrigger& rat, Platform::Vector3& point);
+    static bool OnRat(const RatKillTrigger& rat);
+    // The living rat the aim ray is on, if any.
+    static const RatKillTrigger* RatOnRay();
+    static bool WeaponReady();
+    // Yaw and pitch in degrees from the camera's forward to `point`.
+    static Platform::Vector2 AimError(Platform::Vector3 point);
+    void Begin(Platform::InputSystem& input, double now);
+    void Aim(Platform::InputSystem& input, double now);
+    void Lift(Platform::InputSystem& input);
+    // Lifts the finger: the release fires; `at` is the rat the bullet goes to, if any.
+    void Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now);
+    bool FeedTap(Platform::InputSystem& input);
+
+    BotSettings settings_;
+    Phase phase_ = Phase::Waiting;
+    std::string stopReason_;
+    bool fingerDown_ = false;
+    bool dragStarted_ = false;
+    Platform::Vector2 finger_{};
+    Platform::Vector2 goal_{};  // where the finger is going
+    int edge_ = 0;              // held at the right (1) or left (-1) edge to keep turning
+    Platform::Ref<RatKillTrigger> target_;
+    double aimStart_ = 0.0;
+    Platform::Vector3 lastForward_{};
+    int steadyFrames_ = 0;
+    // Degrees the view turned per pixel dragged, learnt while dragging.
+    Platform::Vector2 gain_{0.03f, 0.04f};
+    Platform::Vector2 dragged_{};  // pixels dragged since the last gain update
+    Platform::Vector2 turned_{};   // degrees turned since then
+    Platform::Vector2 lastAngles_{};
+    std::vector<Pending> pending_;
+    std::vector<Tap> taps_;
+    int shots_ = 0;
+    double lastBusy_ = -1.0;
+    double endedAt_ = -1.0;                    // when the camera declared the level's end
+    std::vector<Platform::ObjectId> skipped_;  // rats out of reach of the last aims
+    std::vector<RatSighting> sightings_;
+};
+
+}  // namespace Autoplay

@@ -1,0 +1,104 @@
+#include "autoplay/play_watch.hpp"
+
+#include "framework/level/level_brain.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/startup/game_brain.hpp"
+#include "framework/states/states.hpp"
+#include "platform/core/scene_object.hpp"
+#include "shooting/aim/camera_move.hpp"
+#include "targets/rats/rat_kill_trigger.hpp"
+#include "targets/scenario/level_scenario.hpp"
+
+namespace Autoplay {
+namespace {
+namespace States = Vantor::Core::States;
+}
+
+void PlayWatch::Track(Platform::SceneObject& level) {
+    level_ = level.id();
+    rats_.clear();
+    group_ = -1;
+    groups_ = 0;
+    cleared_ = false;
+    endState_ = nullptr;
+    headshotsSeen_ = 0;
+    levelKills_ = 0;
+    const auto* scenario = level.GetComponentInChildren<LevelScenario>(true);
+    if (!scenario) return;
+    groups_ = static_cast<int>(scenario->targetsList.size());
+    for (int g = 0; g < groups_; ++g)
+        for (const auto& entry : scenario->targetsList[static_cast<std::size_t>(g)].mouseList) {
+            const Platform::SceneObject* root = entry.get();
+            if (!root) continue;
+            // A rat is one kill whatever its number of body volumes.
+            const auto triggers = root->GetComponentsInChildren<RatKillTrigger>(true);
+            if (triggers.empty()) continue;
+            rats_.push_back({triggers.front(), root->name(), g, triggers.front()->isDead});
+        }
+}
+
+const std::vector<PlayEvent>& PlayWatch::Poll() {
+    events_.clear();
+    auto* brain = Vantor::Core::Level::LevelBrain::Instance().get();
+    Platform::SceneObject* level = brain ? brain->currentLevelObject.get() : nullptr;
+    if (!level) return events_;
+    if (level->id() != level_) Track(*level);
+
+    for (Rat& rat : rats_) {
+        if (rat.dead) continue;
+        const RatKillTrigger* trigger = rat.trigger.get();
+        if (trigger && !trigger->isDead) continue;
+        rat.dead = true;
+        ++kills_;
+        ++levelKills_;
+        int left = 0;
+        for (const Rat& other : rats_) left += other.group == rat.group && !other.dead;
+        Add(PlayEvent::Kind::Kill, "kill " + rat.name + " (group " + std::to_string(rat.group + 1) + ", " +
+                                       std::to_string(left) + " left)");
+    }
+    if (brain->headshootCountInLevel > headshotsSeen_) {
+        headshots_ += brain->headshootCountInLevel - headshotsSeen_;
+        headshotsSeen_ = brain->headshootCountInLevel;
+        Add(PlayEvent::Kind::Headshot, "headshot (" + std::to_string(headshotsSeen_) + " in the level)");
+    }
+
+    auto* game = Vantor::Core::GameBrain::Instance().get();
+    const States::State* state = game ? game->CurrentState() : nullptr;
+    if (const CameraMove* camera = CameraMove::Instance().get();
+        camera && state == States::GamePlayState::Instance()) {
+        const int group = camera->targetIndex;
+        if (group != group_ && group < groups_ && !camera->isLevelEnded &&
+            camera->zoomProgress != CameraMove::ZoomProgress::Wait) {
+            group_ = group;
+            Add(PlayEvent::Kind::Group,
+                "group " + std::to_string(group + 1) + " of " + std::to_string(groups_));
+        }
+        if (camera->isLevelEnded && !cleared_) {
+            cleared_ = true;
+            Add(PlayEvent::Kind::Cleared, "every group cleared");
+            // A bonus level ends on its offer, never on the success screen: clearing it is the win.
+            if (brain->currentLevel &&
+                brain->currentLevel->levelType == Vantor::Core::Level::LevelType::Bonus) {
+                ++won_;
+                Add(PlayEvent::Kind::Won, "level " + std::to_string(Vantor::Core::PrefsBrain::LevelNumber()) +
+                                              " won: " + std::to_string(levelKills_) + " kills, " +
+                                              std::to_string(headshotsSeen_) + " headshots (a bonus level)");
+            }
+        }
+    }
+
+    if (state != endState_) {
+        const std::string number = std::to_string(Vantor::Core::PrefsBrain::LevelNumber());
+        if (state == States::LevelSuccessState::Instance()) {
+            ++won_;
+            Add(PlayEvent::Kind::Won, "level " + number + " won: " + std::to_string(levelKills_) +
+                                          " kills, " + std::to_string(headshotsSeen_) + " headshots");
+        } else if (state == States::LevelFailedState::Instance()) {
+            Add(PlayEvent::Kind::Failed, "level " + number + " failed");
+        }
+        endState_ = state;
+    }
+    return events_;
+}
+
+}  // namespace Autoplay

@@ -1,0 +1,86 @@
+#include "progression/coins/money_brain.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/utilities/utilities.hpp"
+#include "platform/prefs/preferences.hpp"
+
+namespace {
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+
+int Saturate(std::int64_t value) {
+    return static_cast<int>(std::clamp(value, kMin, kMax));
+}
+
+}  // namespace
+
+void MoneyBrain::Awake() {
+    SetCurrentMoney(Platform::PreferenceStore::Current().GetInt(PREF_MONEYTEXT, 0));
+}
+
+void MoneyBrain::OnDestroy() {
+    moneyAnimTweener.Kill();
+}
+
+void MoneyBrain::SetCurrentMoney(int value) {
+    Store(value);
+}
+
+void MoneyBrain::IncraseMoney(int count, bool withAnim) {
+    const int before = _currentMoney;
+    if (!withAnim) {
+        Store(std::int64_t{before} + count);
+        return;
+    }
+    targetMoney = count;
+    // Saved whole now: a process killed during the count-up keeps every coin.
+    Store(std::int64_t{before} + count);
+    uncounted_ += std::int64_t{_currentMoney} - before;  // what saturation let through
+    MoneyAnimation();
+}
+
+void MoneyBrain::DecraseMoney(int count) {
+    Store(std::int64_t{_currentMoney} - count);
+}
+
+int MoneyBrain::DisplayedMoney() const {
+    return shown_;
+}
+
+void MoneyBrain::MoneyAnimation() {
+    moneyAnimTweener.Kill();
+    countUpStart_ = uncounted_;
+    ShowUncounted(uncounted_);
+    if (uncounted_ == 0) return;
+    // Eased progress from 0 to 1; the counters show the balance minus the part not yet counted.
+    moneyAnimTweener =
+        Platform::TweenEngine::Current()
+            .Value(0.0f, 1.0f, kCountUpSeconds,
+                   [this](float progress) {
+                       const double left = static_cast<double>(countUpStart_) * (1.0 - progress);
+                       ShowUncounted(progress >= 1.0f ? 0 : static_cast<std::int64_t>(std::llround(left)));
+                   })
+            .SetTarget(this);
+}
+
+void MoneyBrain::Store(std::int64_t value) {
+    _currentMoney = Saturate(value);
+    Platform::PreferenceStore::Current().SetInt(PREF_MONEYTEXT, _currentMoney);
+    RefreshCounters();
+}
+
+void MoneyBrain::ShowUncounted(std::int64_t uncounted) {
+    uncounted_ = uncounted;
+    RefreshCounters();
+}
+
+void MoneyBrain::RefreshCounters() {
+    shown_ = Saturate(std::int64_t{_currentMoney} - uncounted_);
+    const std::string text = Vantor::Scripts::Utilities::Utilities::FormatScore(shown_);
+    for (const auto& counter : moneyText)
+        if (Platform::Text* t = counter.get()) t->SetText(text);
+}

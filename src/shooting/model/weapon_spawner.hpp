@@ -1,0 +1,60 @@
+#pragma once
+// Builds the equipped weapon in the player's hands and starts the level: the model with its skin
+// and attachments, the arms' skin, the pose points for the aim camera, the hands' clips and the
+// muzzle for the firing code. Part of every level's rig; its creation is what starts the level.
+// Rebuilds the weapon when the equipment changed while the store was open.
+#include <vector>
+
+#include "framework/core/singleton.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
+#include "shooting/model/weapon.hpp"
+
+class ShootController;
+class HandAnimation;
+class GunData;
+class GunSkinData;
+class ArmSkinData;
+
+class WeaponSpawner : public Vantor::Helpers::Singleton<WeaponSpawner> {
+  private:
+    Platform::Ref<Platform::Transform> gunSpawnPoint;
+    Platform::Ref<ArmSkinChanger> armskinChanger;
+
+  public:
+    Platform::Ref<ShootController> shootController;
+
+  private:
+    Platform::Ref<::HandAnimation> HandAnimation;
+
+  public:
+    Platform::Ref<GunData> currentGun;
+    // None when the weapon's saved skin name matched none of its skins.
+    Platform::Ref<GunSkinData> currentGunSkinData;
+    Platform::Ref<ArmSkinData> currentArmSkinData;
+
+  private:
+    Platform::Ref<Weapon> _spawnedWeapon;
+    std::vector<Platform::Ref<Platform::SceneObject>> _currentGunObjects;
+
+  public:
+    void InitializeWeapon();
+    // The camera, the firing component and the hands, in that order.
+    void InitializeLevel();
+    // Keeps the model when nothing it was built from changed, else rebuilds it with a full magazine.
+    void OnStoreClosed();
+
+    Weapon* SpawnedWeapon() const { return _spawnedWeapon.get(); }
+    const std::vector<Platform::Ref<Platform::SceneObject>>& CurrentGunObjects() const {
+        return _currentGunObjects;
+    }
+
+    void Awake() override;
+    void Reflect(Platform::FieldVisitor& v) override {
+        Singleton::Reflect(v);
+        v("gunSpawnPoint", gunSpawnPoint);
+        v("armskinChanger", armskinChanger);
+        v("shootController", shootController);
+        v("HandAnimation", HandAnimation);
+    }
+};

@@ -1,0 +1,210 @@
+#include "store/catalogue/store_assets.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "ads/ads_brain.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/log.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/serial/record_json.hpp"
+#include "platform/services/analytics.hpp"
+#include "progression/coins/money_brain.hpp"
+#include "shooting/saved_keys.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
+#include "store/saved_keys.hpp"
+
+namespace {
+
+Platform::PreferenceStore& Prefs() {
+    return Platform::PreferenceStore::Current();
+}
+
+// The weapon catalogue's ownership key of what the entry grants; empty for coins.
+std::string OwnershipKey(const StoreAssets& a) {
+    switch (a.assetType) {
+        case StoreAssetTypes::Weapon:
+            return ShootingKeys::GunBought(a.gunName);
+        case StoreAssetTypes::WeaponSkin:
+            return ShootingKeys::GunSkinBought(a.gunName, a.gunSkinName);
+        case StoreAssetTypes::ArmSkin:
+            return ShootingKeys::ArmSkinBought(a.armSkinName);
+        case StoreAssetTypes::Attachment:
+            return ShootingKeys::AttachmentBought(a.attachmentName);
+        case StoreAssetTypes::Coin:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- JsonSave
+
+std::string StoreAssets::JsonSave::Serialize() const {
+    return Platform::ToJson(*this);
+}
+
+StoreAssets::JsonSave StoreAssets::JsonSave::Deserialize(std::string_view saved) {
+    return Platform::FromJson<JsonSave>(saved);
+}
+
+// ---- saved state
+
+bool StoreAssets::IsCanBuyOnlyRewarded() const {
+    return !IsBuyed() && canBuyWithRewarded && coinPrice == 0;
+}
+
+int StoreAssets::WatchedRewardedCount() const {
+    return Prefs().GetInt(StoreKeys::RewardedCount(assetName), 0);
+}
+
+void StoreAssets::SetWatchedRewardedCount(int value) {
+    Prefs().SetInt(StoreKeys::RewardedCount(assetName), value);
+}
+
+bool StoreAssets::IsShowed() const {
+    return Prefs().GetInt(StoreKeys::NotificationShowed(assetName), 0) == 1;
+}
+
+void StoreAssets::SetIsShowed(bool value) {
+    Prefs().SetInt(StoreKeys::NotificationShowed(assetName), value ? 1 : 0);
+}
+
+bool StoreAssets::CanBuyable() const {
+    return coinPrice > 0 && MoneyBrain::Instance()->CurrentMoney() >= coinPrice;
+}
+
+bool StoreAssets::IsBuyed() const {
+    const std::string key = OwnershipKey(*this);
+    return !key.empty() && Prefs().GetInt(key, 0) == 1;
+}
+
+bool StoreAssets::GrantExists() const {
+    if (assetType == StoreAssetTypes::Coin) return true;
+    const WeaponsBrain* weapons = WeaponsBrain::Instance().get();
+    return weapons && GrantExists(*weapons);
+}
+
+bool StoreAssets::GrantExists(const WeaponsBrain& weapons) const {
+    switch (assetType) {
+        case StoreAssetTypes::Weapon:
+            return weapons.GetGunData(gunName) != nullptr;
+        case StoreAssetTypes::WeaponSkin: {
+            const GunData* gun = weapons.GetGunData(gunName);
+            if (!gun) return false;
+            if (gun->GetSkinData(gunSkinName)) return true;
+            return gun->defaultSkin && gun->defaultSkin->skinName == gunSkinName;
+        }
+        case StoreAssetTypes::ArmSkin:
+            return std::any_of(weapons.armSkins.begin(), weapons.armSkins.end(),
+                               [&](const auto& s) { return s && s->skinName == armSkinName; });
+        case StoreAssetTypes::Attachment:
+            return std::any_of(weapons.attachments.begin(), weapons.attachments.end(),
+                               [&](const auto& a) { return a && a->attachmentName == attachmentName; });
+        case StoreAssetTypes::Coin:
+            break;
+    }
+    return true;
+}
+
+// ---- purchase
+
+void StoreAssets::Buy(bool withRewarded, Callback onBuyed, Callback onVideoWatched,
+                      const Platform::Component* requester) {
+    _tempOnBuyed = std::move(onBuyed);
+    if (withRewarded) {
+        AdsBrain::Instance()->RequestRewarded(
+            [this, watched = std::move(onVideoWatched)] { OnViewClaimed(watched); }, nullptr, requester);
+        return;
+    }
+    MoneyBrain& money = *MoneyBrain::Instance();
+    if (coinPrice <= 0 || money.CurrentMoney() < coinPrice || IsBuyed()) return;
+    if (!GrantExists()) {
+        Platform::Log::Warning("[StoreAssets] Nothing to grant for " + assetName +
+                               ": its item is not in the catalogue");
+        return;
+    }
+    Platform::Analytics::Current().DesignEvent("Store_BuyedWithMoney_Product:" + assetName);
+    money.DecraseMoney(coinPrice);
+    BuyComplete(true);
+}
+
+void StoreAssets::OnViewClaimed(const Callback& onVideoWatched) {
+    const int before = WatchedRewardedCount();
+    const int count = before == std::numeric_limits<int>::max() ? before : before + 1;
+    SetWatchedRewardedCount(count);
+    Platform::Analytics::Current().DesignEvent("Store_Rewarded_Product:" + assetName +
+                                                   "_Count:" + std::to_string(count) + "/" +
+                                                   std::to_string(needRewardCount),
+                                               0.0f);
+    if (onVideoWatched) onVideoWatched();
+    if (count < NeededViews()) return;
+    Platform::Analytics::Current().DesignEvent("Store_BuyedWithRewarded_Product:" + assetName);
+    BuyComplete(true);
+}
+
+void StoreAssets::BuyComplete(bool useDirectly) {
+    WeaponsBrain* weapons = assetType == StoreAssetTypes::Coin ? nullptr : &*WeaponsBrain::Instance();
+    switch (assetType) {
+        case StoreAssetTypes::Weapon:
+            weapons->UnlockWeapon(gunName);
+            if (useDirectly) weapons->SetCurrentWeapon(gunName);
+            break;
+        case StoreAssetTypes::WeaponSkin:
+            weapons->UnlockSkin(gunName, gunSkinName);
+            if (useDirectly) weapons->SetCurrentWeaponSkin(gunName, gunSkinName);
+            break;
+        case StoreAssetTypes::ArmSkin:
+            weapons->UnlockArmSkin(armSkinName);
+            if (useDirectly) weapons->SetCurrentArmSkin(armSkinName);
+            break;
+        case StoreAssetTypes::Attachment:
+            weapons->UnlockAttachment(attachmentName);
+            if (useDirectly) {
+                for (const auto& a : weapons->attachments)
+                    if (a && a->attachmentName == attachmentName) {
+                        a->SetIsUsing(true);
+                        break;
+                    }
+            }
+            break;
+        case StoreAssetTypes::Coin:
+            MoneyBrain::Instance()->IncraseMoney(targetValue, false);
+            if (coinBurst) coinBurst(10);
+            break;
+    }
+    OnBuyComplete.Invoke();
+    if (_tempOnBuyed) _tempOnBuyed();
+}
+
+// ---- remote configuration text
+
+std::string StoreAssets::Serialize() const {
+    JsonSave save;
+    save.assetName = assetName;
+    save.canBuyWithRewarded = canBuyWithRewarded;
+    save.needRewardCount = needRewardCount;
+    save.minLevel = minLevel;
+    save.coinPrice = coinPrice;
+    return save.Serialize();
+}
+
+bool StoreAssets::Deserialize(std::string_view json) {
+    JsonSave save;
+    try {
+        if (json.empty()) throw Platform::Error("the text is empty");
+        save = JsonSave::Deserialize(json);
+    } catch (const std::exception& e) {
+        Platform::Log::Warning("[StoreAssets] Remote config of " + assetName +
+                               " kept its authored values: " + e.what());
+        return false;
+    }
+    canBuyWithRewarded = save.canBuyWithRewarded;
+    needRewardCount = std::max(save.needRewardCount, 1);
+    minLevel = save.minLevel;
+    coinPrice = save.coinPrice;
+    return true;
+}

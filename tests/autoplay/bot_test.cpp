@@ -1,0 +1,193 @@
+// The bot playing the aim rig by touch: it aims at rats off the line of sight, waits out reloads
+// and travels, leaves a rat alone while its bullet flies, and presses buttons only where a finger
+// reaches them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoplay/bot.hpp"
+#include "autoplay/play_watch.hpp"
+#include "framework/states/states.hpp"
+#include "platform/ui/button.hpp"
+#include "shooting/aim/rig_fixture.hpp"
+
+namespace {
+
+using namespace RigTest;
+using Autoplay::Bot;
+using Autoplay::PlayEvent;
+using Platform::Vector3;
+
+struct BotTest : RigFixture {
+    Rig rig;
+    Bot bot;
+    Autoplay::PlayWatch watch;
+    std::vector<PlayEvent> events;
+
+    // Rats spread left and right, up and down of the line of sight, as the content places them.
+    void Spread(float side = 2.0f) {
+        auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
+        for (auto& group : scenario->targetsList) {
+            group.rotateClamps = {true, 35, true, -35, true, 25, true, -25};
+            for (std::size_t r = 0; r < group.mouseList.size(); ++r) {
+                Platform::Transform& t = group.mouseList[r]->transform();
+                const Vector3 p = t.localPosition();
+                const float x = (r % 2 == 0 ? -1.0f : 1.0f) * side * static_cast<float>(r + 1) / 2.0f;
+                t.SetLocalPosition({x, p.y + (r % 3 == 1 ? 1.0f : -0.5f), p.z});
+            }
+        }
+    }
+    void Start(const std::vector<int>& groups, float side = 2.0f) {
+        BuildInterface();
+        BuildLevel(groups);
+        Spread(side);
+        rig = Boot();
+        ASSERT_NE(rig.camera, nullptr);
+        input.SetSource(&bot);
+    }
+    // Frames until the predicate holds or `limit` game seconds pass; the watch sees every frame.
+    template <class P>
+    bool Play(P done, double limit) {
+        for (double t = 0; t <= limit; t += kFrame) {
+            if (done()) return true;
+            Frame(kFrame);
+            for (const PlayEvent& e : watch.Poll()) events.push_back(e);
+        }
+        return done();
+    }
+    bool Won() const {
+        return gameBrain->CurrentState() == Vantor::Core::States::LevelSuccessState::Instance();
+    }
+    int Count(PlayEvent::Kind kind) const {
+        int n = 0;
+        for (const PlayEvent& e : events) n += e.kind == kind;
+        return n;
+    }
+};
+
+TEST_F(BotTest, ClearsEveryGroupWithOneShotPerRatAndStopsAtTheLevelEnd) {
+    Start({2, 1, 3});
+    ASSERT_TRUE(Play([&] { return bot.stopped(); }, 60.0)) << "shots " << bot.shotsFired();
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(shots.size(), 6u) << "a rat off the line of sight takes one aimed shot";
+    for (const ShotRecord& s : shots) EXPECT_TRUE(s.isMouse);
+    EXPECT_EQ(bot.stopReason(), "the screens after a level's end are not built yet");
+    EXPECT_EQ(Count(PlayEvent::Kind::Kill), 6);
+    EXPECT_EQ(Count(PlayEvent::Kind::Group), 3);
+    EXPECT_EQ(Count(PlayEvent::Kind::Cleared), 1);
+    ASSERT_EQ(Count(PlayEvent::Kind::Won), 1);
+    EXPECT_EQ(events.back().text, "level 1 won: 6 kills, 0 headshots");
+    // Group lines come before their group's kills.
+    EXPECT_EQ(events.front().text, "group 1 of 3");
+    EXPECT_EQ(events[1].text.rfind("kill Rat 0.", 0), 0u) << events[1].text;
+}
+
+TEST_F(BotTest, WaitsOutTheReloadAndFiresNoShotTheRigWouldRefuse) {
+    SetMagazine(2);
+    Start({5});
+    ASSERT_TRUE(Play([&] { return bot.stopped(); }, 60.0));
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(shots.size(), 5u);
+    EXPECT_EQ(bot.shotsFired(), 5);
+}
+
+TEST_F(BotTest, HoldsAtTheScreenEdgeToTurnFurtherThanADragReaches) {
+    // A finger kept to the middle tenth of the screen drags the view only a few degrees.
+    Bot narrow({.margin = 0.45f});
+    Start({1}, 3.5f);  // 16 degrees to the left
+    input.SetSource(&narrow);
+    ASSERT_TRUE(Play([&] { return narrow.stopped(); }, 30.0));
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(shots.size(), 1u);
+}
+
+TEST_F(BotTest, ShootsARatInSightBeforeOneHiddenStraightAhead) {
+    BuildInterface();
+    BuildLevel({2});
+    Spread();
+    auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
+    Platform::SceneObject* hidden = scenario->targetsList[0].mouseList[0].get();
+    hidden->transform().SetLocalPosition({0, 1.6f, 6});
+    // A wall between the stand point and the first rat, clear of the second.
+    Platform::SceneObject* wall = Platform::SceneObject::Create("Wall", templates.back().get());
+    wall->transform().SetLocalPosition({0, 1.6f, 3});
+    wall->AddComponent<Platform::BoxCollider>()->SetSize({1.0f, 1.0f, 0.2f});
+    rig = Boot();
+    input.SetSource(&bot);
+    ASSERT_TRUE(Play([&] { return Count(PlayEvent::Kind::Kill) > 0; }, 20.0));
+    EXPECT_EQ(events[1].text, "kill Rat 0.1 (group 1, 1 left)");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(shots[0].isMouse);
+}
+
+// A bullet that flies for a second and a half, longer than the bot's grace for bullets it never
+// sees: the rat it was aimed at dies when it lands.
+class SlowBullet : public Platform::Component, public IBulletMover {
+  public:
+    static inline std::vector<const RatKillTrigger*>* aimedAt = nullptr;
+    void InitBullet(Vector3, Vector3, const Platform::RaycastHit& hit, bool isMouse) override {
+        if (isMouse && hit.transform) rat_ = hit.transform->GetComponent<RatKillTrigger>();
+        if (aimedAt) aimedAt->push_back(rat_.get());
+    }
+    void Update() override {
+        if (--frames_ > 0) return;
+        if (RatKillTrigger* rat = rat_.get(); rat && !rat->isDead) {
+            rat->isDead = true;
+            rat->ratParent->gameObject().SetActive(false);
+            CameraMove::Instance()->DeadMouse();
+        }
+        Platform::Destroy(&gameObject());
+    }
+
+  private:
+    Platform::Ref<RatKillTrigger> rat_;
+    int frames_ = 90;
+};
+
+TEST_F(BotTest, NeverFiresAgainAtARatWhoseBulletIsStillFlying) {
+    std::vector<const RatKillTrigger*> aimedAt;
+    SlowBullet::aimedAt = &aimedAt;
+    bulletTemplate = Platform::SceneObject::CreateTemplate("SlowBullet");
+    bulletTemplate->SetTag("Bullet");
+    bulletTemplate->AddComponent<SlowBullet>();
+    starterGun.bullet = bulletTemplate.get();
+    Start({2});
+    const bool won = Play([&] { return bot.stopped(); }, 30.0);
+    SlowBullet::aimedAt = nullptr;
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(Won());
+    ASSERT_EQ(aimedAt.size(), 2u);
+    EXPECT_NE(aimedAt[0], nullptr);
+    EXPECT_NE(aimedAt[0], aimedAt[1]);
+}
+
+TEST_F(BotTest, PressesAButtonThroughTheEventSystemOnlyWhereItIsOnTop) {
+    BuildInterface();
+    Platform::SceneObject* canvas = lookPadObject->parent();
+    auto makeButton = [&](const char* name, Platform::Vector2 min, Platform::Vector2 max) {
+        Platform::SceneObject* o = Platform::SceneObject::Create(name, canvas);
+        auto& rect = Platform::RequireRectTransform(*o);
+        rect.SetAnchorMin(min);
+        rect.SetAnchorMax(max);
+        rect.SetSizeDelta({0, 0});
+        o->AddComponent<Platform::Image>();
+        return o->AddComponent<Platform::Button>();
+    };
+    int clicks = 0;
+    Platform::Button* button = makeButton("Next", {0.7f, 0.7f}, {0.9f, 0.9f});
+    auto listening = button->onClick.Add(this, nullptr, [&] { ++clicks; });
+    Platform::Button* covered = makeButton("Covered", {0.1f, 0.1f}, {0.2f, 0.2f});
+    auto alsoListening = covered->onClick.Add(this, nullptr, [&] { clicks += 100; });
+    makeButton("Cover", {0.05f, 0.05f}, {0.3f, 0.3f});  // later in the hierarchy: on top
+    input.SetSource(&bot);
+    Frames(1);
+    EXPECT_FALSE(bot.PressButton(covered->gameObject()));
+    ASSERT_TRUE(bot.PressButton(button->gameObject()));
+    Frames(5);
+    EXPECT_EQ(clicks, 1);
+    button->gameObject().SetActive(false);
+    EXPECT_FALSE(bot.PressButton(button->gameObject()));
+}
+
+}  // namespace
