@@ -9,6 +9,8 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/loot/loot_checks.hpp"
+#include "progression/map/map_checks.hpp"
 #include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
@@ -41,6 +43,8 @@ void RegisterGameTypes() {
     RegisterRigChecks();
     RegisterTargetsChecks();
     RegisterStoreChecks();
+    RegisterMapChecks();
+    RegisterLootChecks();
 }
 
 }  // namespace ratshot

@@ -15,6 +15,7 @@
 #include "framework/sounds/enum_sounds.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/sounds/sound_data.hpp"
+#include "framework/ui/screen_checks.hpp"
 #include "platform/content/content_checks.hpp"
 
 namespace {
@@ -101,4 +102,5 @@ void RegisterFrameworkChecks() {
     ContentChecks::ForPack(&CheckRequiredFiles);
     ContentChecks::ForPack(&CheckPoolNames);
     ContentChecks::ForPack(&CheckSoundNames);
+    RegisterScreenChecks();
 }

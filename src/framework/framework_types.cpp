@@ -16,9 +16,11 @@
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/sounds/sound_data.hpp"
 #include "framework/startup/game_brain.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "framework/utilities/timer.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/navigation/nav_mesh.hpp"
+#include "platform/ui/ui_action.hpp"
 
 void RegisterFrameworkTypes() {
     using Platform::TypeRegistry;
@@ -40,4 +42,21 @@ void RegisterFrameworkTypes() {
     TypeRegistry::Register<Vantor::Core::Sounds::SoundData>("SoundData");
     TypeRegistry::Register<SceneLoader>("SceneLoader");
     TypeRegistry::Register<ScreenFadeControl>("ScreenFadeControl");
+
+    using Platform::UiActions;
+    using Vantor::Core::UI::UITemplate;
+    TypeRegistry::Register<UITemplate>("UITemplate");
+    UiActions::Register<&UITemplate::PauseButton>("PauseButton");
+    UiActions::Register<&UITemplate::ResumeButton>("ResumeButton");
+    UiActions::Register<&UITemplate::RestartButton>("RestartButton");
+    UiActions::Register<&UITemplate::StartLevelButton>("StartLevelButton");
+    UiActions::Register<&UITemplate::ToggleAudio>("ToggleAudio");
+    UiActions::Register<&UITemplate::OnDailyPanelOpened>("OnDailyPanelOpened");
+    UiActions::Register<&UITemplate::OutOfAmmoClaim>("OutOfAmmoClaim");
+    UiActions::Register<&UITemplate::OutOfAmmoNoThanks>("OutOfAmmoNoThanks");
+    UiActions::Register<&UITemplate::ClaimedUnlimitedAmmo>("ClaimedUnlimitedAmmo");
+    UiActions::Register<&UITemplate::RejectedUnlimitedAmmo>("RejectedUnlimitedAmmo");
+    UiActions::Register<&UITemplate::NextLevelButton>("NextLevelButton");
+    UiActions::Register<&UITemplate::OnLootScreenClosed>("OnLootScreenClosed");
+    UiActions::Register<&UITemplate::GoNextLevel>("GoNextLevel");
 }

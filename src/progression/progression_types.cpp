@@ -1,11 +1,26 @@
 #include "progression/progression_types.hpp"
 
 #include "platform/core/type_registry.hpp"
+#include "platform/ui/ui_action.hpp"
 #include "progression/coins/count_text_animator.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/loot/loot_panel.hpp"
+#include "progression/loot/multiply_bar.hpp"
+#include "progression/map/map_brain.hpp"
+#include "progression/map/map_point.hpp"
 
 void RegisterProgressionTypes() {
     using Platform::TypeRegistry;
     TypeRegistry::Register<MoneyBrain>("MoneyBrain");
     TypeRegistry::Register<CountTextAnimator>("CountTextAnimator");
+    TypeRegistry::Register<MapBrain>("MapBrain");
+    TypeRegistry::Register<MapPoint>("MapPoint");
+    TypeRegistry::Register<LootPanel>("LootPanel");
+    TypeRegistry::Register<MultiplyBar>("MultiplyBar");
+    using Platform::UiActions;
+    UiActions::Register<&MapBrain::OnDailyRewardClosed>("OnDailyRewardClosed");
+    UiActions::Register<&LootPanel::Claim>("Claim");
+    UiActions::Register<&LootPanel::ClosePanel>("ClosePanel");
+    UiActions::Register<&MultiplyBar::Claim>("Claim");
+    UiActions::Register<&MultiplyBar::ContinueWithoutClaim>("ContinueWithoutClaim");
 }

@@ -198,6 +198,9 @@ const Broken kCases[] = {
      "/bullet: GunData.bullet: bullet SniperRifleBullet has no positive flight time"},
     {"bullet without a body", Replace("Weapons/Bullets/pistol.json", R"("isKinematic": true, )", ""),
      "Weapons/Guns/pistol.json", "has no kinematic body"},
+    {"screens without a pause panel",
+     Replace("SampleScene.json", R"("pauseParent": {"$ref": "Canvas/Pause"},)", ""), "SampleScene.json",
+     "UITemplate.pauseParent: must be set"},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.
     {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
      ""},

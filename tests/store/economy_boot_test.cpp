@@ -13,6 +13,7 @@
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/rewarded_ads.hpp"
+#include "platform/ui/text.hpp"
 #include "progression/coins/money_brain.hpp"
 
 TEST(EconomyInDefaultPack, TheMainSceneHasTheCoinBalanceAndTheAdvertisementGateway) {
@@ -36,6 +37,11 @@ TEST(EconomyInDefaultPack, TheMainSceneHasTheCoinBalanceAndTheAdvertisementGatew
     ASSERT_TRUE(money);
     EXPECT_EQ(money.get(), scene->FindObject("Managers/MoneyBrain")->GetComponent<MoneyBrain>());
     EXPECT_EQ(money->CurrentMoney(), 250);
+    // The main scene's counter shows the balance and is where flying coins land.
+    Platform::SceneObject* counter = scene->FindObject("Canvas/Money/Count");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetComponent<Platform::Text>()->text(), "250");
+    EXPECT_EQ(money->coinPoint.get(), &scene->FindObject("Canvas/Money/Icon")->transform());
 
     int claimed = 0;
     runtime->ads().SetPolicy(Platform::AdOutcome::Reward);
@@ -47,6 +53,8 @@ TEST(EconomyInDefaultPack, TheMainSceneHasTheCoinBalanceAndTheAdvertisementGatew
     runtime->Step(1.0 / 60.0);
     EXPECT_EQ(claimed, 1);
     EXPECT_EQ(runtime->prefs().GetInt("money"), 350);
+    for (int i = 0; i < 120; ++i) runtime->Step(1.0 / 60.0);  // the count-up ends
+    EXPECT_EQ(counter->GetComponent<Platform::Text>()->text(), "350");
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
     runtime.reset();
 }

@@ -1,6 +1,7 @@
 #include "framework/settings/ui_brain.hpp"
 
 #include "framework/settings/global_settings_holder.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "targets/rats/health_bar.hpp"
 
@@ -10,7 +11,6 @@ Platform::Ref<Core::UISettings> UIBrain::UISettings() {
     return GlobalSettingsHolder::UISettings();
 }
 
-// currentTemplate joins the authored fields together with its class.
 void UIBrain::Reflect(Platform::FieldVisitor& v) {
     Singleton::Reflect(v);
     v("goldParticle", goldParticle);
@@ -19,6 +19,7 @@ void UIBrain::Reflect(Platform::FieldVisitor& v) {
     v("headshotUI", headshotUI);
     v("laserPoint", laserPoint);
     v("gameplayStoreButton", gameplayStoreButton);
+    v("currentTemplate", currentTemplate);
     v("timerFillImage", timerFillImage);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/animation/animation_system.hpp"
 #include "platform/audio/audio_mixer.hpp"
+#include "platform/calendar/daily_rewards.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
@@ -52,6 +53,7 @@ struct Runtime::Impl {
     RewardedAds ads;
     RemoteConfig remoteConfig;
     Haptics haptics;
+    DailyRewards dailyRewards;  // no days until the game configures its calendar
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SceneLoading> sceneLoading;
     std::unique_ptr<AudioMixer> mixer;
@@ -77,7 +79,8 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
                                                        .analytics = &m.analytics,
                                                        .ads = &m.ads,
                                                        .remoteConfig = &m.remoteConfig,
-                                                       .haptics = &m.haptics});
+                                                       .haptics = &m.haptics,
+                                                       .dailyRewards = &m.dailyRewards});
     m.sceneLoading = std::make_unique<SceneLoading>(*m.engine, m.resources);
     m.mixer = std::make_unique<AudioMixer>(*m.engine);
     m.animation = std::make_unique<AnimationSystem>(*m.engine);

@@ -75,6 +75,8 @@ void WeaponsBrain::SetCurrentWeapon(std::string_view gunName) {
     GunData* gun = GetGunData(gunName);
     if (!gun) return;
     currentGun = gun;
+    // Equipped during a bonus level (a prize, the store): the level's end restores this one.
+    if (_lastGunData) _lastGunData = gun;
     Prefs().SetString(currentGunKey, gun->gunName);
 }
 

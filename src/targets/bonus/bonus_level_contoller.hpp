@@ -6,4 +6,7 @@
 class BonusLevelContoller : public Platform::Component {
   public:
     virtual void LevelEndOffer() {}
+    // The answers to the extra-time offer shown when the countdown runs out.
+    virtual void OutOfAmmoClaimed() {}
+    virtual void OutOfAmmoRejected() {}
 };

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/startup/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/ui_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/core/engine.hpp"
@@ -153,8 +153,11 @@ TEST_F(DefaultRig, TheFirstLevelWiredAsTheSpawnerWiresItPlaysByTouch) {
     auto* scenario = LevelScenario::Instance().get();
     for (int left = scenario->targetsList[0].mouseCount; left > 0; --left) camera->DeadMouse();
     Frames(90);
-    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
+    // The win screen takes the success state over with the cut-scene state.
+    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->PreviousState(),
               Vantor::Core::States::LevelSuccessState::Instance());
+    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
+              Vantor::Core::States::CutSceneState::Instance());
 }
 
 }  // namespace

@@ -73,8 +73,11 @@ TEST_F(DefaultLevel, TheFirstLevelIsWonByTouch) {
     Frames(30);
     EXPECT_EQ(Level().killedRatCountInLevel, 1);
     Frames(80);
-    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
+    // The win screen takes the success state over with the cut-scene state.
+    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->PreviousState(),
               Vantor::Core::States::LevelSuccessState::Instance());
+    EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
+              Vantor::Core::States::CutSceneState::Instance());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 

@@ -224,7 +224,9 @@ TEST_F(DefaultLevel, TheLastKillOfTheLastGroupWinsTheLevelLater) {
     EXPECT_EQ(game->CurrentState(), Vantor::Core::States::GamePlayState::Instance())
         << "1.2 s later, not at once";
     Frames(70);
-    EXPECT_EQ(game->CurrentState(), Vantor::Core::States::LevelSuccessState::Instance());
+    EXPECT_EQ(game->PreviousState(), Vantor::Core::States::LevelSuccessState::Instance());
+    EXPECT_EQ(game->CurrentState(), Vantor::Core::States::CutSceneState::Instance())
+        << "the win screen is up";
 }
 
 }  // namespace

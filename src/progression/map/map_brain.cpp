@@ -1,0 +1,169 @@
+#include "progression/map/map_brain.hpp"
+
+#include "framework/level/level_brain.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "platform/calendar/daily_rewards.hpp"
+#include "platform/services/analytics.hpp"
+#include "platform/tween/transform_tweens.hpp"
+#include "progression/coins/money_brain.hpp"
+
+namespace {
+
+using Vantor::Core::PrefsBrain;
+using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::States::LevelSuccessState;
+
+bool DailyAvailable() {
+    return Platform::DailyRewards::Current().IsAvailable();
+}
+
+void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool on) {
+    if (Platform::SceneObject* o = object.get()) o->SetActive(on);
+}
+
+}  // namespace
+
+void MapBrain::Awake() {
+    LevelSuccessState::Instance()->LevelSuccess_OnEntered.Add<&MapBrain::OnLevelCompleted>(this);
+}
+
+void MapBrain::OnDestroy() {
+    LevelSuccessState::Instance()->LevelSuccess_OnEntered.Remove<&MapBrain::OnLevelCompleted>(this);
+    playSeq_.Kill();
+    dailySeq_.Kill();
+}
+
+int MapBrain::LevelOfPoint(int index, int levelNumber) const {
+    const int count = static_cast<int>(points.size());
+    if (count == 0) return 0;
+    const int base = kLevelsPerPage * (levelNumber / kLevelsPerPage);
+    const int k = (index + 1) % count;
+    return base + (k == 0 ? kLevelsPerPage : k);
+}
+
+MapPoint* MapBrain::Point(std::size_t index) const {
+    return index < points.size() ? points[index].get() : nullptr;
+}
+
+void MapBrain::OnLevelCompleted() {
+    const int n = PrefsBrain::LevelNumber();
+    const int page = n / kLevelsPerPage;
+    if (Platform::Image* background = map.get(); background && !maps.empty())
+        background->SetSprite(maps[static_cast<std::size_t>(page) % maps.size()]);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const int level = LevelOfPoint(static_cast<int>(i), n);
+        if (MapPoint* point = Point(i)) point->TogglePointDirectly(level < n, level);
+    }
+    if (MapPoint* first = Point(0)) first->TogglePointerImage(true, true);
+}
+
+void MapBrain::SetEnableMap() {
+    isToggled_ = true;
+    TogglePlayButton(false);
+    isShowed_ = false;
+
+    Platform::DailyRewards::Current().Recompute();
+    if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance())
+        level->currentLevel = level->SetNextLevel();
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->IncraseMoney(kMapBonus, true);
+    SetActive(mapParent, true);
+    // The killed-rat total and the missions badge come from the missions, which keep their own
+    // progress; without them the label keeps its authored text and the badge stays as it is.
+
+    const int n = PrefsBrain::LevelNumber();
+    std::size_t found = points.size();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (LevelOfPoint(static_cast<int>(i), n) == n) {
+            found = i;
+            break;
+        }
+    if (found < points.size()) {
+        const bool daily = DailyAvailable() && !isShowed_ && n >= kFirstForcedDailyLevel;
+        MapPoint* point = Point(found);
+        MapPoint* next = Point(found + 1);
+        if (point) point->isdaily = daily;
+        if (next) next->isdaily = daily;
+        currentPoint_ = point;
+        currentTargetPoint_ = next;
+        if (point) {
+            point->TogglePointerImage(true, true);
+            point->ReachPoint();
+        }
+        if (next) next->TogglePointerImage(true, false);
+    } else {
+        // A page that just turned animates nothing; a point left over from an earlier opening must
+        // not decide the play button.
+        currentPoint_ = nullptr;
+        currentTargetPoint_ = nullptr;
+    }
+
+    MapPoint* current = currentPoint_.get();
+    if (!current || !current->isdaily) TogglePlayButton(true);
+    CheckDailyReward();
+}
+
+void MapBrain::SetDisableMap() {
+    SetActive(mapParent, false);
+}
+
+void MapBrain::TogglePlayButton(bool state) {
+    if (!state) {
+        if (!isToggled_) return;
+        // Killing runs the pop's end, which shows the button: hide it after.
+        playSeq_.Kill();
+        SetPlayButtonScale(0.0f);
+        isToggled_ = false;
+        return;
+    }
+    if (isToggled_) return;
+    isToggled_ = true;
+    Platform::Transform* button = playButton.get();
+    if (!button) return;
+    playSeq_ = Platform::TweenEngine::Current().NewSequence(this);
+    playSeq_.AppendInterval(1.0f)
+        .Append(Platform::ScaleTo(*button, 1.2f, 0.1f).SetEase(Platform::Ease::Linear))
+        .Append(Platform::ScaleTo(*button, 0.8f, 0.1f).SetEase(Platform::Ease::Linear))
+        .Append(Platform::ScaleTo(*button, 1.1f, 0.07f).SetEase(Platform::Ease::Linear))
+        .Append(Platform::ScaleTo(*button, 1.0f, 0.05f).SetEase(Platform::Ease::Linear))
+        .OnKill([this] {
+            SetPlayButtonScale(1.0f);
+            isToggled_ = true;
+        });
+}
+
+void MapBrain::CheckDailyReward() {
+    const bool available = DailyAvailable();
+    SetActive(dailyRewardBadge, available);
+    if (!available || isShowed_ || PrefsBrain::LevelNumber() < kFirstForcedDailyLevel) return;
+    Platform::Analytics::Current().DesignEvent("Button_OpenDailyReward_Force");
+    isShowed_ = true;
+    Platform::SceneObject* panel = dailyRewardPanel.get();
+    if (!panel) return;
+    panel->SetActive(true);
+    Platform::Transform& t = panel->transform();
+    t.SetLocalScale(Platform::Vector3{0.0f, 0.0f, 0.0f});
+    dailySeq_.Kill();
+    dailySeq_ = Platform::TweenEngine::Current().NewSequence(&t);
+    dailySeq_.AppendInterval(0.6f)
+        .Append(Platform::ScaleTo(t, 1.2f, 0.105f))
+        .Append(Platform::ScaleTo(t, 1.0f, 0.08f));
+}
+
+void MapBrain::OnDailyRewardClosed() {
+    Platform::Analytics::Current().DesignEvent("Button_CloseDailyReward");
+    if (MapPoint* point = currentPoint_.get()) {
+        point->ContinueLine();
+        if (MapPoint* next = currentTargetPoint_.get()) next->ContinuePoint();
+    }
+    currentPoint_ = nullptr;
+    currentTargetPoint_ = nullptr;
+    // The line held for the panel did not bring the button in while the store was open.
+    if (Platform::SceneObject* parent = mapParent.get(); parent && parent->activeInHierarchy())
+        TogglePlayButton(true);
+}
+
+void MapBrain::SetPlayButtonScale(float scale) {
+    if (Platform::Transform* button = playButton.get())
+        button->SetLocalScale(Platform::Vector3{scale, scale, scale});
+}

@@ -1,0 +1,111 @@
+// The default pack's screens, pressed as a player would press them.
+#include <gtest/gtest.h>
+
+#include "framework/level/level_brain.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/settings/ui_brain.hpp"
+#include "framework/startup/game_brain.hpp"
+#include "framework/states/states.hpp"
+#include "framework/ui/ui_template.hpp"
+#include "game_types.hpp"
+#include "platform/core/log.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/ui/button.hpp"
+#include "progression/coins/money_brain.hpp"
+
+namespace {
+
+using namespace Vantor::Core::States;
+using Vantor::Core::GameBrain;
+using Vantor::Core::PrefsBrain;
+using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::UI::UIBrain;
+using Vantor::Core::UI::UITemplate;
+
+struct Registered {
+    Registered() { ratshot::RegisterGameTypes(); }
+};
+
+struct DefaultScreens : ::testing::Test {
+    Registered registered;
+    Platform::MemorySink log;
+    Platform::ScopedLogSink logScope{log};
+    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 3}};
+    Platform::Scene* scene = nullptr;
+
+    DefaultScreens() {
+        ResetStateInstances();
+        scene = runtime.LoadScene("SampleScene");
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
+    }
+    Platform::SceneObject* Find(std::string_view path) const { return scene->FindObject(path); }
+    bool Shown(std::string_view path) const {
+        Platform::SceneObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    void Press(std::string_view path) {
+        Platform::SceneObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* button = o->GetComponent<Platform::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_TRUE(button->Click()) << path;
+    }
+    State* Current() const { return GameBrain::Instance()->CurrentState(); }
+};
+
+TEST_F(DefaultScreens, TheRigSitsInTheGameplayPanelAndThePanelsAreWired) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    UITemplate* screens = UIBrain::Instance()->currentTemplate.get();
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(screens->LastLoadedUI(), Find("Canvas/Gameplay"));
+    for (const char* part : {"LookPad", "Crosshair", "Magazine"}) {
+        SCOPED_TRACE(part);
+        EXPECT_TRUE(Shown(std::string("Canvas/Gameplay/") + part));
+    }
+    EXPECT_FALSE(screens->levelTexts.front()->text().empty());
+
+    Press("Canvas/Gameplay/PauseButton");
+    Frames(1);
+    EXPECT_TRUE(Shown("Canvas/Pause"));
+    EXPECT_FALSE(Shown("Canvas/Gameplay/LookPad")) << "the look pad takes no touches while paused";
+    Press("Canvas/Pause/ResumeButton");
+    EXPECT_TRUE(Shown("Canvas/Gameplay/LookPad"));
+    EXPECT_EQ(Current(), GamePlayState::Instance());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(DefaultScreens, AWinLeadsThroughTheWinScreenAndTheMapToTheNextLevel) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    LevelBrain::Instance()->killedRatCountInLevel = 4;
+    GameBrain::Instance()->SuccessLevel();
+    Frames(90);
+    EXPECT_TRUE(Shown("Canvas/Success"));
+    EXPECT_TRUE(Shown("Canvas/Success/Body/Claim2xButton")) << "level 1 is odd";
+    EXPECT_FALSE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
+    Press("Canvas/Success/Body/ContinueButton");
+    const int total = UIBrain::Instance()->currentTemplate->TotalEarned();
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), total);
+    Frames(90);
+    EXPECT_TRUE(Shown("Canvas/Map/Screen"));
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), total + 100) << "the map's bonus";
+    Press("Canvas/Map/Screen/Play");
+    Frames(2);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_FALSE(Shown("Canvas/Map/Screen"));
+    EXPECT_TRUE(Shown("Canvas/Gameplay"));
+    EXPECT_EQ(Current(), GamePlayState::Instance());
+
+    // Level 2 is even: the bar sweeps and its claim costs an advertisement.
+    GameBrain::Instance()->SuccessLevel();
+    Frames(90);
+    EXPECT_TRUE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
+    EXPECT_TRUE(Shown("Canvas/Success/Body/ClaimButton"));
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+}
+
+}  // namespace

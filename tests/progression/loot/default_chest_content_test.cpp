@@ -1,0 +1,92 @@
+// The default pack's loot chest, opened by a full chest after a win and pressed as a player would.
+#include <gtest/gtest.h>
+
+#include "framework/level/level_brain.hpp"
+#include "framework/startup/game_brain.hpp"
+#include "framework/states/states.hpp"
+#include "game_types.hpp"
+#include "platform/core/log.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/services/rewarded_ads.hpp"
+#include "platform/ui/button.hpp"
+#include "progression/coins/money_brain.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
+
+namespace {
+
+struct Registered {
+    Registered() { ratshot::RegisterGameTypes(); }
+};
+
+struct DefaultChest : ::testing::Test {
+    Registered registered;
+    Platform::MemorySink log;
+    Platform::ScopedLogSink logScope{log};
+    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 3}};
+    Platform::Scene* scene = nullptr;
+
+    DefaultChest() {
+        Vantor::Core::States::ResetStateInstances();
+        scene = runtime.LoadScene("SampleScene");
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
+    }
+    bool Shown(std::string_view path) const {
+        Platform::SceneObject* o = scene->FindObject(path);
+        return o && o->activeInHierarchy();
+    }
+    void Press(std::string_view path) {
+        Platform::SceneObject* o = scene->FindObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* button = o->GetComponent<Platform::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_TRUE(button->Click()) << path;
+    }
+    // Wins with the chest one step from full and leaves the win screen.
+    void WinWithAFullChest() {
+        ASSERT_NE(scene, nullptr);
+        Frames(3);
+        Platform::PreferenceStore::Current().SetFloat("chestProgress", 0.95f);
+        Vantor::Core::GameBrain::Instance()->SuccessLevel();
+        Frames(90);
+        Press("Canvas/Success/Body/ContinueButton");
+        Frames(30);
+    }
+    void ExpectNoErrors() const {
+        for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+    }
+};
+
+TEST_F(DefaultChest, AClaimedPrizeIsGrantedAndTheMapFollows) {
+    WinWithAFullChest();
+    ASSERT_TRUE(Shown("Canvas/Loot/Panel"));
+    EXPECT_FALSE(Shown("Canvas/Map/Screen"));
+    Frames(200);  // the reveal
+    Press("Canvas/Loot/Panel/Claim");
+    Frames(150);
+    EXPECT_TRUE(WeaponsBrain::Instance()->GetGunData("sniper")->IsBuyed()) << "the rotation's first prize";
+    EXPECT_EQ(WeaponsBrain::Instance()->currentGun->gunName, "sniper");
+    EXPECT_FALSE(Shown("Canvas/Loot/Panel"));
+    EXPECT_TRUE(Shown("Canvas/Map/Screen"));
+    EXPECT_EQ(Platform::PreferenceStore::Current().GetFloat("chestProgress", -1.0f), 0.0f);
+    ExpectNoErrors();
+}
+
+TEST_F(DefaultChest, ADeclinedPrizeStaysInTheRotation) {
+    WinWithAFullChest();
+    const int before = MoneyBrain::Instance()->CurrentMoney();
+    Frames(200);
+    Press("Canvas/Loot/Panel/Decline");
+    Frames(90);
+    EXPECT_FALSE(Shown("Canvas/Loot/Panel"));
+    EXPECT_TRUE(Shown("Canvas/Map/Screen"));
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), before + 100) << "the map's bonus, once";
+    EXPECT_FALSE(WeaponsBrain::Instance()->GetGunData("sniper")->IsBuyed());
+    EXPECT_FALSE(Platform::PreferenceStore::Current().HasKey("sniper_lootRewarded"));
+    EXPECT_EQ(Platform::PreferenceStore::Current().GetInt("targetPrizeIndex", 0), 1);
+    ExpectNoErrors();
+}
+
+}  // namespace
