@@ -11,12 +11,14 @@
 #include "platform/ui/ui_types.hpp"
 #include "progression/loot/loot_checks.hpp"
 #include "progression/map/map_checks.hpp"
+#include "progression/missions/missions_checks.hpp"
 #include "progression/progression_types.hpp"
 #include "shooting/rig_checks.hpp"
 #include "shooting/shooting_types.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
 #include "store/catalogue/store_checks.hpp"
 #include "store/store_types.hpp"
+#include "targets/bonus/bonus_checks.hpp"
 #include "targets/targets_checks.hpp"
 #include "targets/targets_types.hpp"
 
@@ -45,6 +47,8 @@ void RegisterGameTypes() {
     RegisterStoreChecks();
     RegisterMapChecks();
     RegisterLootChecks();
+    RegisterMissionsChecks();
+    RegisterBonusChecks();
 }
 
 }  // namespace ratshot

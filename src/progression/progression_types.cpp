@@ -8,6 +8,7 @@
 #include "progression/loot/multiply_bar.hpp"
 #include "progression/map/map_brain.hpp"
 #include "progression/map/map_point.hpp"
+#include "progression/missions/missions_brain.hpp"
 
 void RegisterProgressionTypes() {
     using Platform::TypeRegistry;
@@ -23,4 +24,9 @@ void RegisterProgressionTypes() {
     UiActions::Register<&LootPanel::ClosePanel>("ClosePanel");
     UiActions::Register<&MultiplyBar::Claim>("Claim");
     UiActions::Register<&MultiplyBar::ContinueWithoutClaim>("ContinueWithoutClaim");
+    TypeRegistry::Register<MissionsBrain>("MissionsBrain");
+    UiActions::Register<&MissionsBrain::OpenPanel>("OpenPanel");
+    UiActions::Register<&MissionsBrain::ClosePanel>("ClosePanel");
+    UiActions::Register<&MissionsBrain::ClaimButton>("ClaimButton");
+    UiActions::Register<&MissionsBrain::Claim2xButton>("Claim2xButton");
 }

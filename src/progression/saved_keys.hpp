@@ -14,4 +14,9 @@ inline std::string LootRewarded(std::string_view prizeName) {
     return std::string(prizeName) + "_lootRewarded";
 }
 
+// A mission's keys: its name, then missionSuffix, then one of the two below ("killrat_mission_value").
+inline constexpr std::string_view missionSuffix = "_mission";
+inline constexpr std::string_view missionValueSuffix = "_value";      // int: progress, never capped
+inline constexpr std::string_view missionClaimedSuffix = "_claimed";  // int: 1 once the reward was paid
+
 }  // namespace ProgressionKeys

@@ -11,6 +11,7 @@
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/model/weapon.hpp"
+#include "shooting/nightvision/nightvision.hpp"
 #include "shooting/weapons/gun_data.hpp"
 
 namespace {
@@ -33,6 +34,9 @@ void CheckMagazineDisplay(const BulletUI& ui, FieldProblems& p) {
 }
 void CheckReload(const GunData& gun, FieldProblems& p) {
     Report(p, "gunReloadAnim", CheckReloadClip(gun));
+}
+void CheckNightvisionSwitch(const Nightvision& nightvision, FieldProblems& p) {
+    Report(p, "backGround", CheckNightvision(nightvision));
 }
 
 // The bullet's body and the model's renderers are objects of other templates, joined only once the
@@ -59,5 +63,6 @@ void RegisterRigChecks() {
     ContentChecks::ForType<CrosshairReticle>(&CheckCrosshair);
     ContentChecks::ForType<BulletUI>(&CheckMagazineDisplay);
     ContentChecks::ForType<GunData>(&CheckReload);
+    ContentChecks::ForType<Nightvision>(&CheckNightvisionSwitch);
     ContentChecks::ForPack(&CheckBulletsAndModels);
 }

@@ -9,6 +9,9 @@ namespace ShootingKeys {
 
 inline constexpr std::string_view currentGun = "currentGun";          // string: the equipped weapon
 inline constexpr std::string_view currentArmSkin = "currentArmSkin";  // string: the equipped arm skin
+// Presence flags, int 1: night vision is unlocked; its hint was completed.
+inline constexpr std::string_view nightVision = "nightVision";
+inline constexpr std::string_view nightVisionTutorial = "nightVisionTutorial";
 
 // Ownership flags, int 1.
 inline std::string GunBought(std::string_view gun) {

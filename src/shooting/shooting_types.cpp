@@ -17,6 +17,7 @@
 #include "shooting/look/small_behaviours.hpp"
 #include "shooting/model/weapon.hpp"
 #include "shooting/model/weapon_spawner.hpp"
+#include "shooting/nightvision/nightvision.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/create_new_skin.hpp"
@@ -54,4 +55,7 @@ void RegisterShootingTypes() {
     TypeRegistry::Register<WeaponSpawner>("WeaponSpawner");
     TypeRegistry::Register<LerpExample>("LerpExample");
     TypeRegistry::Register<ShotgunBullet>("ShotgunBullet");
+    TypeRegistry::Register<Nightvision>("Nightvision");
+    TypeRegistry::Register<NightVisionTutorial>("NightVisionTutorial");
+    RegisterNightvisionActions();
 }

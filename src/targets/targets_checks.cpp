@@ -4,6 +4,7 @@
 
 #include "framework/settings/level_data.hpp"
 #include "platform/content/content_checks.hpp"
+#include "targets/props/prop_checks.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
@@ -27,5 +28,6 @@ void CheckRats(Platform::PackProblems& p) {
 
 void RegisterTargetsChecks() {
     Platform::ContentChecks::ForType<LevelScenario>(&CheckScenario);
+    RegisterPropChecks();
     Platform::ContentChecks::ForPack(&CheckRats);
 }

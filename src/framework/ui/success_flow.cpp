@@ -28,6 +28,8 @@
 #include "progression/loot/loot_panel.hpp"
 #include "progression/loot/multiply_bar.hpp"
 #include "progression/map/map_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
 
 namespace Vantor::Core::UI {
 
@@ -116,6 +118,16 @@ void UITemplate::SuccessProcess() {
     if (earnedLevelCoinText) earnedLevelCoinText->SetText(Plus(earnMoney));
     if (killedRatCountAnimator) killedRatCountAnimator->Execute(kills);
     if (headshotCountAnimator) headshotCountAnimator->Execute(headshots);
+
+    if (auto missions = MissionsBrain::Instance()) {
+        const auto weapons = WeaponsBrain::Instance();
+        const std::string gun = weapons && weapons->currentGun ? weapons->currentGun->gunName : std::string();
+        missions->StepUpMission("killrat", kills);
+        missions->StepUpMission("killrat-" + gun, kills);
+        missions->StepUpMission("headshot", headshots);
+        missions->StepUpMission("headshot-" + gun, headshots);
+        missions->StepUpMission("explodebarrel", level.explosionCountInLevel);
+    }
 
     const float duration = std::max(static_cast<float>(kills) * 0.08f, 1.0f);
     std::ostringstream line;
@@ -219,7 +231,7 @@ void UITemplate::OnWinScreenComplete(float coeff) {
             blackScreen->gameObject().SetActive(true);
         }
         SetActive(successParent.get(), false);
-        MoneyBrain::Instance()->IncraseMoney(payout, true);
+        MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
         BlackscreenCoins(kCoinsPerBurst);
         Platform::Sequence fade = tweens.NewSequence(this);
         AppendFade(fade);
@@ -231,7 +243,7 @@ void UITemplate::OnWinScreenComplete(float coeff) {
         return;
     }
     SwitchAnimator(successParent.get(), false);
-    MoneyBrain::Instance()->IncraseMoney(payout, true);
+    MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
     Platform::Sequence shrink = tweens.NewSequence(this);
     if (successPanelParent) {
         shrink.Append(Platform::ScaleTo(*successPanelParent, successPanelScale * 1.4f, 0.02f))

@@ -3,10 +3,13 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/utilities/utilities.hpp"
 #include "platform/calendar/daily_rewards.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
+#include "store/screen/store_ui_brain.hpp"
 
 namespace {
 
@@ -66,10 +69,17 @@ void MapBrain::SetEnableMap() {
     Platform::DailyRewards::Current().Recompute();
     if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance())
         level->currentLevel = level->SetNextLevel();
-    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->IncraseMoney(kMapBonus, true);
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
+        money->IncraseMoney(kMapBonus, true, "map bonus");
     SetActive(mapParent, true);
-    // The killed-rat total and the missions badge come from the missions, which keep their own
-    // progress; without them the label keeps its authored text and the badge stays as it is.
+    // Without the missions the label keeps its authored text and the badge stays as it is.
+    if (MissionsBrain* missions = MissionsBrain::Instance().get()) {
+        const Mission* kills = missions->GetMission("killrat");
+        if (totalKilledRatText && kills)
+            totalKilledRatText->SetText(
+                Vantor::Scripts::Utilities::Utilities::FormatScore(kills->CurrentValue()));
+        SetActive(missionsBadge, missions->CanClaim());
+    }
 
     const int n = PrefsBrain::LevelNumber();
     std::size_t found = points.size();
@@ -101,6 +111,7 @@ void MapBrain::SetEnableMap() {
     MapPoint* current = currentPoint_.get();
     if (!current || !current->isdaily) TogglePlayButton(true);
     CheckDailyReward();
+    if (const Platform::Ref<StoreUIBrain> store = StoreUIBrain::Instance()) store->CanBuyAnything();
 }
 
 void MapBrain::SetDisableMap() {

@@ -1,8 +1,12 @@
 #include "shooting/model/weapon_spawner.hpp"
 
+#include <string>
+
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/aim/gun_positions.hpp"
@@ -26,6 +30,25 @@ void RefreshMagazineDisplay() {
     if (ui && ui->bulletController) ui->bulletController->OnLevelChanged();
 }
 
+// The state's full class name, as the log line after a bonus level names it.
+std::string StateName(const Vantor::Core::States::State* state) {
+    using namespace Vantor::Core::States;
+    if (state == CutSceneState::Instance()) return "Vantor.Core.States.CutSceneState";
+    if (state == GamePlayState::Instance()) return "Vantor.Core.States.GamePlayState";
+    if (state == MainMenuState::Instance()) return "Vantor.Core.States.MainMenuState";
+    if (state == PauseState::Instance()) return "Vantor.Core.States.PauseState";
+    if (state == LevelSuccessState::Instance()) return "Vantor.Core.States.LevelSuccessState";
+    if (state == LevelFailedState::Instance()) return "Vantor.Core.States.LevelFailedState";
+    return "null";
+}
+
+// The unlimited-ammunition offer of the screen controller, none without one.
+Platform::SceneObject* UnlimitedAmmoOffer() {
+    auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
+    auto* screen = ui ? ui->currentTemplate.get() : nullptr;
+    return screen ? screen->unlimitedAmmoOfferParent.get() : nullptr;
+}
+
 }  // namespace
 
 void WeaponSpawner::Awake() {
@@ -33,8 +56,18 @@ void WeaponSpawner::Awake() {
     InitializeLevel();
     LevelBrain* level = LevelBrain::Instance().get();
     if (!level) return;
-    // After a bonus level the screen controller offers unlimited ammunition before the level goes
-    // on; until there is one to answer the offer, the level starts as any other.
+    // After a bonus level the level starts at once and holds in the cut-scene state behind the
+    // offer of unlimited ammunition; the offer's answers refresh the magazine display. Without a
+    // screen to answer it the level starts as any other.
+    Platform::SceneObject* offer = level->beforeLevelIsBonus ? UnlimitedAmmoOffer() : nullptr;
+    if (offer) {
+        level->ForceStartLevel(false);
+        offer->SetActive(true);
+        auto game = Vantor::Core::GameBrain::Instance();
+        game->SetState(Vantor::Core::States::CutSceneState::Instance());
+        Platform::Log::Info("BEFORE BONUS : " + StateName(game->CurrentState()));
+        return;
+    }
     level->ForceStartLevel(true);
     RefreshMagazineDisplay();
 }
@@ -92,9 +125,12 @@ void WeaponSpawner::InitializeLevel() {
 void WeaponSpawner::OnStoreClosed() {
     WeaponsBrain* weapons = WeaponsBrain::Instance().get();
     if (!weapons) return;
+    // The skin is compared as it was recorded (the chosen one, none on a save that never chose):
+    // against the default skin's fallback a weapon never skinned would always read as changed,
+    // and closing the store would rebuild it and refill its magazine.
     const bool unchanged = currentGun && currentGun == weapons->currentGun &&
                            currentArmSkinData == weapons->currentArmSkin &&
-                           currentGunSkinData.get() == currentGun->GetCurrentSkin();
+                           currentGunSkinData.get() == currentGun->GetSkinData(currentGun->CurrentSkinName());
     if (unchanged) {
         if (_spawnedWeapon) _spawnedWeapon->SetAttachments();
         ResetLaserPoint();

@@ -12,11 +12,9 @@ class RagdollForce : public Platform::Component {
   public:
     std::vector<Platform::Ref<Platform::RigidBody>> ragdoll;
 
-    // The throw by a blast is the ragdoll's own fall; both arguments are unused.
-    void Force(Platform::Vector3 power, Platform::Vector3 pos) {
-        (void)power;
-        (void)pos;
-    }
+    // The throw by a blast: body 0 rides a short hop up and away from the player, then falls
+    // under physics again. Both arguments are unused.
+    void Force(float power, Platform::Vector3 pos);
     // Pushes body 0; a ragdoll without bodies is left alone.
     void Force2(Platform::Vector3 power);
     // Throws every body up with a small random impulse.

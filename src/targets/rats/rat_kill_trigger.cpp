@@ -22,6 +22,12 @@ bool IsBullet(const Platform::Collider& other) {
     return other.gameObject().CompareTag("Bullet");
 }
 
+// A bullet still in flight when the level ended (a bonus level's timer) changes nothing.
+bool LevelEnded() {
+    CameraMove* camera = CameraMove::Instance().get();
+    return camera && camera->isLevelEnded;
+}
+
 Platform::SkinnedMeshRenderer* MeshAtChild1(const Platform::SceneObject& root) {
     return root.childCount() > 1 ? root.child(1)->GetComponent<Platform::SkinnedMeshRenderer>() : nullptr;
 }
@@ -40,7 +46,7 @@ void RatKillTrigger::Reflect(Platform::FieldVisitor& v) {
 }
 
 void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsBullet(other) || isDead) return;
+    if (!IsBullet(other) || isDead || LevelEnded()) return;
     if (!isBoss) {
         if (healthBar) healthBar->Dead();
         Dead();
@@ -55,7 +61,7 @@ void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
 void HeadShoot::OnTriggerEnter(Platform::Collider& other) {
     RatKillTrigger* rat = ratKillTrigger.get();
     // A headshot counts only with the kill it causes.
-    if (!IsBullet(other) || !rat || rat->isDead) return;
+    if (!IsBullet(other) || !rat || rat->isDead || LevelEnded()) return;
     rat->HeadShoot();
     if (LevelBrain* level = LevelBrain::Instance().get()) level->headshootCountInLevel += 1;
 }

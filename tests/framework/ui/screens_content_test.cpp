@@ -11,7 +11,10 @@
 #include "platform/core/log.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_particle.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
+#include "store/screen/store_ui_brain.hpp"
 
 namespace {
 
@@ -66,6 +69,8 @@ TEST_F(DefaultScreens, TheRigSitsInTheGameplayPanelAndThePanelsAreWired) {
         EXPECT_TRUE(Shown(std::string("Canvas/Gameplay/") + part));
     }
     EXPECT_FALSE(screens->levelTexts.front()->text().empty());
+    EXPECT_NE(dynamic_cast<Platform::UIParticle*>(UIBrain::Instance()->goldParticle.get()), nullptr)
+        << "a chest's coins burst from it";
 
     Press("Canvas/Gameplay/PauseButton");
     Frames(1);
@@ -105,6 +110,39 @@ TEST_F(DefaultScreens, AWinLeadsThroughTheWinScreenAndTheMapToTheNextLevel) {
     Frames(90);
     EXPECT_TRUE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
     EXPECT_TRUE(Shown("Canvas/Success/Body/ClaimButton"));
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+}
+
+TEST_F(DefaultScreens, TheGameplayStoreButtonOpensTheStoreOverTheLevel) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    ASSERT_TRUE(Shown("Canvas/GameplayStoreButton"));
+    Press("Canvas/GameplayStoreButton");
+    EXPECT_EQ(Current(), CutSceneState::Instance());
+    EXPECT_TRUE(StoreUIBrain::Instance()->IsGamePlay());
+    StoreUIBrain::Instance()->CloseStore();
+    EXPECT_EQ(Current(), GamePlayState::Instance());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+// The win advances the missions by the level's counters: kills, kills with the weapon, headshots,
+// headshots with the weapon, explosions; a weapon without a mission of its own advances nothing more.
+TEST_F(DefaultScreens, AWinAdvancesTheMissionsByTheLevelsCounters) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    LevelBrain& level = *LevelBrain::Instance();
+    level.killedRatCountInLevel = 5;
+    level.headshootCountInLevel = 2;
+    level.explosionCountInLevel = 1;
+    GameBrain::Instance()->SuccessLevel();
+    Frames(5);
+    MissionsBrain& missions = *MissionsBrain::Instance();
+    EXPECT_EQ(missions.GetMission("killrat")->CurrentValue(), 5);
+    EXPECT_EQ(missions.GetMission("killrat-pistol")->CurrentValue(), 5) << "the starter weapon";
+    EXPECT_EQ(missions.GetMission("killrat-shotgun")->CurrentValue(), 0);
+    EXPECT_EQ(missions.GetMission("headshot")->CurrentValue(), 2);
+    EXPECT_EQ(missions.GetMission("headshot-sniper")->CurrentValue(), 0);
+    EXPECT_EQ(missions.GetMission("explodebarrel")->CurrentValue(), 1);
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
 }
 
