@@ -182,7 +182,7 @@ class Simulation {
     void FillHit(const ColliderProxy& p, const btVector3& origin, const btVector3& dir, const RayResult& r,
                  RaycastHit& hit) const;
 
-    PhysicsWorld& owner_;
+    [[maybe_unused]] PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
