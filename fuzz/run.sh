@@ -3,21 +3,24 @@
 # then fuzzes each target for a while. Exits non-zero on the first finding; the input that caused
 # it is kept in build/fuzz/findings/<target>/.
 #
-#   fuzz/run.sh [--seconds N | --runs N] [--replay-only] [target...]
+#   fuzz/run.sh [--seconds N | --runs N] [--seed N] [--replay-only] [target...]
 #
 # Targets: pack_file, remote_config, record_json (all by default). Each fuzzes for 30 seconds unless
 # told otherwise. The seeds are the committed corpus (fuzz/corpus/<target>/) and every file of the
-# default pack; new inputs found while fuzzing go to a temporary folder and are not kept.
+# default pack; new inputs found while fuzzing go to a temporary folder and are not kept. With --runs
+# and --seed a run explores the same inputs every time, so that a finding in CI can be replayed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 limit=(-max_total_time=30)
+seed=()
 replay_only=false
 targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) limit=(-max_total_time="$2"); shift 2 ;;
         --runs) limit=(-runs="$2"); shift 2 ;;
+        --seed) seed=(-seed="$2"); shift 2 ;;
         --replay-only) replay_only=true; shift ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) targets+=("$1"); shift ;;
@@ -58,7 +61,7 @@ for target in "${targets[@]}"; do
     fi
 
     echo "== $target: fuzzing (${limit[*]})"
-    "$binary" "${options[@]}" "${limit[@]}" -dict="$dict" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$binary" "${options[@]}" "${limit[@]}" "${seed[@]}" -dict="$dict" -print_final_stats=1 -artifact_prefix="$findings/" \
         "$work/$target" "${seeds[@]}" >"$work/$target.log" 2>&1 ||
         failed 60 "$work/$target.log"
     grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$work/$target.log" || true
