@@ -133,6 +133,28 @@ class Simulation::Filter : public btOverlapFilterCallback {
     }
 };
 
+// Skips the narrow phase of a sleeping body against a solid static collider: nothing there can
+// change while the body sleeps (it neither moves nor is solved, and a static collider moved by
+// hand does not wake it), so the pair's contacts stay as last found until the body wakes, when
+// they are refreshed from the current poses. Pairs with a trigger keep running: their contacts
+// report entries and exits.
+class Simulation::Dispatcher : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+        if (RestsOnStatic(o0, o1) || RestsOnStatic(o1, o0)) return false;
+        return btCollisionDispatcher::needsCollision(o0, o1);
+    }
+
+  private:
+    static bool RestsOnStatic(const btCollisionObject* body, const btCollisionObject* other) {
+        if (body->getActivationState() != ISLAND_SLEEPING) return false;
+        const ObjectInfo* a = InfoOf(body);
+        const ObjectInfo* b = InfoOf(other);
+        return a && b && a->body && a->dynamic && !a->anyTrigger && b->collider && !b->anyTrigger;
+    }
+};
+
 class Simulation::DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     DynamicsWorld(Simulation& sim, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
@@ -175,7 +197,7 @@ class Simulation::SweepCallback : public btCollisionWorld::ConvexResultCallback 
 
 Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<Filter>();

@@ -155,6 +155,7 @@ class Simulation {
         RayResult r;
     };
     class Filter;
+    class Dispatcher;
     class DynamicsWorld;
     class SweepCallback;
 
