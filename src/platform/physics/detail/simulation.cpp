@@ -593,11 +593,21 @@ void Simulation::SyncPoses(bool forStep) {
     // Marks made while syncing (a pending move written to a transform) wait for the next sync.
     markedScratch_.swap(marked_);
     marked_.clear();
-    for (PoseMark* m : markedScratch_) m->slot = -1;
+    for (PoseMark* m : markedScratch_) {
+        m->slot = -1;
+        if (BodyProxy* b = m->body ? m->body : m->collider->body) b->markedPass = syncPass_;
+    }
     for (PoseMark* m : markedScratch_)
         if (m->collider && m->collider->placed) SyncStatic(*m->collider);
     if (forStep) {
-        for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], true);
+        // In body order, as the world's order of bodies decides the solver's. A body that is
+        // neither marked nor has a pending move stands where it was last placed or written back
+        // (the marks hear of every placement change of it and its colliders), so reading its
+        // transform would find nothing to do.
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            BodyProxy& b = *bodies_[i];
+            if (b.markedPass == syncPass_ || b.hasPendingPosition || b.hasPendingRotation) SyncBody(b, true);
+        }
     } else {
         for (PoseMark* m : markedScratch_) {
             BodyProxy* b = m->body ? m->body : m->collider->body;
