@@ -14,6 +14,9 @@ namespace {
 
 constexpr btScalar kFriction = 0.6f;
 constexpr btScalar kSleepThreshold = 0.05f;
+// How long a body stays below the thresholds before it sleeps. The library's two seconds kept
+// every fallen body in the solver long after it had come to rest.
+constexpr btScalar kSleepDelay = 1.0f;
 constexpr btScalar kMinExtent = 1e-4f;
 constexpr btScalar kMinMass = 1e-7f;
 
@@ -196,6 +199,7 @@ class Simulation::SweepCallback : public btCollisionWorld::ConvexResultCallback 
 // ---------------------------------------------------------------- set-up
 
 Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
+    gDeactivationTime = kSleepDelay;  // one setting for the whole library, the same for every world
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
