@@ -96,6 +96,7 @@ struct BodyProxy {
     Quaternion pendingRotation{};
     PoseMark mark;
     std::uint64_t syncedPass = 0;  // the last pose sync that read this body
+    std::uint64_t markedPass = 0;  // the last pose sync that found this body or a child marked
 };
 
 class Simulation {
@@ -155,6 +156,7 @@ class Simulation {
         RayResult r;
     };
     class Filter;
+    class Dispatcher;
     class DynamicsWorld;
     class SweepCallback;
 
