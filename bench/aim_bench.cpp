@@ -1,4 +1,4 @@
-// The aim rig of the default pack's first level, wired as the weapon spawner wires it, with a
+// The aim rig of the default pack's first level, as its weapon spawner wires it, with a
 // finger held on the look pad so that the aim ray, the look, the adaptation and the crosshair all
 // run: cost and heap allocations of a steady aiming frame.
 #include <benchmark/benchmark.h>
@@ -13,10 +13,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/screen.hpp"
 #include "shooting/aim/camera_move.hpp"
-#include "shooting/crosshair/crosshair_reticle.hpp"
-#include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
-#include "shooting/weapons/weapons_brain.hpp"
 
 namespace {
 
@@ -34,17 +31,6 @@ void BM_AimingFrame(benchmark::State& state) {
     auto* level = Vantor::Core::Level::LevelBrain::Instance()->currentLevelObject.get();
     auto* camera = level->GetComponentInChildren<CameraMove>();
     auto* shooter = level->GetComponentInChildren<ShootController>();
-    HandAnimation* hands = camera->handAnimation.get();
-    GunData& gun = *WeaponsBrain::Instance()->currentGun;
-    Platform::SceneObject* points = Platform::Instantiate(*gun.gunPointsPrefab, &camera->transform());
-    camera->gunPositions = points->GetComponent<GunPointsHolder>()->gunPositions;
-    camera->crosshair = CrosshairReticle::Instance();
-    hands->reloadClip = gun.gunReloadAnim;
-    hands->idleClip = gun.gunIdleAnim;
-    camera->Initialize();
-    shooter->Initialie();
-    hands->Initialize();
-    Vantor::Core::Level::LevelBrain::Instance()->ForceStartLevel(false);
     for (int i = 0; i < 150; ++i) runtime.Step(kFrame);  // travel to the first group
     script.Press(script.elapsed() + kFrame / 2,
                  {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f});

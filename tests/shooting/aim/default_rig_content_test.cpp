@@ -23,7 +23,6 @@
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
-#include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
@@ -118,27 +117,13 @@ TEST_F(DefaultRig, TheMainSceneHasTheLookPadCrosshairAndMagazineDisplay) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
-TEST_F(DefaultRig, TheFirstLevelWiredAsTheSpawnerWiresItPlaysByTouch) {
+TEST_F(DefaultRig, TheFirstLevelWiredByItsSpawnerPlaysByTouch) {
     Boot();
     Frames(2);
     auto* levelObject = LevelBrain::Instance()->currentLevelObject.get();
     ASSERT_NE(levelObject, nullptr);
     auto* camera = levelObject->GetComponentInChildren<CameraMove>();
     auto* shooter = levelObject->GetComponentInChildren<ShootController>();
-    auto* hands = camera->handAnimation.get();
-    GunData& gun = *WeaponsBrain::Instance()->currentGun;
-    // What the weapon spawner does: pose points, clips, the crosshair, then start.
-    Platform::SceneObject* points = Platform::Instantiate(*gun.gunPointsPrefab, &camera->transform());
-    camera->gunPositions = points->GetComponent<GunPointsHolder>()->gunPositions;
-    camera->crosshair = CrosshairReticle::Instance();
-    hands->shootClip = gun.gunShootAnim;
-    hands->reloadClip = gun.gunReloadAnim;
-    hands->idleClip = gun.gunIdleAnim;
-    hands->walkClip = gun.gunWalkAnim;
-    camera->Initialize();
-    shooter->Initialie();
-    hands->Initialize();
-    LevelBrain::Instance()->ForceStartLevel(false);
     Frames(150);
     ASSERT_EQ(camera->zoomProgress, ZP::ZoomOut);
 
