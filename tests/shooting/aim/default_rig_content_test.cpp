@@ -1,8 +1,9 @@
 // The default content's aim rig: every level carries a wired rig and a scenario the code can
 // finish, every weapon its poses and reload clip, the main scene its look pad, crosshair and
-// magazine display; and the first level, wired as the weapon spawner wires it, plays.
+// magazine display; and the first level, wired by its weapon spawner, plays.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,9 @@
 #include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
-#include "game_types.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input_system.hpp"
-#include "platform/input/scripted_input.hpp"
-#include "platform/navigation/nav_mesh.hpp"
 #include "platform/physics/layers.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/screen.hpp"
@@ -27,6 +25,7 @@
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/default_pack_game.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
 namespace {
@@ -34,26 +33,9 @@ namespace {
 using Vantor::Core::Level::LevelBrain;
 using ZP = CameraMove::ZoomProgress;
 
-struct DefaultRig : ::testing::Test {
-    Platform::MemorySink log;
-    Platform::ScopedLogSink logScope{log};
-    std::unique_ptr<Platform::Runtime> runtime;
-    Platform::ScriptedInput script;
+struct DefaultRig : TestSupport::DefaultPackGame {
+    DefaultRig() : DefaultPackGame(5) {}
 
-    DefaultRig() {
-        ratshot::RegisterGameTypes();
-        Vantor::Core::States::ResetStateInstances();
-        Platform::NavMesh::RemoveAllNavMeshData();
-        runtime = std::make_unique<Platform::Runtime>(
-            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 5});
-        GlobalSettingsHolder::SetResourceLookup(nullptr);
-        runtime->input().SetSource(&script);
-    }
-    ~DefaultRig() override { runtime.reset(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->Step(1.0 / 60.0);
-    }
     Platform::Scene& Boot() {
         Platform::Scene* scene = runtime->LoadScene("SampleScene");
         if (!scene) throw std::runtime_error("no SampleScene");
