@@ -5,15 +5,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/navigation/nav_mesh.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/ui/button.hpp"
 
 namespace TestSupport {
 
@@ -53,6 +56,27 @@ struct DefaultPackGame : ::testing::Test {
             Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = seed_});
     }
     std::uint32_t seed_;
+};
+
+// The same game with the main scene loaded, its objects found and its buttons pressed by path.
+struct DefaultPackScene : DefaultPackGame {
+    Platform::Scene* scene = nullptr;
+
+    explicit DefaultPackScene(std::uint32_t seed) : DefaultPackGame(seed) {
+        scene = runtime->LoadScene("SampleScene");
+    }
+    Platform::SceneObject* Find(std::string_view path) const { return scene->FindObject(path); }
+    bool Shown(std::string_view path) const {
+        Platform::SceneObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    void Press(std::string_view path) {
+        Platform::SceneObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* button = o->GetComponent<Platform::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_TRUE(button->Click()) << path;
+    }
 };
 
 }  // namespace TestSupport
