@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "autoplay/bot.hpp"
+#include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
@@ -26,6 +27,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sinks.hpp"
+#include "progression/coins/money_brain.hpp"
 
 namespace ratshot {
 namespace {
@@ -174,6 +176,8 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
                     << (existing ? " (continued)" : " (new)") << ", seed " << options.seed << '\n';
     if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
 
+    std::vector<std::string> ledgerLines;
+    std::int64_t expected = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
@@ -182,6 +186,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
                                    .seed = options.seed,
                                    .loadWholePack = true});
         runtime.analytics().AddSink(&reporter);
+        runtime.ads().SetPolicy(options.ads);
         std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
         if (!options.analyticsPath.empty()) {
             eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
@@ -209,6 +214,8 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         reporter.WatchStates();
         Autoplay::Bot bot;
         Autoplay::PlayWatch watch;
+        Autoplay::LevelLedger ledger(
+            Platform::PreferenceStore::Current().GetInt(MoneyBrain::PREF_MONEYTEXT, 0));
         runtime.input().SetSource(&bot);
 
         if (!runtime.LoadScene(options.scene)) {
@@ -220,13 +227,21 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
         long long run = 0;
         const auto wallStart = std::chrono::steady_clock::now();
-        for (; !g_stop && !bot.stopped() && (options.seconds <= 0.0 || run < frames); ++run) {
+        auto levelsDone = [&] { return options.levels > 0 && ledger.levelsFinished() >= options.levels; };
+        for (; !g_stop && !bot.stopped() && !levelsDone() && (options.seconds <= 0.0 || run < frames);
+             ++run) {
             runtime.Step(frame);
+            for (const Autoplay::LevelRecord& record : ledger.Poll())
+                reporter.Line() << record.ToString() << '\n';
             reporter.Poll(runtime.engine());
             for (const Autoplay::PlayEvent& e : watch.Poll()) reporter.Line() << e.text << '\n';
         }
         runtime.input().SetSource(nullptr);
         if (bot.stopped()) reporter.Line() << "bot stops: " << bot.stopReason() << '\n';
+        if (!levelsDone())
+            if (const auto record = ledger.Unfinished()) reporter.Line() << record->ToString() << '\n';
+        ledgerLines = ledger.Lines();
+        expected = ledger.Expected();
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
         reporter.Line() << (g_stop ? "stopped" : "done") << " after " << run << " frames\n";
         err << "autoplay speed: " << static_cast<double>(run) * frame << " simulated s in " << wall.count()
@@ -252,6 +267,21 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         return 1;
     }
     reporter.Line() << "save written to " << options.savePath << '\n';
+    for (const std::string& line : ledgerLines) reporter.Line() << line << '\n';
+    // The books are checked against the file as saved, opened anew.
+    std::int64_t saved = 0;
+    try {
+        saved = Platform::PreferenceStore::OpenFile(options.savePath)->GetInt(MoneyBrain::PREF_MONEYTEXT, 0);
+    } catch (const Platform::StorageError& e) {
+        reporter.Line() << "error: " << e.what() << '\n';
+        return 1;
+    }
+    if (saved != expected) {
+        reporter.Line() << "error: the saved balance is " << saved << ", the ledger adds up to " << expected
+                        << '\n';
+        return 1;
+    }
+    reporter.Line() << "the saved balance " << saved << " matches the ledger\n";
     return ExitStatus(reporter, logSink);
 }
 

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/services/rewarded_ads.hpp"
+
 namespace ratshot {
 
 struct AutoplayOptions {
@@ -17,11 +19,16 @@ struct AutoplayOptions {
     std::uint32_t seed = 1;
     std::string analyticsPath;  // JSON lines of every analytics event; empty for none
     int level = 0;              // a fresh run starting on this level number of the pack's list; 0: the save's
+    // What becomes of every rewarded advertisement the bot asks for: watched, refused, unavailable.
+    Platform::AdOutcome ads = Platform::AdOutcome::Reward;
+    int levels = 0;  // the run ends once this many levels are finished; 0: no limit
 };
 
-// The bot plays; the run ends when the bot stops (at a screen not built yet) or when the seconds
-// are up. Prints the run to `out`; the speed (simulated seconds per wall second) goes to `err`, so that
-// `out` is the same for every run with the same seed and save.
+// The bot plays level after level; the run ends when the bot stops (at a screen it cannot answer),
+// when the levels asked for are finished or when the seconds are up. Each finished level prints a
+// line; the end prints the coin ledger, and the run fails when the saved balance is not what the
+// ledger adds up to. Prints the run to `out`; the speed (simulated seconds per wall second) goes to `err`, so
+// that `out` is the same for every run with the same seed and save.
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ratshot

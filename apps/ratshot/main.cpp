@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "autoplay.hpp"
 #include "demo.hpp"
@@ -53,6 +55,17 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
     autoplayCmd->add_option("--level", play.level, "Start a fresh run on level number N of the pack's list")
+        ->check(CLI::PositiveNumber);
+    const std::map<std::string, Platform::AdOutcome> adPolicies{{"accept", Platform::AdOutcome::Reward},
+                                                                {"refuse", Platform::AdOutcome::Refuse},
+                                                                {"none", Platform::AdOutcome::Unavailable}};
+    autoplayCmd
+        ->add_option("--ads", play.ads,
+                     "Rewarded advertisements the bot asks for are watched (accept), refused, or unavailable "
+                     "(none)")
+        ->transform(CLI::CheckedTransformer(adPolicies, CLI::ignore_case))
+        ->default_str("accept");
+    autoplayCmd->add_option("--levels", play.levels, "End the run once N levels are finished")
         ->check(CLI::PositiveNumber);
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines");

@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/ads_brain.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_template.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
+#include "progression/loot/loot_panel.hpp"
+#include "progression/map/map_brain.hpp"
+#include "progression/missions/missions_brain.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -81,7 +88,141 @@ bool PadAt(Vector2 point, const FP_Lookpad& pad) {
     return false;
 }
 
+bool Shown(const Platform::SceneObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+template <class T>
+Platform::SceneObject* ObjectOf(const Platform::Ref<T>& ref) {
+    return ref ? &ref->gameObject() : nullptr;
+}
+
+Platform::SceneObject* Child(const Platform::SceneObject* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    Platform::Transform* child = parent->transform().Find(name);
+    return child ? &child->gameObject() : nullptr;
+}
+
+// A screen as the bot answers it: the button that takes what it offers (or moves on) and the one
+// that declines, if any.
+struct Offer {
+    std::string_view name;
+    Platform::SceneObject* panel = nullptr;
+    Platform::SceneObject* take = nullptr;
+    Platform::SceneObject* decline = nullptr;
+};
+
+// The screen on top: an offer over the map or the game before the panel under it. The map offers
+// its missions first while a reward waits there (its badge shows) and they were not looked at yet.
+Offer ScreenOnTop(bool missionsSeen) {
+    using Vantor::Core::UI::UITemplate;
+    auto ui = Vantor::Core::UI::UIBrain::Instance();
+    const UITemplate* screens = ui ? ui->currentTemplate.get() : nullptr;
+    if (!screens) return {};
+    const MapBrain* map = screens->mapBrain.get();
+    if (map && Shown(map->dailyRewardPanel.get()))
+        return {"daily reward", map->dailyRewardPanel.get(), Child(map->dailyRewardPanel.get(), "Close")};
+    if (const LootPanel* loot = screens->lootPanel.get(); loot && Shown(loot->parent.get()))
+        return {"loot chest", loot->parent.get(), ObjectOf(loot->claimButton), ObjectOf(loot->closeButton)};
+    for (const auto& [name, panel] :
+         {std::pair{"out of time", screens->outOfAmmoPanel.get()},
+          std::pair{"unlimited ammunition", screens->unlimitedAmmoOfferParent.get()}})
+        if (Shown(panel)) return {name, panel, Child(panel, "ClaimButton"), Child(panel, "NoThanksButton")};
+    if (Platform::SceneObject* win = screens->successParent.get(); Shown(win)) {
+        Platform::SceneObject* claim = ObjectOf(screens->claimButton);
+        return {"win", win, Shown(claim) ? claim : ObjectOf(screens->claim2xButton),
+                ObjectOf(screens->continueButton)};
+    }
+    if (const auto missions = MissionsBrain::Instance(); missions && Shown(missions->parent.get()))
+        return {"missions", missions->parent.get(), Child(missions->parent.get(), "CloseButton")};
+    if (map && Shown(map->mapParent.get())) {
+        if (!missionsSeen && Shown(map->missionsBadge.get()))
+            return {"map", map->mapParent.get(), Child(map->mapParent.get(), "MissionsButton")};
+        if (map->playButton) return {"map", map->mapParent.get(), &map->playButton->gameObject()};
+    }
+    if (Platform::SceneObject* fail = screens->failParent.get(); Shown(fail))
+        return {"failure", fail, Child(fail, "RestartButton")};
+    if (Platform::SceneObject* pause = screens->pauseParent.get(); Shown(pause))
+        return {"pause", pause, Child(pause, "ResumeButton")};
+    if (Platform::SceneObject* menu = screens->mainMenuParent.get(); Shown(menu))
+        return {"menu", menu, Child(menu, "StartButton")};
+    return {};
+}
+
+bool AdPending() {
+    const auto ads = AdsBrain::Instance();
+    return ads && ads->PendingCount() > 0;
+}
+
 }  // namespace
+
+bool Bot::ClaimMission() {
+    const auto missions = MissionsBrain::Instance();
+    if (!missions) return false;
+    for (std::size_t i = 0; i < missions->missions.size(); ++i) {
+        const Mission& mission = missions->missions[i];
+        if (!mission.IsCompleted() || mission.IsRewardClaimed()) continue;
+        // The doubled claim first; once its advertisement came back without the reward, the plain one.
+        const bool tried = std::find(doubledTried_.begin(), doubledTried_.end(), i) != doubledTried_.end();
+        if (!tried && mission.claim2XButton && PressButton(mission.claim2XButton->gameObject())) {
+            doubledTried_.push_back(i);
+            return true;
+        }
+        if (mission.claimButton && PressButton(mission.claimButton->gameObject())) return true;
+    }
+    return false;
+}
+
+bool Bot::Screens(double now) {
+    const auto map = [] {
+        auto ui = Vantor::Core::UI::UIBrain::Instance();
+        const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
+        return screens ? screens->mapBrain.get() : nullptr;
+    }();
+    // A new visit of the map looks at the missions again.
+    if (!map || !Shown(map->mapParent.get())) {
+        missionsSeen_ = false;
+        doubledTried_.clear();
+    }
+    const Offer offer = ScreenOnTop(missionsSeen_);
+    if (!offer.panel) {
+        screen_ = {};
+        return false;
+    }
+    if (offer.name == "missions") missionsSeen_ = true;
+    if (offer.panel->id() != screen_) {
+        screen_ = offer.panel->id();
+        screenSince_ = now;
+        lastPress_ = now;
+        offerTaken_ = false;
+    }
+    if (now - screenSince_ > 3.0 * settings_.idleLimit) {
+        Stop("the " + std::string(offer.name) + " screen stays up whatever is pressed");
+        return true;
+    }
+    // An advertisement is being watched: its outcome decides what the screen does next.
+    if (AdPending() || now - lastPress_ < settings_.screenDelay) return true;
+    // The missions panel: every reward waiting is claimed, one press at a time, then it closes.
+    if (offer.name == "missions" && ClaimMission()) {
+        lastPress_ = now;
+        screenSince_ = now;  // each claim is progress
+        return true;
+    }
+    if (!offerTaken_) {
+        if (offer.take && PressButton(*offer.take)) {
+            offerTaken_ = true;
+            lastPress_ = now;
+        } else if (now - screenSince_ > 4.0 * settings_.screenDelay) {
+            // Offered nothing pressable for long: decline instead.
+            offerTaken_ = true;
+        }
+        return true;
+    }
+    // The offer was taken and the screen is still up: the advertisement was refused or missing.
+    Platform::SceneObject* next = offer.decline ? offer.decline : offer.take;
+    if (next && PressButton(*next)) lastPress_ = now;
+    return true;
+}
 
 bool Bot::BulletsInFlight() {
     // Bullets fly as children of the level object.
@@ -369,6 +510,9 @@ bool Bot::PressButton(const Platform::SceneObject& element) {
     if (stopped() || fingerDown_) return false;
     const auto* rect = element.GetComponent<Platform::RectTransform>();
     if (!rect || !element.activeInHierarchy()) return false;
+    // A greyed-out button is seen as such: no point in touching it.
+    if (const auto* button = element.GetComponent<Platform::Button>(); button && !button->IsInteractable())
+        return false;
     const Platform::Rect r = rect->screenRect();
     const Vector2 at{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
     static thread_local std::vector<Platform::RaycastResult> hits;
@@ -416,12 +560,7 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
     });
 
     States::State* state = GameState();
-    if (state == States::LevelSuccessState::Instance() || state == States::LevelFailedState::Instance()) {
-        Lift(input);
-        Stop("the screens after a level's end are not built yet");
-        return;
-    }
-    // A level whose end shows nothing the bot knows (a bonus level's offer) is where it stops.
+    // A level whose end brings up no screen is where the bot stops.
     const CameraMove* camera = CameraMove::Instance().get();
     if (!camera || !camera->isLevelEnded)
         endedAt_ = -1.0;
@@ -430,15 +569,20 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
     if (endedAt_ >= 0.0 && now - endedAt_ > settings_.idleLimit * 0.5 &&
         state == States::GamePlayState::Instance()) {
         Lift(input);
-        Stop("the screens after a level's end are not built yet");
+        Stop("the level ended and no screen came up");
         return;
     }
-    if (lastBusy_ < 0.0 || state == States::GamePlayState::Instance() || !taps_.empty()) lastBusy_ = now;
+    if (lastBusy_ < 0.0 || state == States::GamePlayState::Instance() || !taps_.empty() ||
+        screen_ != Platform::ObjectId{})
+        lastBusy_ = now;
     if (now - lastBusy_ > settings_.idleLimit) {
         Stop("no level has started and the screen offers nothing to press");
         return;
     }
-    if (phase_ != Phase::Aiming && FeedTap(input)) return;
+    if (phase_ != Phase::Aiming) {
+        if (FeedTap(input)) return;
+        if (Screens(now)) return;
+    }
 
     switch (phase_) {
         case Phase::Waiting:

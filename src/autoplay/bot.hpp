@@ -3,8 +3,11 @@
 // camera faces, the aim state, the magazine, the game state) and answers only with a finger:
 // down on the look pad, drag until the aim ray is on a rat's head or body, lift to fire. It waits
 // out reloads and travels, never fires again at a rat whose bullet is still on its way, and presses
-// screen buttons by touching them where the interface event system finds them. It holds no random
-// source of its own, so a seed and a save decide a whole run.
+// screen buttons by touching them where the interface event system finds them. Between levels it
+// answers every screen the same way: it looks at it a moment, takes what is offered (the
+// advertisement's outcome is the ads service's policy, not the bot's), and declines once an offer
+// it took is still up with nothing pending. It holds no random source of its own, so a seed and a
+// save decide a whole run.
 #include <string>
 #include <vector>
 
@@ -35,6 +38,8 @@ struct BotSettings {
     float maxStep = 60.0f;
     // Seconds outside gameplay with nothing to press before the bot gives up.
     double idleLimit = 10.0;
+    // Seconds a screen is looked at before a button of it is pressed, and between presses on it.
+    double screenDelay = 1.5;
 };
 
 class Bot final : public Platform::InputSource {
@@ -90,6 +95,10 @@ class Bot final : public Platform::InputSource {
     // Lifts the finger: the release fires; `at` is the rat the bullet goes to, if any.
     void Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now);
     bool FeedTap(Platform::InputSystem& input);
+    // Answers the screen on top, if any; true while one is up (the bot does not aim then).
+    bool Screens(double now);
+    // Presses the claim of the first mission whose reward waits; false when none is left.
+    bool ClaimMission();
 
     BotSettings settings_;
     Phase phase_ = Phase::Waiting;
@@ -115,6 +124,14 @@ class Bot final : public Platform::InputSource {
     double endedAt_ = -1.0;                    // when the camera declared the level's end
     std::vector<Platform::ObjectId> skipped_;  // rats out of reach of the last aims
     std::vector<RatSighting> sightings_;
+    // The screen being answered: when it came up, whether its offer was taken and when the
+    // last press on it was.
+    Platform::ObjectId screen_{};
+    double screenSince_ = 0.0;
+    bool offerTaken_ = false;
+    double lastPress_ = 0.0;
+    bool missionsSeen_ = false;              // on this visit of the map
+    std::vector<std::size_t> doubledTried_;  // missions whose doubled claim was asked for
 };
 
 }  // namespace Autoplay

@@ -20,7 +20,7 @@ void PlayWatch::Track(Platform::SceneObject& level) {
     group_ = -1;
     groups_ = 0;
     cleared_ = false;
-    endState_ = nullptr;
+    ended_ = false;
     headshotsSeen_ = 0;
     levelKills_ = 0;
     const auto* scenario = level.GetComponentInChildren<LevelScenario>(true);
@@ -64,8 +64,8 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
 
     auto* game = Vantor::Core::GameBrain::Instance().get();
     const States::State* state = game ? game->CurrentState() : nullptr;
-    if (const CameraMove* camera = CameraMove::Instance().get();
-        camera && state == States::GamePlayState::Instance()) {
+    const CameraMove* camera = CameraMove::Instance().get();
+    if (camera && state == States::GamePlayState::Instance()) {
         const int group = camera->targetIndex;
         if (group != group_ && group < groups_ && !camera->isLevelEnded &&
             camera->zoomProgress != CameraMove::ZoomProgress::Wait) {
@@ -73,30 +73,33 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
             Add(PlayEvent::Kind::Group,
                 "group " + std::to_string(group + 1) + " of " + std::to_string(groups_));
         }
-        if (camera->isLevelEnded && !cleared_) {
-            cleared_ = true;
-            Add(PlayEvent::Kind::Cleared, "every group cleared");
-            // A bonus level ends on its offer, never on the success screen: clearing it is the win.
-            if (brain->currentLevel &&
-                brain->currentLevel->levelType == Vantor::Core::Level::LevelType::Bonus) {
-                ++won_;
-                Add(PlayEvent::Kind::Won, "level " + std::to_string(Vantor::Core::PrefsBrain::LevelNumber()) +
-                                              " won: " + std::to_string(levelKills_) + " kills, " +
-                                              std::to_string(headshotsSeen_) + " headshots (a bonus level)");
-            }
-        }
+    }
+    // A bonus level may end on its clock with rats left: that is no clearing.
+    bool allDead = !rats_.empty();
+    for (const Rat& rat : rats_) allDead = allDead && rat.dead;
+    if (camera && camera->isLevelEnded && allDead && !cleared_) {
+        cleared_ = true;
+        Add(PlayEvent::Kind::Cleared, "every group cleared");
     }
 
-    if (state != endState_) {
+    // The win screen may take the success state over within the frame it was entered.
+    const bool won = state == States::LevelSuccessState::Instance() ||
+                     (state == States::CutSceneState::Instance() &&
+                      game->PreviousState() == States::LevelSuccessState::Instance());
+    const bool failed = state == States::LevelFailedState::Instance();
+    if ((won || failed) && !ended_) {
+        ended_ = true;
         const std::string number = std::to_string(Vantor::Core::PrefsBrain::LevelNumber());
-        if (state == States::LevelSuccessState::Instance()) {
+        if (won) {
             ++won_;
+            const bool bonus = brain->currentLevel &&
+                               brain->currentLevel->levelType == Vantor::Core::Level::LevelType::Bonus;
             Add(PlayEvent::Kind::Won, "level " + number + " won: " + std::to_string(levelKills_) +
-                                          " kills, " + std::to_string(headshotsSeen_) + " headshots");
-        } else if (state == States::LevelFailedState::Instance()) {
+                                          " kills, " + std::to_string(headshotsSeen_) + " headshots" +
+                                          (bonus ? " (a bonus level)" : ""));
+        } else {
             Add(PlayEvent::Kind::Failed, "level " + number + " failed");
         }
-        endState_ = state;
     }
     return events_;
 }

@@ -45,7 +45,7 @@ class PlayWatch {
     int groups_ = 0;
     int headshotsSeen_ = 0;
     bool cleared_ = false;
-    const void* endState_ = nullptr;
+    bool ended_ = false;  // the level was won or lost
     int levelKills_ = 0;
     int kills_ = 0;
     int headshots_ = 0;

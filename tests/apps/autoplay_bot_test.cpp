@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
@@ -51,8 +54,9 @@ TEST(AutoplayBot, WinsTheFirstLevelFromAFreshSaveForEverySeedAndRepeatsItself) {
     TestSupport::TempDir dir;
     for (const int seed : {1, 7, 1234}) {
         SCOPED_TRACE(seed);
-        const std::string args = "--fresh --seconds 600 --seed " + std::to_string(seed) + " --save " +
-                                 dir.File("save.db") + " --analytics " + dir.File("events.jsonl");
+        const std::string args = "--fresh --levels 1 --seconds 600 --seed " + std::to_string(seed) +
+                                 " --save " + dir.File("save.db") + " --analytics " +
+                                 dir.File("events.jsonl");
         RemoveSave(dir.File("save.db"));
         const Outcome first = Play(args);
         ASSERT_EQ(first.status, 0) << first.out;
@@ -61,8 +65,10 @@ TEST(AutoplayBot, WinsTheFirstLevelFromAFreshSaveForEverySeedAndRepeatsItself) {
         EXPECT_LT(won, kBound);
         EXPECT_EQ(Lines(first.out, "] kill "), 1) << first.out;
         EXPECT_LT(first.out.find("] group 1 of 1"), first.out.find("] kill ")) << first.out;
-        EXPECT_NE(first.out.find("] bot stops: the screens after a level's end are not built yet"),
-                  std::string::npos);
+        EXPECT_NE(first.out.find("] level 1 \"Tutorial\" Tutorial won: kills 1, "), std::string::npos)
+            << first.out;
+        EXPECT_NE(first.out.find("] level loaded: number 2, "), std::string::npos) << first.out;
+        EXPECT_EQ(first.out.find("] bot stops"), std::string::npos) << first.out;
         const std::string events = TestSupport::ReadBytes(dir.File("events.jsonl"));
         EXPECT_NE(events.find("Level_1"), std::string::npos) << events;
 
@@ -85,8 +91,8 @@ TEST(AutoplayBot, WinsAChosenLevel) {
                               LevelCase{14, "the largest level", 32}}) {
         SCOPED_TRACE(c.what);
         TestSupport::TempDir dir;
-        const Outcome run =
-            Play("--level " + std::to_string(c.number) + " --seconds 600 --save " + dir.File("save.db"));
+        const Outcome run = Play("--level " + std::to_string(c.number) + " --levels 1 --seconds 600 --save " +
+                                 dir.File("save.db"));
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("level loaded: number " + std::to_string(c.number) + ", index " +
                                std::to_string(c.number - 1)),
@@ -97,6 +103,127 @@ TEST(AutoplayBot, WinsAChosenLevel) {
         EXPECT_LT(won, kBound);
         EXPECT_EQ(Lines(run.out, "] kill "), c.rats) << run.out;
     }
+}
+
+// One printed level line, read back.
+struct LevelLine {
+    int number = 0;
+    std::string result;
+    int earned = 0;
+    std::string coefficient;
+    int payout = 0;
+    int mapBonus = 0;
+    int balance = 0;
+    std::string prize;
+};
+
+std::vector<LevelLine> LevelLines(const std::string& out) {
+    static const std::regex line(
+        R"(\] level (\d+) "[^"]*" \w+ (\w+): kills \d+, headshots \d+, earned (\d+), coefficient x([0-9.]+), )"
+        R"(payout (\d+), map bonus (\d+), balance (-?\d+), chest \d+%, prize ([^\n]*)\n)");
+    std::vector<LevelLine> lines;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        lines.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), m[4], std::stoi(m[5]), std::stoi(m[6]),
+                         std::stoi(m[7]), m[8]});
+    }
+    return lines;
+}
+
+// The balance the run ends with, as the program checked it against the save; -1 when it did not.
+int MatchedBalance(const std::string& out) {
+    static const std::regex matched(R"(\] the saved balance (-?\d+) matches the ledger\n)");
+    std::smatch m;
+    return std::regex_search(out, m, matched) ? std::stoi(m[1]) : -1;
+}
+
+struct PolicyCase {
+    const char* ads;
+    bool rewarded;  // advertisements are watched to the end
+};
+
+TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced) {
+    for (const PolicyCase c :
+         {PolicyCase{"accept", true}, PolicyCase{"refuse", false}, PolicyCase{"none", false}}) {
+        SCOPED_TRACE(c.ads);
+        TestSupport::TempDir dir;
+        const std::string args = "--fresh --levels 30 --seconds 3600 --ads " + std::string(c.ads) +
+                                 " --save " + dir.File("save.db");
+        const Outcome run = Play(args);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.find("] bot stops"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("] error: "), std::string::npos) << run.out;
+
+        const std::vector<LevelLine> lines = LevelLines(run.out);
+        ASSERT_EQ(lines.size(), 30u) << run.out;
+        std::int64_t paid = 0;
+        int multiplied = 0;
+        int chests = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const LevelLine& l = lines[i];
+            SCOPED_TRACE(l.number);
+            EXPECT_EQ(l.number, static_cast<int>(i) + 1);
+            EXPECT_EQ(l.result, "won");
+            EXPECT_EQ(l.mapBonus, 100);
+            multiplied += l.coefficient != "1";
+            // The payout is what the line's coefficient makes of the win, and nothing else.
+            EXPECT_EQ(l.payout, static_cast<int>(l.earned * std::stod(l.coefficient) + 0.0001));
+            if (l.prize != "none") {
+                ++chests;
+                EXPECT_EQ(l.number % 12, 0) << "a chest every twelfth win";
+                EXPECT_EQ(l.prize.ends_with(c.rewarded ? " claimed" : " declined"), true) << l.prize;
+            }
+            paid += l.payout + l.mapBonus;
+            // Coin prizes are the only other source on these levels.
+            EXPECT_LE(paid, l.balance);
+        }
+        EXPECT_EQ(chests, 2);
+        // The onlooker calls out every win, the bonus levels' too, once.
+        static const std::regex called(R"(\] level \d+ won: \d+ kills, )");
+        EXPECT_EQ(std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), called),
+                                std::sregex_iterator()),
+                  30);
+        EXPECT_EQ(multiplied > 0, c.rewarded) << "a multiplier pays only for a watched advertisement";
+        EXPECT_NE(run.out.find("] level loaded: number 31, "), std::string::npos) << run.out;
+        EXPECT_GT(run.out.find("] level loaded: number 31, "), run.out.find("] level 30 \""));
+        EXPECT_EQ(MatchedBalance(run.out), lines.back().balance) << run.out;
+        EXPECT_NE(run.out.find("] coin ledger: opening balance 0\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("]   source payout: "), std::string::npos) << run.out;
+        // Rewards of completed missions are claimed on the map, doubled or not.
+        EXPECT_NE(run.out.find("]   source mission: "), std::string::npos) << run.out;
+
+        if (c.rewarded) {
+            RemoveSave(dir.File("save.db"));
+            RemoveSave(dir.File("save.db.old"));
+            const Outcome again = Play(args);
+            EXPECT_EQ(again.out, run.out) << "the same seed and save play the same run";
+        }
+    }
+}
+
+TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
+    TestSupport::TempDir dir;
+    const Outcome first = Play("--fresh --levels 2 --seconds 600 --save " + dir.File("save.db"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const int saved = MatchedBalance(first.out);
+    ASSERT_GT(saved, 0) << first.out;
+
+    const Outcome next = Play("--levels 1 --seconds 600 --save " + dir.File("save.db"));
+    ASSERT_EQ(next.status, 0) << next.out;
+    const std::vector<LevelLine> lines = LevelLines(next.out);
+    ASSERT_EQ(lines.size(), 1u) << next.out;
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_NE(next.out.find("] coin ledger: opening balance " + std::to_string(saved) + "\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(MatchedBalance(next.out), saved + lines[0].payout + lines[0].mapBonus);
+}
+
+TEST(AutoplayBot, AnUnknownAdsPolicyIsRefused) {
+    TestSupport::TempDir dir;
+    const Outcome run = Play("--ads sometimes --seconds 5 --save " + dir.File("save.db"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("save.db")));
 }
 
 TEST(AutoplayBot, ALevelPastThePacksListIsRefused) {

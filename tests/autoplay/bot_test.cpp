@@ -72,7 +72,8 @@ TEST_F(BotTest, ClearsEveryGroupWithOneShotPerRatAndStopsAtTheLevelEnd) {
     EXPECT_TRUE(Won());
     EXPECT_EQ(shots.size(), 6u) << "a rat off the line of sight takes one aimed shot";
     for (const ShotRecord& s : shots) EXPECT_TRUE(s.isMouse);
-    EXPECT_EQ(bot.stopReason(), "the screens after a level's end are not built yet");
+    // The fixture has no screens after the win: nothing to press, the bot gives up.
+    EXPECT_EQ(bot.stopReason(), "no level has started and the screen offers nothing to press");
     EXPECT_EQ(Count(PlayEvent::Kind::Kill), 6);
     EXPECT_EQ(Count(PlayEvent::Kind::Group), 3);
     EXPECT_EQ(Count(PlayEvent::Kind::Cleared), 1);
@@ -180,9 +181,12 @@ TEST_F(BotTest, PressesAButtonThroughTheEventSystemOnlyWhereItIsOnTop) {
     Platform::Button* covered = makeButton("Covered", {0.1f, 0.1f}, {0.2f, 0.2f});
     auto alsoListening = covered->onClick.Add(this, nullptr, [&] { clicks += 100; });
     makeButton("Cover", {0.05f, 0.05f}, {0.3f, 0.3f});  // later in the hierarchy: on top
+    Platform::Button* greyed = makeButton("Greyed", {0.4f, 0.4f}, {0.5f, 0.5f});
+    greyed->SetInteractable(false);
     input.SetSource(&bot);
     Frames(1);
     EXPECT_FALSE(bot.PressButton(covered->gameObject()));
+    EXPECT_FALSE(bot.PressButton(greyed->gameObject())) << "a greyed-out button is not touched";
     ASSERT_TRUE(bot.PressButton(button->gameObject()));
     Frames(5);
     EXPECT_EQ(clicks, 1);

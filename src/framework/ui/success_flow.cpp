@@ -231,7 +231,7 @@ void UITemplate::OnWinScreenComplete(float coeff) {
             blackScreen->gameObject().SetActive(true);
         }
         SetActive(successParent.get(), false);
-        MoneyBrain::Instance()->IncraseMoney(payout, true);
+        MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
         BlackscreenCoins(kCoinsPerBurst);
         Platform::Sequence fade = tweens.NewSequence(this);
         AppendFade(fade);
@@ -243,7 +243,7 @@ void UITemplate::OnWinScreenComplete(float coeff) {
         return;
     }
     SwitchAnimator(successParent.get(), false);
-    MoneyBrain::Instance()->IncraseMoney(payout, true);
+    MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
     Platform::Sequence shrink = tweens.NewSequence(this);
     if (successPanelParent) {
         shrink.Append(Platform::ScaleTo(*successPanelParent, successPanelScale * 1.4f, 0.02f))

@@ -19,21 +19,25 @@ int Saturate(std::int64_t value) {
 }  // namespace
 
 void MoneyBrain::Awake() {
-    SetCurrentMoney(Platform::PreferenceStore::Current().GetInt(PREF_MONEYTEXT, 0));
+    // The saved balance, not a change of it.
+    Store(Platform::PreferenceStore::Current().GetInt(PREF_MONEYTEXT, 0));
 }
 
 void MoneyBrain::OnDestroy() {
     moneyAnimTweener.Kill();
 }
 
-void MoneyBrain::SetCurrentMoney(int value) {
+void MoneyBrain::SetCurrentMoney(int value, std::string_view reason) {
+    const int before = _currentMoney;
     Store(value);
+    Report(before, reason);
 }
 
-void MoneyBrain::IncraseMoney(int count, bool withAnim) {
+void MoneyBrain::IncraseMoney(int count, bool withAnim, std::string_view reason) {
     const int before = _currentMoney;
     if (!withAnim) {
         Store(std::int64_t{before} + count);
+        Report(before, reason);
         return;
     }
     targetMoney = count;
@@ -41,10 +45,17 @@ void MoneyBrain::IncraseMoney(int count, bool withAnim) {
     Store(std::int64_t{before} + count);
     uncounted_ += std::int64_t{_currentMoney} - before;  // what saturation let through
     MoneyAnimation();
+    Report(before, reason);
 }
 
-void MoneyBrain::DecraseMoney(int count) {
+void MoneyBrain::DecraseMoney(int count, std::string_view reason) {
+    const int before = _currentMoney;
     Store(std::int64_t{_currentMoney} - count);
+    Report(before, reason);
+}
+
+void MoneyBrain::Report(int before, std::string_view reason) const {
+    if (before != _currentMoney) BalanceChanged.Invoke(MoneyChange{before, _currentMoney, reason});
 }
 
 int MoneyBrain::DisplayedMoney() const {

@@ -11,14 +11,29 @@
 #include <vector>
 
 #include "framework/core/singleton.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/text.hpp"
 #include "progression/saved_keys.hpp"
 
+// One change of the balance: what it was before and after (saturation included), and what the
+// coins came from or went to, as the caller names it ("payout", "purchase", ...).
+struct MoneyChange {
+    int before = 0;
+    int after = 0;
+    std::string_view reason;
+};
+
 class MoneyBrain : public Vantor::Helpers::Singleton<MoneyBrain> {
   public:
+    // A change no caller named.
+    static constexpr std::string_view kUntagged = "untagged";
+    // Raised after every change made through the methods below (not when a save is loaded), for
+    // bookkeeping outside the game such as a coin ledger.
+    static inline Platform::Event<const MoneyChange&> BalanceChanged;
+
     std::vector<Platform::Ref<Platform::Text>> moneyText;  // every coin counter; missing ones are skipped
     Platform::Ref<Platform::Transform> coinPoint;          // where flying coins land
     static constexpr std::string_view PREF_MONEYTEXT = ProgressionKeys::money;
@@ -28,11 +43,11 @@ class MoneyBrain : public Vantor::Helpers::Singleton<MoneyBrain> {
 
     int CurrentMoney() const { return _currentMoney; }
     // Saves the balance and shows it; a count-up still running keeps counting towards it.
-    void SetCurrentMoney(int value);
+    void SetCurrentMoney(int value, std::string_view reason = kUntagged);
 
-    void IncraseMoney(int count, bool withAnim);
+    void IncraseMoney(int count, bool withAnim, std::string_view reason = kUntagged);
     // Nothing is refused: the balance may go below zero if a caller does not check.
-    void DecraseMoney(int count);
+    void DecraseMoney(int count, std::string_view reason = kUntagged);
 
     // What the counters show now (the balance once every count-up has finished).
     int DisplayedMoney() const;
@@ -51,6 +66,7 @@ class MoneyBrain : public Vantor::Helpers::Singleton<MoneyBrain> {
     // Starts a count-up of the uncounted amount, from what the counters show now.
     void MoneyAnimation();
     void Store(std::int64_t value);
+    void Report(int before, std::string_view reason) const;
     void ShowUncounted(std::int64_t uncounted);
 
     int _currentMoney = 0;

@@ -53,7 +53,7 @@ bool LootPanelPrizes::IsBuyed() const {
 
 void LootPanelPrizes::Reward() const {
     if (prizeType == StoreAssetTypes::Coin) {
-        MoneyBrain::Instance()->IncraseMoney(targetValue, false);
+        MoneyBrain::Instance()->IncraseMoney(targetValue, false, "prize");
         if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
             if (Vantor::Core::UI::UITemplate* screen = ui->currentTemplate.get())
                 screen->BlackscreenCoins(kPrizeCoinBurst);

@@ -9,6 +9,7 @@
 #include "platform/tween/transform_tweens.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
+#include "store/screen/store_ui_brain.hpp"
 
 namespace {
 
@@ -68,7 +69,8 @@ void MapBrain::SetEnableMap() {
     Platform::DailyRewards::Current().Recompute();
     if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance())
         level->currentLevel = level->SetNextLevel();
-    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->IncraseMoney(kMapBonus, true);
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
+        money->IncraseMoney(kMapBonus, true, "map bonus");
     SetActive(mapParent, true);
     // Without the missions the label keeps its authored text and the badge stays as it is.
     if (MissionsBrain* missions = MissionsBrain::Instance().get()) {
@@ -109,6 +111,7 @@ void MapBrain::SetEnableMap() {
     MapPoint* current = currentPoint_.get();
     if (!current || !current->isdaily) TogglePlayButton(true);
     CheckDailyReward();
+    if (const Platform::Ref<StoreUIBrain> store = StoreUIBrain::Instance()) store->CanBuyAnything();
 }
 
 void MapBrain::SetDisableMap() {

@@ -49,7 +49,7 @@ void MissionsBrain::ClaimButton(int index) {
     Mission& mission = At(index);
     if (mission.IsRewardClaimed()) return;
     mission.SetIsRewardClaimed(true);
-    if (auto money = MoneyBrain::Instance()) money->IncraseMoney(mission.rewardCoin, true);
+    if (auto money = MoneyBrain::Instance()) money->IncraseMoney(mission.rewardCoin, true, "mission");
     auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
     if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(kCoinBurst);
     mission.RefreshUI();

@@ -125,9 +125,12 @@ void WeaponSpawner::InitializeLevel() {
 void WeaponSpawner::OnStoreClosed() {
     WeaponsBrain* weapons = WeaponsBrain::Instance().get();
     if (!weapons) return;
+    // The skin is compared as it was recorded (the chosen one, none on a save that never chose):
+    // against the default skin's fallback a weapon never skinned would always read as changed,
+    // and closing the store would rebuild it and refill its magazine.
     const bool unchanged = currentGun && currentGun == weapons->currentGun &&
                            currentArmSkinData == weapons->currentArmSkin &&
-                           currentGunSkinData.get() == currentGun->GetCurrentSkin();
+                           currentGunSkinData.get() == currentGun->GetSkinData(currentGun->CurrentSkinName());
     if (unchanged) {
         if (_spawnedWeapon) _spawnedWeapon->SetAttachments();
         ResetLaserPoint();

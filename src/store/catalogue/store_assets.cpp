@@ -128,7 +128,7 @@ void StoreAssets::Buy(bool withRewarded, Callback onBuyed, Callback onVideoWatch
         return;
     }
     Platform::Analytics::Current().DesignEvent("Store_BuyedWithMoney_Product:" + assetName);
-    money.DecraseMoney(coinPrice);
+    money.DecraseMoney(coinPrice, "purchase");
     BuyComplete(true);
 }
 
@@ -172,7 +172,7 @@ void StoreAssets::BuyComplete(bool useDirectly) {
             }
             break;
         case StoreAssetTypes::Coin:
-            MoneyBrain::Instance()->IncraseMoney(targetValue, false);
+            MoneyBrain::Instance()->IncraseMoney(targetValue, false, "coin pack");
             if (coinBurst) coinBurst(10);
             break;
     }

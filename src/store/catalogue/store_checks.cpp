@@ -12,6 +12,7 @@
 #include "shooting/weapons/gun_skin_data.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "store/catalogue/store_catalogue.hpp"
+#include "store/screen/store_screen_checks.hpp"
 
 namespace {
 
@@ -136,4 +137,5 @@ std::vector<std::string> StoreCatalogueProblems(const StoreCatalogue& catalogue,
 void RegisterStoreChecks() {
     Platform::ContentChecks::ForType<StoreCatalogue>(&CheckStoreCatalogue);
     Platform::ContentChecks::ForPack(&CheckStoreGrants);
+    RegisterStoreScreenChecks();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/ui_particle.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
+#include "store/screen/store_ui_brain.hpp"
 #include "support/default_pack_game.hpp"
 
 namespace {
@@ -81,6 +82,18 @@ TEST_F(DefaultScreens, AWinLeadsThroughTheWinScreenAndTheMapToTheNextLevel) {
     EXPECT_TRUE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
     EXPECT_TRUE(Shown("Canvas/Success/Body/ClaimButton"));
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+}
+
+TEST_F(DefaultScreens, TheGameplayStoreButtonOpensTheStoreOverTheLevel) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    ASSERT_TRUE(Shown("Canvas/GameplayStoreButton"));
+    Press("Canvas/GameplayStoreButton");
+    EXPECT_EQ(Current(), CutSceneState::Instance());
+    EXPECT_TRUE(StoreUIBrain::Instance()->IsGamePlay());
+    StoreUIBrain::Instance()->CloseStore();
+    EXPECT_EQ(Current(), GamePlayState::Instance());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
 // The win advances the missions by the level's counters: kills, kills with the weapon, headshots,

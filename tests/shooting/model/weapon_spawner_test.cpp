@@ -78,14 +78,14 @@ TEST_F(Spawner, ASkinDressesOnlyTheRenderersItNamesAndLogsOnlyThoseFound) {
 
 TEST_F(Spawner, AStoreCloseRebuildsOnlyWhenTheEquipmentChanged) {
     WeaponSpawner& spawner = Spawn();
-    // The saved skin name matches no skin: every close rebuilds, with a full magazine.
+    // A save that never chose a skin wears the default one: closing changes nothing, and the
+    // magazine is not refilled for free.
     Platform::Ref<Weapon> first = spawner.SpawnedWeapon();
     Shooter().reloadCount = 3;
     spawner.OnStoreClosed();
     Frames(1);
-    EXPECT_FALSE(first) << "rebuilt";
-    EXPECT_EQ(Shooter().reloadCount, 0);
-    EXPECT_EQ(Shooter().magazine, Weapons().currentGun->MagazineSize());
+    EXPECT_TRUE(first) << "kept";
+    EXPECT_EQ(Shooter().reloadCount, 3);
 
     Weapons().SetCurrentWeaponSkin("pistol", "desert");
     spawner.OnStoreClosed();
