@@ -5,10 +5,12 @@
 #include "framework/framework_types.hpp"
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_types.hpp"
+#include "platform/calendar/daily_calendar.hpp"
 #include "platform/input/input_types.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "progression/daily/daily_checks.hpp"
 #include "progression/loot/loot_checks.hpp"
 #include "progression/map/map_checks.hpp"
 #include "progression/missions/missions_checks.hpp"
@@ -34,6 +36,7 @@ void RegisterGameTypes() {
     Platform::RegisterPhysicsTypes();
     Platform::RegisterInputTypes();
     Platform::RegisterUiTypes();
+    Platform::RegisterCalendarTypes();
     RegisterFrameworkTypes();
     RegisterShootingTypes();
     RegisterTargetsTypes();
@@ -47,6 +50,7 @@ void RegisterGameTypes() {
     RegisterStoreChecks();
     RegisterMapChecks();
     RegisterLootChecks();
+    RegisterDailyChecks();
     RegisterMissionsChecks();
     RegisterBonusChecks();
 }

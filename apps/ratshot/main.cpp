@@ -8,6 +8,7 @@
 
 #include "autoplay.hpp"
 #include "demo.hpp"
+#include "economy.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
 
@@ -70,6 +71,23 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines");
 
+    ratshot::EconomyOptions economy;
+    economy.contentDir = RATSHOT_DEFAULT_CONTENT;
+    auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
+    economyCmd->add_option("--levels", economy.levels, "Levels to play")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    economyCmd->add_option("--seed", economy.seed, "Random seed");
+    economyCmd->add_option("--ads", economy.ads, "Rewarded advertisements: reward, refuse or unavailable")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"reward", "refuse", "unavailable"}));
+    economyCmd
+        ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    economyCmd->add_option("--content", economy.contentDir, "Content pack folder")->capture_default_str();
+    economyCmd->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg")->required();
+
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
     validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
@@ -79,6 +97,7 @@ int main(int argc, char** argv) {
         ratshot::RegisterGameTypes();  // with the game's content checks
         return Platform::RunValidate(packDir, std::cout);
     }
+    if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);
     if (*autoplayCmd) return ratshot::RunAutoplay(play, std::cout, std::cerr);
     if (*demoCmd) return ratshot::RunEngineDemo(demo, std::cout);
     return 0;

@@ -120,8 +120,11 @@ Offer ScreenOnTop(bool missionsSeen) {
     const UITemplate* screens = ui ? ui->currentTemplate.get() : nullptr;
     if (!screens) return {};
     const MapBrain* map = screens->mapBrain.get();
-    if (map && Shown(map->dailyRewardPanel.get()))
-        return {"daily reward", map->dailyRewardPanel.get(), Child(map->dailyRewardPanel.get(), "Close")};
+    if (Platform::SceneObject* daily = map ? map->dailyRewardPanel.get() : nullptr; Shown(daily)) {
+        // The waiting day is claimed first; its button hides once claimed, and Close follows.
+        Platform::SceneObject* claim = Child(daily, "Claim");
+        return {"daily reward", daily, Shown(claim) ? claim : Child(daily, "Close")};
+    }
     if (const LootPanel* loot = screens->lootPanel.get(); loot && Shown(loot->parent.get()))
         return {"loot chest", loot->parent.get(), ObjectOf(loot->claimButton), ObjectOf(loot->closeButton)};
     for (const auto& [name, panel] :

@@ -1,7 +1,12 @@
 #include "platform/runtime/runtime.hpp"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "platform/animation/animation_system.hpp"
 #include "platform/audio/audio_mixer.hpp"
+#include "platform/calendar/daily_calendar.hpp"
 #include "platform/calendar/daily_rewards.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
@@ -53,7 +58,7 @@ struct Runtime::Impl {
     RewardedAds ads;
     RemoteConfig remoteConfig;
     Haptics haptics;
-    DailyRewards dailyRewards;  // no days until the game configures its calendar
+    std::unique_ptr<DailyRewards> dailyRewards;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SceneLoading> sceneLoading;
     std::unique_ptr<AudioMixer> mixer;
@@ -68,11 +73,16 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
     Impl& m = *impl_;
     m.prefs = options.savePath.empty() ? std::make_unique<PreferenceStore>()
                                        : PreferenceStore::OpenFile(options.savePath);
+    RegisterCalendarTypes();  // the runtime reads the pack's calendar, whatever the program registered
     if (options.loadWholePack)
         m.resources.LoadPack(options.contentDir);
     else
         m.resources.Mount(options.contentDir);
     Random::InitState(options.seed);
+    std::vector<DailyReward> days;
+    if (const auto* calendar = m.resources.Load<DailyRewardCalendar>(DailyRewardCalendar::kResourceName))
+        days = calendar->days;
+    m.dailyRewards = std::make_unique<DailyRewards>(std::move(days), *m.prefs, options.dayClock);
 
     m.engine = std::make_unique<Engine>(EngineServices{.prefs = m.prefs.get(),
                                                        .resources = &m.resources,
@@ -80,7 +90,7 @@ Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()
                                                        .ads = &m.ads,
                                                        .remoteConfig = &m.remoteConfig,
                                                        .haptics = &m.haptics,
-                                                       .dailyRewards = &m.dailyRewards});
+                                                       .dailyRewards = m.dailyRewards.get()});
     m.sceneLoading = std::make_unique<SceneLoading>(*m.engine, m.resources);
     m.mixer = std::make_unique<AudioMixer>(*m.engine);
     m.animation = std::make_unique<AnimationSystem>(*m.engine);
@@ -124,6 +134,9 @@ RemoteConfig& Runtime::remoteConfig() {
 }
 Haptics& Runtime::haptics() {
     return impl_->haptics;
+}
+DailyRewards& Runtime::dailyRewards() {
+    return *impl_->dailyRewards;
 }
 SceneLoading& Runtime::sceneLoading() {
     return *impl_->sceneLoading;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/calendar/day_clock.hpp"
+
 namespace Platform {
 
 class Engine;
@@ -22,6 +24,7 @@ class Analytics;
 class RewardedAds;
 class RemoteConfig;
 class Haptics;
+class DailyRewards;
 class SceneLoading;
 class AudioMixer;
 class AnimationSystem;
@@ -37,6 +40,9 @@ struct RuntimeOptions {
     std::uint32_t seed = 1;
     // Loads every file of the pack up front, so that a broken pack fails at once.
     bool loadWholePack = true;
+    // The daily-rewards calendar's notion of today; empty: the local calendar day. A driver that
+    // plays many days in one run passes a clock it advances itself.
+    DayClock dayClock;
 };
 
 class Runtime {
@@ -56,6 +62,8 @@ class Runtime {
     RewardedAds& ads();
     RemoteConfig& remoteConfig();
     Haptics& haptics();
+    // The days of the pack's "Daily Rewards" calendar (none when the pack has no such asset).
+    DailyRewards& dailyRewards();
     SceneLoading& sceneLoading();
     AudioMixer& mixer();
     InputSystem& input();

@@ -185,6 +185,7 @@ TEST(EngineServices, TheRuntimeInstallsEveryServiceItOffers) {
         {&RewardedAds::Current(), &runtime.ads()},
         {&RemoteConfig::Current(), &runtime.remoteConfig()},
         {&Haptics::Current(), &runtime.haptics()},
+        {&DailyRewards::Current(), &runtime.dailyRewards()},
         {&InputSystem::Current(), &runtime.input()},
         {&PhysicsWorld::Current(), &runtime.physics()},
         {&TweenEngine::Current(), &runtime.tweens()},

@@ -1,0 +1,237 @@
+#include "economy.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "autoplay/bot.hpp"
+#include "economy_report.hpp"
+#include "framework/saved_keys.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "game_types.hpp"
+#include "platform/content/content_checks.hpp"
+#include "platform/content/content_error.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/services/analytics.hpp"
+#include "platform/services/rewarded_ads.hpp"
+#include "progression/coins/money_brain.hpp"
+#include "store/catalogue/store_catalogue.hpp"
+
+namespace ratshot {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFirstDay = 20000;  // any day number: only differences count
+
+constexpr std::string_view kLootPanel = "Canvas/Loot/Panel";
+
+// Output stays quiet: the files are the report. Errors still reach the console.
+class ErrorsOnly final : public Platform::LogSink {
+  public:
+    explicit ErrorsOnly(std::ostream& err) : err_(err) {}
+    void Write(Platform::LogLevel level, std::string_view message) override {
+        if (level == Platform::LogLevel::Error) {
+            err_ << "error: " << message << '\n';
+            ++errors;
+        }
+    }
+    int errors = 0;
+
+  private:
+    std::ostream& err_;
+};
+
+bool Shown(Platform::Scene* scene, std::string_view path) {
+    const Platform::SceneObject* o = scene ? scene->FindObject(path) : nullptr;
+    return o && o->activeInHierarchy();
+}
+
+bool ParseAds(const std::string& text, Platform::AdOutcome& outcome) {
+    if (text == "reward")
+        outcome = Platform::AdOutcome::Reward;
+    else if (text == "refuse")
+        outcome = Platform::AdOutcome::Refuse;
+    else if (text == "unavailable")
+        outcome = Platform::AdOutcome::Unavailable;
+    else
+        return false;
+    return true;
+}
+
+std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
+    std::vector<EconomyItem> items;
+    for (StoreCatalogue* catalogue : resources.LoadAll<StoreCatalogue>("")) {
+        for (const auto* list : {&catalogue->storeAssets, &catalogue->weaponSkinAssets})
+            for (const StoreAssets& e : *list)
+                if (e.assetType != StoreAssetTypes::Coin && e.coinPrice > 0)
+                    items.push_back(
+                        {e.assetName,
+                         std::string(Platform::EnumNames<StoreAssetTypes>::names[static_cast<std::size_t>(
+                             e.assetType)]),
+                         e.coinPrice, e.minLevel, 0});
+    }
+    return items;
+}
+
+// Books every change of the balance to the level under way, by the reason its maker gave.
+class Ledger {
+  public:
+    Ledger() {
+        connection_ =
+            MoneyBrain::BalanceChanged.Add(this, this, [this](const MoneyChange& c) { OnChange(c); });
+    }
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
+    EconomyLevel current;
+
+  private:
+    void OnChange(const MoneyChange& change) {
+        const int delta = change.after - change.before;
+        const std::string_view why = change.reason;
+        if (delta < 0)
+            current.purchases -= delta;
+        else if (why == "payout")
+            current.payout += delta;
+        else if (why == "map bonus")
+            current.mapBonus += delta;
+        else if (why == "prize")
+            current.prizes += delta;
+        else if (why == "mission")
+            current.missionRewards += delta;
+        else if (why == "daily reward")
+            current.dailyRewards += delta;
+        else
+            current.other += delta;
+    }
+    Platform::Connection connection_;
+};
+
+}  // namespace
+
+int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& err) {
+    RegisterGameTypes();
+    ErrorsOnly log(err);
+    Platform::ScopedLogSink logScope(log);
+    Platform::AdOutcome ads{};
+    if (!ParseAds(options.ads, ads)) {
+        err << "error: --ads " << options.ads << ": write reward, refuse or unavailable\n";
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (ec) {
+        err << "error: cannot make " << options.outDir << ": " << ec.message() << '\n';
+        return 1;
+    }
+
+    EconomyReport report;
+    report.seed = options.seed;
+    report.adsPolicy = options.ads;
+    report.levelsAsked = options.levels;
+    int levelsDone = 0;
+    try {
+        Platform::Runtime runtime({.contentDir = options.contentDir, .seed = options.seed, .dayClock = [&] {
+                                       return kFirstDay + levelsDone / options.levelsPerDay;
+                                   }});
+        if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
+            for (const Platform::ContentIssue& issue : issues) err << "error: " << issue.ToString() << '\n';
+            return 1;
+        }
+        runtime.ads().SetPolicy(ads);
+        report.items = StoreItems(runtime.resources());
+
+        Vantor::Core::States::ResetStateInstances();
+        Autoplay::Bot bot;
+        runtime.input().SetSource(&bot);
+        if (!runtime.LoadScene("LoadingScene")) {
+            err << "error: the pack has no scene \"LoadingScene\"\n";
+            return 1;
+        }
+
+        Ledger ledger;
+        bool started = false;
+        int levelNumber = 0;
+        long long framesInLevel = 0;
+        const auto frameLimit = static_cast<long long>(options.maxSecondsPerLevel / kFrame);
+        while (levelsDone < options.levels) {
+            runtime.Step(kFrame);
+            Platform::Scene* scene = &runtime.engine().activeScene();
+            const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance();
+            if (!money) continue;  // still loading
+            if (!started) {
+                started = true;
+                report.startBalance = money->CurrentMoney();
+                levelNumber = Vantor::Core::PrefsBrain::LevelNumber();
+            }
+            if (Shown(scene, kLootPanel)) ledger.current.chestOpened = true;
+
+            const int number = Vantor::Core::PrefsBrain::LevelNumber();
+            if (number != levelNumber) {  // the map's play button loaded the next level
+                ledger.current.level = levelNumber;
+                ledger.current.balance = money->CurrentMoney();
+                ledger.current.chestProgress =
+                    runtime.prefs().GetFloat(std::string(Vantor::Core::FrameworkKeys::chestProgress), 0.0f);
+                report.levels.push_back(ledger.current);
+                const EconomyLevel& l = report.levels.back();
+                out << "level " << l.level << ": balance " << l.balance << " (payout " << l.payout << ", map "
+                    << l.mapBonus << ", prizes " << l.prizes << ", daily " << l.dailyRewards << ", spent "
+                    << l.purchases << ")" << (l.chestOpened ? ", chest opened" : "") << '\n';
+                ledger.current = {};
+                levelNumber = number;
+                framesInLevel = 0;
+                ++levelsDone;
+                continue;
+            }
+            if (bot.stopped()) {
+                report.stopReason =
+                    "the bot stopped on level " + std::to_string(levelNumber) + ": " + bot.stopReason();
+                break;
+            }
+            if (++framesInLevel > frameLimit) {
+                report.stopReason = "level " + std::to_string(levelNumber) + " took longer than " +
+                                    std::to_string(static_cast<int>(options.maxSecondsPerLevel)) + " s";
+                break;
+            }
+        }
+        runtime.input().SetSource(nullptr);
+    } catch (const Platform::ContentError& e) {
+        for (const Platform::ContentIssue& issue : e.issues()) err << "error: " << issue.ToString() << '\n';
+        return 1;
+    } catch (const Platform::Error& e) {
+        err << "error: " << e.what() << '\n';
+        return 1;
+    }
+
+    report.MarkFirstAffordable();
+    const std::filesystem::path dir(options.outDir);
+    {
+        std::ofstream json(dir / "economy.json", std::ios::binary);
+        WriteEconomyJson(report, json);
+        std::ofstream svg(dir / "economy.svg", std::ios::binary);
+        WriteEconomySvg(report, svg);
+        if (!json || !svg) {
+            err << "error: cannot write the report into " << options.outDir << '\n';
+            return 1;
+        }
+    }
+    out << report.levels.size() << " of " << options.levels << " levels played; "
+        << (dir / "economy.json").string() << " and " << (dir / "economy.svg").string() << " written\n";
+    if (!report.stopReason.empty()) {
+        out << "stopped early: " << report.stopReason << '\n';
+        return 1;
+    }
+    return log.errors > 0 ? 1 : 0;
+}
+
+}  // namespace ratshot

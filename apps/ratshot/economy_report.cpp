@@ -1,0 +1,225 @@
+#include "economy_report.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/serial/json_text.hpp"
+
+namespace ratshot {
+namespace {
+
+// Chart geometry in SVG user units.
+constexpr double kWidth = 960.0;
+constexpr double kHeight = 540.0;
+constexpr double kLeft = 80.0;
+constexpr double kRight = 260.0;  // room for the item labels
+constexpr double kTop = 40.0;
+constexpr double kBottom = 60.0;
+constexpr int kTicks = 5;
+constexpr double kLegendRow = 14.0;
+
+std::string Fixed(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// Maps level positions and balances to the plot area.
+struct Scale {
+    std::size_t count = 0;
+    double low = 0.0, high = 1.0;
+
+    explicit Scale(const EconomyReport& r) : count(r.levels.size()) {
+        for (const EconomyLevel& l : r.levels) {
+            low = std::min(low, double(l.balance));
+            high = std::max(high, double(l.balance));
+        }
+        for (const EconomyItem& item : r.items) high = std::max(high, double(item.price));
+    }
+    double X(std::size_t i) const {
+        const double w = kWidth - kLeft - kRight;
+        return count <= 1 ? kLeft + w / 2 : kLeft + w * double(i) / double(count - 1);
+    }
+    double Y(double balance) const {
+        const double h = kHeight - kTop - kBottom;
+        return kTop + h * (high - balance) / (high - low);
+    }
+    // The position of the level numbered `level`, or count when it is not in the run.
+    static std::size_t IndexOf(const EconomyReport& r, int level) {
+        for (std::size_t i = 0; i < r.levels.size(); ++i)
+            if (r.levels[i].level == level) return i;
+        return r.levels.size();
+    }
+};
+
+}  // namespace
+
+void EconomyReport::MarkFirstAffordable() {
+    for (EconomyItem& item : items) {
+        item.firstAffordableLevel = 0;
+        for (const EconomyLevel& l : levels)
+            if (l.level >= item.minLevel && l.balance >= item.price) {
+                item.firstAffordableLevel = l.level;
+                break;
+            }
+    }
+}
+
+std::int64_t EconomyReport::LedgerBalance() const {
+    std::int64_t total = startBalance;
+    for (const EconomyLevel& l : levels) total += std::int64_t{l.Income()} - l.purchases;
+    return total;
+}
+
+void WriteEconomyJson(const EconomyReport& r, std::ostream& out) {
+    using Platform::JsonValue;
+    JsonValue levels = JsonValue::array();
+    for (const EconomyLevel& l : r.levels) {
+        levels.push_back({{"level", l.level},
+                          {"balance", l.balance},
+                          {"payout", l.payout},
+                          {"mapBonus", l.mapBonus},
+                          {"prizes", l.prizes},
+                          {"missionRewards", l.missionRewards},
+                          {"dailyRewards", l.dailyRewards},
+                          {"purchases", l.purchases},
+                          {"other", l.other},
+                          // Per mille: an integer, so that the text cannot vary with float printing.
+                          {"chestProgressPermille", static_cast<int>(l.chestProgress * 1000.0 + 0.5)},
+                          {"chestOpened", l.chestOpened}});
+    }
+    JsonValue items = JsonValue::array();
+    for (const EconomyItem& item : r.items)
+        items.push_back({{"name", item.name},
+                         {"type", item.type},
+                         {"price", item.price},
+                         {"minLevel", item.minLevel},
+                         {"firstAffordableLevel", item.firstAffordableLevel}});
+    const std::int64_t last = r.levels.empty() ? r.startBalance : r.levels.back().balance;
+    const JsonValue doc = {{"seed", r.seed},
+                           {"ads", r.adsPolicy},
+                           {"levelsAsked", r.levelsAsked},
+                           {"levelsPlayed", r.levels.size()},
+                           {"stopReason", r.stopReason},
+                           {"startBalance", r.startBalance},
+                           {"ledger",
+                            {{"expectedBalance", r.LedgerBalance()},
+                             {"balance", last},
+                             {"balanced", r.LedgerBalance() == last}}},
+                           {"levels", levels},
+                           {"items", items}};
+    out << doc.dump(2) << '\n';
+}
+
+void WriteEconomySvg(const EconomyReport& r, std::ostream& out) {
+    const Scale s(r);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Fixed(kWidth) << "\" height=\""
+        << Fixed(kHeight) << "\" viewBox=\"0 0 " << Fixed(kWidth) << ' ' << Fixed(kHeight) << "\">\n"
+        << "<title>Coin balance over " << r.levels.size() << " levels (seed " << r.seed << ", ads "
+        << Escaped(r.adsPolicy) << ")</title>\n"
+        << "<rect x=\"0\" y=\"0\" width=\"" << Fixed(kWidth) << "\" height=\"" << Fixed(kHeight)
+        << "\" fill=\"white\"/>\n";
+
+    // Axes with balance ticks; the level axis is labelled at its ends.
+    const double x0 = kLeft, x1 = kWidth - kRight, yBase = kHeight - kBottom;
+    out << "<g id=\"axes\" stroke=\"#444\" font-family=\"sans-serif\" font-size=\"12\">\n"
+        << "<line x1=\"" << Fixed(x0) << "\" y1=\"" << Fixed(kTop) << "\" x2=\"" << Fixed(x0) << "\" y2=\""
+        << Fixed(yBase) << "\"/>\n"
+        << "<line x1=\"" << Fixed(x0) << "\" y1=\"" << Fixed(yBase) << "\" x2=\"" << Fixed(x1) << "\" y2=\""
+        << Fixed(yBase) << "\"/>\n";
+    for (int t = 0; t <= kTicks; ++t) {
+        const double value = s.low + (s.high - s.low) * t / kTicks;
+        out << "<text x=\"" << Fixed(x0 - 8) << "\" y=\"" << Fixed(s.Y(value) + 4)
+            << "\" text-anchor=\"end\" stroke=\"none\">" << static_cast<long long>(value) << "</text>\n";
+    }
+    if (!r.levels.empty()) {
+        out << "<text x=\"" << Fixed(s.X(0)) << "\" y=\"" << Fixed(yBase + 20)
+            << "\" text-anchor=\"middle\" stroke=\"none\">level " << r.levels.front().level << "</text>\n"
+            << "<text x=\"" << Fixed(s.X(r.levels.size() - 1)) << "\" y=\"" << Fixed(yBase + 20)
+            << "\" text-anchor=\"middle\" stroke=\"none\">level " << r.levels.back().level << "</text>\n";
+    }
+    out << "</g>\n";
+
+    out << "<g id=\"chests\" stroke=\"#b8860b\" stroke-dasharray=\"4 4\">\n";
+    for (std::size_t i = 0; i < r.levels.size(); ++i)
+        if (r.levels[i].chestOpened)
+            out << "<line class=\"chest\" data-level=\"" << r.levels[i].level << "\" x1=\"" << Fixed(s.X(i))
+                << "\" y1=\"" << Fixed(kTop) << "\" x2=\"" << Fixed(s.X(i)) << "\" y2=\"" << Fixed(yBase)
+                << "\"/>\n";
+    out << "</g>\n";
+
+    out << "<g id=\"affordable\" stroke=\"#2e8b57\" font-family=\"sans-serif\" font-size=\"11\">\n";
+    // Items of one price reached at one level share a label.
+    std::map<std::pair<int, int>, std::vector<std::string>> labels;  // (level, price) -> names
+    for (const EconomyItem& item : r.items) {
+        const std::size_t i = Scale::IndexOf(r, item.firstAffordableLevel);
+        if (item.firstAffordableLevel == 0 || i == r.levels.size()) continue;
+        const double y = s.Y(item.price);
+        out << "<line class=\"affordable\" data-item=\"" << Escaped(item.name) << "\" data-level=\""
+            << item.firstAffordableLevel << "\" x1=\"" << Fixed(s.X(i)) << "\" y1=\"" << Fixed(y)
+            << "\" x2=\"" << Fixed(s.X(i)) << "\" y2=\"" << Fixed(yBase) << "\"/>\n";
+        labels[{item.firstAffordableLevel, item.price}].push_back(item.name);
+    }
+    // The labels stand in a column right of the plot, in level order: marks of nearby levels
+    // would overprint each other inside it.
+    const int rows = static_cast<int>((yBase - kTop) / kLegendRow);
+    int row = 0;
+    for (const auto& [key, names] : labels) {
+        const std::string text = row + 1 == rows && labels.size() > static_cast<std::size_t>(rows)
+                                     ? "..."
+                                     : "level " + std::to_string(key.first) + ": " + names.front() +
+                                           (names.size() > 1 ? " +" + std::to_string(names.size() - 1) : "") +
+                                           " (" + std::to_string(key.second) + " coins)";
+        out << "<text x=\"" << Fixed(x1 + 10) << "\" y=\"" << Fixed(kTop + kLegendRow * (row + 1))
+            << "\" stroke=\"none\">" << Escaped(text) << "</text>\n";
+        if (++row == rows) break;
+    }
+    out << "</g>\n";
+
+    out << "<g id=\"balance\" fill=\"#1f77b4\">\n";
+    if (!r.levels.empty()) {
+        out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
+        for (std::size_t i = 0; i < r.levels.size(); ++i)
+            out << (i ? " " : "") << Fixed(s.X(i)) << ',' << Fixed(s.Y(r.levels[i].balance));
+        out << "\"/>\n";
+    }
+    for (std::size_t i = 0; i < r.levels.size(); ++i)
+        out << "<circle class=\"balance\" data-level=\"" << r.levels[i].level << "\" data-balance=\""
+            << r.levels[i].balance << "\" cx=\"" << Fixed(s.X(i)) << "\" cy=\""
+            << Fixed(s.Y(r.levels[i].balance)) << "\" r=\"3\"/>\n";
+    out << "</g>\n</svg>\n";
+}
+
+}  // namespace ratshot

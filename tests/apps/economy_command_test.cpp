@@ -1,0 +1,79 @@
+// `ratshot economy` as a designer runs it on the default pack: the same seed gives the same files,
+// and what it writes is a balanced ledger that the chart draws.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/serial/json_text.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xml_reader.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Economy(const std::string& args) {
+    const std::string command = std::string(RATSHOT_BINARY) + " economy " + args + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
+    TestSupport::TempDir dir;
+    const fs::path a = dir.File("a"), b = dir.File("b");
+    const int first = Economy("--levels 50 --seed 4 --ads refuse --out " + a.string());
+    const int second = Economy("--levels 50 --seed 4 --ads refuse --out " + b.string());
+    EXPECT_EQ(first, second);
+    for (const char* name : {"economy.json", "economy.svg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(a / name));
+        EXPECT_EQ(ReadText(a / name), ReadText(b / name));
+    }
+
+    const Platform::JsonValue json = Platform::ParseJsonText(ReadText(a / "economy.json"));
+    EXPECT_EQ(json["seed"], 4);
+    EXPECT_EQ(json["ads"], "refuse");
+    EXPECT_TRUE(json["ledger"]["balanced"].get<bool>()) << json["ledger"].dump();
+    const int played = json["levelsPlayed"].get<int>();
+    EXPECT_GE(played, 3) << json["stopReason"];
+    // A run that could not play every level says why and fails.
+    EXPECT_EQ(first == 0, played == 50);
+    EXPECT_EQ(json["stopReason"].get<std::string>().empty(), played == 50);
+    // The map's bonus is paid once a level; the calendar's first day when the map first forces
+    // its panel open (level 4), and a day's coins at most once a level.
+    std::vector<int> daily;
+    for (const auto& level : json["levels"]) {
+        EXPECT_EQ(level["mapBonus"], 100) << level.dump();
+        if (level["dailyRewards"].get<int>() > 0) daily.push_back(level["level"].get<int>());
+    }
+    ASSERT_FALSE(daily.empty());
+    EXPECT_EQ(daily.front(), 4);
+    EXPECT_EQ(json["levels"][3]["dailyRewards"], 100);
+
+    const auto svg = TestSupport::XmlReader(ReadText(a / "economy.svg")).Document();
+    const auto points = svg->All("circle", "balance");
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(played));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(std::stoi(points[i]->Attr("data-balance")), json["levels"][i]["balance"].get<int>());
+}
+
+TEST(EconomyCommand, RefusesAnUnknownAdvertisementPolicy) {
+    TestSupport::TempDir dir;
+    EXPECT_NE(Economy("--levels 2 --ads sometimes --out " + dir.File("x")), 0);
+    EXPECT_FALSE(fs::exists(fs::path(dir.File("x")) / "economy.json"));
+}
+
+}  // namespace
