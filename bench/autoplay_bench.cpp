@@ -33,7 +33,8 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
         runtime.LoadScene("SampleScene");
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
-        for (; !bot.stopped() && frames < 60 * 600; ++frames) {
+        // The bot plays on into the next level after a win: the first win ends the run.
+        for (; !bot.stopped() && watch.levelsWon() == 0 && frames < 60 * 600; ++frames) {
             runtime.Step(kFrame);
             watch.Poll();
         }

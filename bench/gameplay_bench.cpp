@@ -5,18 +5,11 @@
 
 #include <algorithm>
 
-#include "alloc_counter.hpp"
+#include "default_pack_run.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
-#include "framework/states/states.hpp"
-#include "game_types.hpp"
-#include "platform/core/log.hpp"
-#include "platform/input/input_system.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/prefs/preferences.hpp"
-#include "platform/runtime/runtime.hpp"
 #include "platform/tween/tween.hpp"
-#include "platform/ui/screen.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/bullets/lerp_example.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -43,22 +36,14 @@ int LargestLevel() {
 }
 
 void BM_GameplayFrameLargestLevel(benchmark::State& state) {
-    Platform::Log::SetConsoleFallback(false);
-    ratshot::RegisterGameTypes();
-    Vantor::Core::States::ResetStateInstances();
-    Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
-    GlobalSettingsHolder::SetResourceLookup(nullptr);
-    Platform::ScriptedInput script;
-    runtime.input().SetSource(&script);
+    Bench::DefaultPackRun game;
     const int index = LargestLevel();
-    runtime.prefs().SetInt("levelindex", index);
-    runtime.prefs().SetInt("levelnum", index + 1);
-    runtime.LoadScene("SampleScene");
-    constexpr double kFrame = 1.0 / 60.0;
-    for (int i = 0; i < 200; ++i) runtime.Step(kFrame);  // the travel to the first group
-    script.Press(script.elapsed() + kFrame / 2,
-                 {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f});
-    for (int i = 0; i < 70; ++i) runtime.Step(kFrame);  // raised, on a rat
+    game.runtime.prefs().SetInt("levelindex", index);
+    game.runtime.prefs().SetInt("levelnum", index + 1);
+    game.runtime.LoadScene("SampleScene");
+    game.Steps(200);  // the travel to the first group
+    game.PressCentre();
+    game.Steps(70);  // raised, on a rat
 
     // A bullet high over the level that stays in flight for as long as the benchmark runs.
     LevelBrain& level = *LevelBrain::Instance();
@@ -72,17 +57,13 @@ void BM_GameplayFrameLargestLevel(benchmark::State& state) {
     Platform::TweenEngine::Current()
         .Value(0.0f, 1.0f, 0.5f, [&swing](float v) { swing = v; })
         .SetLoops(-1, Platform::LoopType::Yoyo);
-    for (int i = 0; i < 30; ++i) runtime.Step(kFrame);
+    game.Steps(30);
 
-    Bench::AllocationTally allocations;
-    for (auto _ : state) allocations.Measure([&] { runtime.Step(kFrame); });
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    game.MeasureFrames(state);
     const auto* shooter = level.currentLevelObject->GetComponentInChildren<ShootController>();
     state.counters["on_rat"] = shooter->lastTargetisMouse ? 1 : 0;
     state.counters["bullet_flying"] = flight->isLerping ? 1 : 0;
     state.counters["kills"] = level.killedRatCountInLevel;
-    Platform::Log::SetConsoleFallback(true);
 }
 BENCHMARK(BM_GameplayFrameLargestLevel);
 

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those missing (idempotent).
 set -euo pipefail
 packages=(build-essential cmake g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libsqlite3-dev libbullet-dev libcli11-dev libtweeny-dev clang-format)
+          nlohmann-json3-dev libsqlite3-dev libbullet-dev libcli11-dev libtweeny-dev clang-format
+          clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -20,6 +20,7 @@
 #include "platform/scene/scene_loading.hpp"
 #include "platform/ui/image.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/default_pack_game.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -32,16 +33,9 @@ struct Registered {
     Registered() { ratshot::RegisterGameTypes(); }
 };
 
-struct GameBoot : ::testing::Test {
-    Registered registered;
-    Platform::MemorySink log;
-    Platform::ScopedLogSink logScope{log};
-    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 3}};
+struct GameBoot : TestSupport::DefaultPackGame {
+    GameBoot() : DefaultPackGame(3) {}
 
-    GameBoot() { Vantor::Core::States::ResetStateInstances(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
-    }
     // The main menu lasts one frame: the level's weapon spawner starts the level at its end.
     static bool InGameplay() {
         auto game = Vantor::Core::GameBrain::Instance();
@@ -52,7 +46,7 @@ struct GameBoot : ::testing::Test {
 }  // namespace
 
 TEST_F(GameBoot, FreshSaveStartsAndPlaysTheFirstLevel) {
-    ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
+    ASSERT_NE(runtime->LoadScene("SampleScene"), nullptr);
     Frames(5);
     auto brain = LevelBrain::Instance();
     ASSERT_TRUE(brain);
@@ -66,9 +60,9 @@ TEST_F(GameBoot, FreshSaveStartsAndPlaysTheFirstLevel) {
 }
 
 TEST_F(GameBoot, SavedProgressPicksTheSavedLevel) {
-    runtime.prefs().SetInt("levelindex", 3);
-    runtime.prefs().SetInt("levelnum", 4);
-    ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
+    runtime->prefs().SetInt("levelindex", 3);
+    runtime->prefs().SetInt("levelnum", 4);
+    ASSERT_NE(runtime->LoadScene("SampleScene"), nullptr);
     Frames(3);
     auto brain = LevelBrain::Instance();
     ASSERT_TRUE(brain && brain->currentLevel);
@@ -78,8 +72,8 @@ TEST_F(GameBoot, SavedProgressPicksTheSavedLevel) {
 }
 
 TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
-    runtime.sceneLoading().SetLoadFrames(1);  // the scene is ready at once
-    ASSERT_NE(runtime.LoadScene("LoadingScene"), nullptr);
+    runtime->sceneLoading().SetLoadFrames(1);  // the scene is ready at once
+    ASSERT_NE(runtime->LoadScene("LoadingScene"), nullptr);
     auto* loader = Platform::FindObjectOfType<SceneLoader>();
     ASSERT_NE(loader, nullptr);
     Platform::Ref<Platform::Image> fill = loader->targetFillImage;
@@ -87,15 +81,15 @@ TEST_F(GameBoot, TheLoadingSceneLeadsToTheGameAfterTheBarHasFilled) {
     EXPECT_EQ(fill->fillAmount(), 0.0f);
     int frames = 0;
     float lastFill = 0.0f;
-    while (runtime.engine().activeScene().name() != "SampleScene" && frames < 600) {
-        runtime.Step(1.0 / 60.0);
+    while (runtime->engine().activeScene().name() != "SampleScene" && frames < 600) {
+        runtime->Step(1.0 / 60.0);
         ++frames;
         if (!fill) break;
         EXPECT_GE(fill->fillAmount(), lastFill);
         lastFill = fill->fillAmount();
     }
     EXPECT_EQ(lastFill, 1.0f) << "the bar is full before the game scene takes over";
-    ASSERT_EQ(runtime.engine().activeScene().name(), "SampleScene");
+    ASSERT_EQ(runtime->engine().activeScene().name(), "SampleScene");
     EXPECT_GE(frames, 54);  // 0.9 s at 60 frames per second
     Frames(2);
     EXPECT_TRUE(LevelBrain::Instance());

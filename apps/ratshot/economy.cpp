@@ -57,11 +57,11 @@ bool Shown(Platform::Scene* scene, std::string_view path) {
 }
 
 bool ParseAds(const std::string& text, Platform::AdOutcome& outcome) {
-    if (text == "reward")
+    if (text == "accept")
         outcome = Platform::AdOutcome::Reward;
     else if (text == "refuse")
         outcome = Platform::AdOutcome::Refuse;
-    else if (text == "unavailable")
+    else if (text == "none")
         outcome = Platform::AdOutcome::Unavailable;
     else
         return false;
@@ -125,7 +125,7 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
     Platform::ScopedLogSink logScope(log);
     Platform::AdOutcome ads{};
     if (!ParseAds(options.ads, ads)) {
-        err << "error: --ads " << options.ads << ": write reward, refuse or unavailable\n";
+        err << "error: --ads " << options.ads << ": write accept, refuse or none\n";
         return 1;
     }
     std::error_code ec;

@@ -13,8 +13,8 @@ struct EconomyOptions {
     std::string outDir;
     int levels = 100;
     std::uint32_t seed = 1;
-    std::string ads = "reward";         // what every rewarded advertisement does: reward, refuse, unavailable
-    int levelsPerDay = 3;               // the run's calendar turns one day every this many levels won
+    std::string ads = "accept";  // rewarded advertisements watched (accept), refused, or unavailable (none)
+    int levelsPerDay = 3;        // the run's calendar turns one day every this many levels won
     double maxSecondsPerLevel = 600.0;  // simulated; a level taking longer ends the run
 };
 

@@ -78,9 +78,12 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::PositiveNumber);
     economyCmd->add_option("--seed", economy.seed, "Random seed");
-    economyCmd->add_option("--ads", economy.ads, "Rewarded advertisements: reward, refuse or unavailable")
+    economyCmd
+        ->add_option("--ads", economy.ads,
+                     "Rewarded advertisements the bot asks for are watched (accept), refused, or unavailable "
+                     "(none)")
         ->capture_default_str()
-        ->check(CLI::IsMember({"reward", "refuse", "unavailable"}));
+        ->check(CLI::IsMember({"accept", "refuse", "none"}));
     economyCmd
         ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
         ->capture_default_str()

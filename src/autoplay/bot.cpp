@@ -24,8 +24,10 @@
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
+#include "targets/props/explosion_scripts.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/rats/rat_sightings.hpp"
+#include "targets/tutorial/tutorial.hpp"
 
 namespace Autoplay {
 namespace {
@@ -50,6 +52,39 @@ ShootController* Shooter() {
     if (cachedLevel != object->id() || !cached) {
         cachedLevel = object->id();
         cached = object->GetComponentInChildren<ShootController>();
+    }
+    return cached.get();
+}
+
+Platform::SceneObject* LevelObject() {
+    auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
+    return level ? level->currentLevelObject.get() : nullptr;
+}
+
+// The level's barrels (gas lamps only fall: no blast), looked up once per level.
+const std::vector<Platform::Ref<ExplosionScripts>>& LevelBarrels() {
+    static Platform::ObjectId cachedLevel{};
+    static std::vector<Platform::Ref<ExplosionScripts>> barrels;
+    Platform::SceneObject* object = LevelObject();
+    const Platform::ObjectId id = object ? object->id() : Platform::ObjectId{};
+    if (id != cachedLevel) {
+        cachedLevel = id;
+        barrels.clear();
+        if (object)
+            for (ExplosionScripts* prop : object->GetComponentsInChildren<ExplosionScripts>(true))
+                if (!prop->isGaslight) barrels.emplace_back(prop);
+    }
+    return barrels;
+}
+
+Tutorial* LevelTutorial() {
+    static Platform::ObjectId cachedLevel{};
+    static Platform::Ref<Tutorial> cached;
+    Platform::SceneObject* object = LevelObject();
+    if (!object) return nullptr;
+    if (cachedLevel != object->id()) {
+        cachedLevel = object->id();
+        cached = object->GetComponentInChildren<Tutorial>();
     }
     return cached.get();
 }
@@ -340,6 +375,89 @@ RatKillTrigger* Bot::ChooseRat() {
     return best;
 }
 
+bool Bot::Worth(const ExplosionScripts& barrel, std::vector<Platform::ObjectId>* victims) {
+    if (barrel.IsExploded() || !barrel.gameObject().activeInHierarchy()) return false;
+    const auto* collider = barrel.GetComponent<Platform::Collider>();
+    if (!collider || !collider->enabled()) return false;
+    const Vector3 centre = barrel.transform().position();
+    CurrentGroupRats(sightings_);
+    // A rat may have several body volumes: it is counted once.
+    static thread_local std::vector<const Platform::Transform*> rats;
+    rats.clear();
+    for (const RatSighting& seen : sightings_) {
+        const RatKillTrigger* rat = seen.rat.get();
+        if (!rat || !Alive(*rat) || InFlight(rat)) continue;
+        const auto* body = rat->GetComponent<Platform::Collider>();
+        const Vector3 at = body ? CentreOf(*body) : rat->transform().position();
+        if ((at - centre).magnitude() > barrel.radius) continue;
+        if (victims) victims->push_back(rat->id());
+        const Platform::Transform* root = rat->ratParent ? rat->ratParent.get() : &rat->transform();
+        if (std::find(rats.begin(), rats.end(), root) == rats.end()) rats.push_back(root);
+    }
+    return rats.size() >= 2;
+}
+
+ExplosionScripts* Bot::ChooseBarrel() {
+    const Platform::SceneObject* level = LevelObject();
+    const Platform::ObjectId id = level ? level->id() : Platform::ObjectId{};
+    if (id != barrelsLevel_) {
+        barrelsLevel_ = id;
+        barrelsTried_.clear();
+    }
+    const ShootController* shooter = Shooter();
+    CameraMove* camera = CameraMove::Instance().get();
+    if (!shooter || !camera) return nullptr;
+    const Vector3 eye = camera->transform().position();
+    ExplosionScripts* best = nullptr;
+    std::size_t bestReach = 0;
+    float bestTurn = 0.0f;
+    std::vector<Platform::ObjectId> victims;
+    for (const auto& ref : LevelBarrels()) {
+        ExplosionScripts* barrel = ref.get();
+        if (!barrel || std::find(barrelsTried_.begin(), barrelsTried_.end(), ref.id()) != barrelsTried_.end())
+            continue;
+        victims.clear();
+        if (!Worth(*barrel, &victims)) continue;
+        // Only a barrel in sight: a bullet at a hidden one hits what covers it.
+        const auto* collider = barrel->GetComponent<Platform::Collider>();
+        const Vector3 to = CentreOf(*collider) - eye;
+        const float distance = to.magnitude();
+        Platform::RaycastHit hit;
+        if (distance <= 0.0f ||
+            !Platform::PhysicsWorld::Current().Raycast(eye, to / distance, distance + 1.0f,
+                                                       shooter->layerMask, hit) ||
+            hit.collider.get() != collider)
+            continue;
+        const float turn = AimError(CentreOf(*collider)).magnitude();
+        if (!best || victims.size() > bestReach || (victims.size() == bestReach && turn < bestTurn)) {
+            best = barrel;
+            bestReach = victims.size();
+            bestTurn = turn;
+        }
+    }
+    return best;
+}
+
+bool Bot::OnBarrel(const ExplosionScripts& barrel) {
+    // The ray the release casts: what it hits is what the bullet flies to.
+    const ShootController* shooter = Shooter();
+    CameraMove* camera = CameraMove::Instance().get();
+    if (!shooter || !camera) return false;
+    const Platform::Transform& eye = camera->transform();
+    Platform::RaycastHit hit;
+    return Platform::PhysicsWorld::Current().Raycast(eye.position(), eye.forward(), Platform::Mathf::Infinity,
+                                                     shooter->layerMask, hit) &&
+           hit.collider.get() == barrel.GetComponent<Platform::Collider>();
+}
+
+int Bot::TutorialHint() {
+    const Tutorial* tutorial = LevelTutorial();
+    if (!tutorial || !tutorial->gameObject().activeInHierarchy()) return -1;
+    for (std::size_t i = 0; i < tutorial->tutorialStateList.size(); ++i)
+        if (Shown(tutorial->tutorialStateList[i].get())) return static_cast<int>(i);
+    return -1;
+}
+
 bool Bot::OnRat(const RatKillTrigger& rat) {
     return RatOnRay() == &rat;
 }
@@ -358,11 +476,17 @@ bool Bot::WeaponReady() {
 }
 
 void Bot::Begin(Platform::InputSystem& input, double now) {
-    target_ = ChooseRat();
+    // The teaching level asks for the finger when it shows the tap hint.
+    if (LevelTutorial() && TutorialHint() != Tutorial::TapAndHold) return;
+    barrel_ = ChooseBarrel();
+    target_ = barrel_ ? nullptr : ChooseRat();
     FP_Lookpad* pad = FP_Lookpad::Instance().get();
-    if (!target_ || !pad) return;
+    if ((!target_ && !barrel_) || !pad) return;
     Vector3 point;
-    AimPoint(*target_, point);
+    if (barrel_)
+        point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
+    else
+        AimPoint(*target_, point);
     const Vector2 error = AimError(point);
     const float w = static_cast<float>(Platform::Screen::width());
     const float h = static_cast<float>(Platform::Screen::height());
@@ -402,6 +526,19 @@ void Bot::Fire(Platform::InputSystem& input, const RatKillTrigger* at, double no
     phase_ = Phase::Fired;
 }
 
+void Bot::FireAtBarrel(Platform::InputSystem& input, double now) {
+    // The rats in the blast are left alone while its bullet flies, as if each were fired at.
+    std::vector<Platform::ObjectId> victims;
+    Worth(*barrel_, &victims);
+    Lift(input);
+    for (const Platform::ObjectId rat : victims) pending_.push_back({rat, now, false});
+    ++shots_;
+    skipped_.clear();
+    barrelsTried_.push_back(barrel_.id());
+    barrel_ = nullptr;
+    phase_ = Phase::Fired;
+}
+
 void Bot::Lift(Platform::InputSystem& input) {
     if (fingerDown_) input.TouchUp(settings_.finger, finger_);
     fingerDown_ = false;
@@ -416,7 +553,11 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
         phase_ = Phase::Waiting;
         return;
     }
-    if (!target_ || !Alive(*target_) || InFlight(target_.get())) {
+    if (barrel_ && !Worth(*barrel_)) {
+        barrel_ = nullptr;
+        aimStart_ = now;
+    }
+    if (!barrel_ && (!target_ || !Alive(*target_) || InFlight(target_.get()))) {
         target_ = ChooseRat();
         aimStart_ = now;
         if (!target_) {
@@ -424,6 +565,15 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             phase_ = Phase::Waiting;
             return;
         }
+    }
+    // On the teaching level the hint on screen says what to do: nothing until it has seen the
+    // finger, the lift once it asks for it, the drag otherwise.
+    const int hint = LevelTutorial() ? TutorialHint() : -1;
+    const bool hinted = hint >= 0;
+    if (hint == Tutorial::TapAndHold) return;
+    if (hint == Tutorial::Release) {
+        if (camera->zoomProgress == ZP::ZoomIn && WeaponReady()) Fire(input, RatOnRay(), now);
+        return;
     }
     const Vector3 forward = camera->transform().forward();
     const Vector2 angles = Angles(forward);
@@ -438,15 +588,23 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     const float h = static_cast<float>(Platform::Screen::height());
     const float m = settings_.margin;
     Vector3 point;
-    const bool visible = AimPoint(*target_, point);
+    bool visible = true;
+    if (barrel_)
+        point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
+    else
+        visible = AimPoint(*target_, point);
     const Vector2 error = AimError(point);
 
     if (edge_ != 0) {
         // Held at a side edge the view keeps turning slowly: fire as the crosshair crosses the rat,
         // and come back once the turn has gone past it.
         if (finger_.x == goal_.x) {
-            if (camera->zoomProgress == ZP::ZoomIn && OnRat(*target_) && WeaponReady()) {
-                Fire(input, target_.get(), now);
+            if (!hinted && camera->zoomProgress == ZP::ZoomIn && WeaponReady() &&
+                (barrel_ ? OnBarrel(*barrel_) : OnRat(*target_))) {
+                if (barrel_)
+                    FireAtBarrel(input, now);
+                else
+                    Fire(input, target_.get(), now);
                 return;
             }
             if (error.x * static_cast<float>(edge_) <= 0.0f || now - aimStart_ > settings_.aimPatience) {
@@ -468,20 +626,32 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
         dragged_ = {};
         turned_ = {};
 
-        // Whatever living rat the crosshair is on is worth the bullet, unless one is on its way to it.
-        const RatKillTrigger* onRay = RatOnRay();
-        const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay);
-        // A hidden rat: a shot at what covers it pushes that away.
-        const bool push =
-            !visible && error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience;
-        if (camera->zoomProgress == ZP::ZoomIn && WeaponReady() &&
-            (onRay == target_.get() || onOther || push)) {
-            Fire(input, onRay, now);
-            return;
+        const bool ready = !hinted && camera->zoomProgress == ZP::ZoomIn && WeaponReady();
+        if (barrel_) {
+            if (ready && OnBarrel(*barrel_)) {
+                FireAtBarrel(input, now);
+                return;
+            }
+        } else {
+            // Whatever living rat the crosshair is on is worth the bullet, unless one is on its way to it.
+            const RatKillTrigger* onRay = RatOnRay();
+            const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay);
+            // A hidden rat: a shot at what covers it pushes that away.
+            const bool push =
+                !visible && error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience;
+            if (ready && (onRay == target_.get() || onOther || push)) {
+                Fire(input, onRay, now);
+                return;
+            }
         }
         if (now - aimStart_ > settings_.aimPatience) {
-            skipped_.push_back(target_.id());
-            target_ = nullptr;
+            if (barrel_) {
+                barrelsTried_.push_back(barrel_.id());
+                barrel_ = nullptr;
+            } else {
+                skipped_.push_back(target_.id());
+                target_ = nullptr;
+            }
             return;
         }
         Vector2 step{error.x / gain_.x, error.y / gain_.y};

@@ -2,7 +2,9 @@
 // A player made of code. It looks at what is on the screen (the camera, the rats of the group the
 // camera faces, the aim state, the magazine, the game state) and answers only with a finger:
 // down on the look pad, drag until the aim ray is on a rat's head or body, lift to fire. It waits
-// out reloads and travels, never fires again at a rat whose bullet is still on its way, and presses
+// out reloads and travels, shoots a barrel instead of the rats its blast would reach when they are
+// two or more, follows the teaching level's hints (down on the tap hint, drag on the drag hint,
+// lift on the release hint), never fires again at a rat whose bullet is still on its way, and presses
 // screen buttons by touching them where the interface event system finds them. Between levels it
 // answers every screen the same way: it looks at it a moment, takes what is offered (the
 // advertisement's outcome is the ads service's policy, not the bot's), and declines once an offer
@@ -22,6 +24,7 @@ namespace Platform {
 class SceneObject;
 }  // namespace Platform
 
+class ExplosionScripts;
 class RatKillTrigger;
 
 namespace Autoplay {
@@ -63,6 +66,9 @@ class Bot final : public Platform::InputSource {
     bool stopped() const { return phase_ == Phase::Stopped; }
     const std::string& stopReason() const { return stopReason_; }
     int shotsFired() const { return shots_; }
+    // Where the finger is, while it is down.
+    bool fingerDown() const { return fingerDown_; }
+    Platform::Vector2 finger() const { return finger_; }
 
   private:
     struct Pending {
@@ -77,6 +83,14 @@ class Bot final : public Platform::InputSource {
     };
 
     bool Playable() const;
+    // A barrel in sight whose blast reaches two or more living rats of the group, none of them
+    // already fired at; the one reaching most, then the nearest turn away.
+    ExplosionScripts* ChooseBarrel();
+    // Whether the barrel is still worth its bullet; `victims` gets the rats its blast reaches.
+    bool Worth(const ExplosionScripts& barrel, std::vector<Platform::ObjectId>* victims = nullptr);
+    static bool OnBarrel(const ExplosionScripts& barrel);
+    // The hint the teaching level shows, or -1 when none is up.
+    static int TutorialHint();
     bool InFlight(const RatKillTrigger* rat) const;
     static bool BulletsInFlight();
     // The nearest turn away among the rats of the group the camera faces, those in sight first.
@@ -93,6 +107,8 @@ class Bot final : public Platform::InputSource {
     void Begin(Platform::InputSystem& input, double now);
     void Aim(Platform::InputSystem& input, double now);
     void Lift(Platform::InputSystem& input);
+    // Lifts the finger with the aim ray on `barrel_`.
+    void FireAtBarrel(Platform::InputSystem& input, double now);
     // Lifts the finger: the release fires; `at` is the rat the bullet goes to, if any.
     void Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now);
     bool FeedTap(Platform::InputSystem& input);
@@ -110,6 +126,9 @@ class Bot final : public Platform::InputSource {
     Platform::Vector2 goal_{};  // where the finger is going
     int edge_ = 0;              // held at the right (1) or left (-1) edge to keep turning
     Platform::Ref<RatKillTrigger> target_;
+    Platform::Ref<ExplosionScripts> barrel_;  // aimed at instead of `target_` when set
+    Platform::ObjectId barrelsLevel_{};       // the level `barrelsTried_` belongs to
+    std::vector<Platform::ObjectId> barrelsTried_;
     double aimStart_ = 0.0;
     Platform::Vector3 lastForward_{};
     int steadyFrames_ = 0;

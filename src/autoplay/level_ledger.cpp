@@ -31,8 +31,9 @@ std::string LevelRecord::ToString() const {
     std::ostringstream line;
     line << "level " << number << " \"" << name << "\" " << type << " " << result << ": kills " << kills
          << ", headshots " << headshots << ", earned " << earned << ", coefficient x" << coefficient
-         << ", payout " << payout << ", map bonus " << mapBonus << ", balance " << balance << ", chest "
-         << chestPercent << "%, prize " << (prize.empty() ? "none" : prize);
+         << ", payout " << payout << ", map bonus " << mapBonus << ", balance " << balance << ", explosions "
+         << explosions << ", chest coins " << chestCoins << ", mission rewards " << missionRewards
+         << ", chest " << chestPercent << "%, prize " << (prize.empty() ? "none" : prize);
     return line.str();
 }
 
@@ -53,6 +54,8 @@ void LevelLedger::OnChange(const MoneyChange& change) {
         sources_[reason] += delta;
     else
         sinks_[reason] -= delta;
+    // Missions are claimed on the map, between levels: they go to the next record whatever is under way.
+    if (change.reason == "mission") missionCoins_ += static_cast<int>(delta);
     if (!current_) return;
     if (change.reason == "payout") {
         current_->payout += static_cast<int>(delta);
@@ -77,6 +80,8 @@ void LevelLedger::OnEnd(bool won) {
     if (!level) return;
     current_->kills = level->killedRatCountInLevel;
     current_->headshots = level->headshootCountInLevel;
+    current_->explosions = level->explosionCountInLevel;
+    current_->chestCoins = level->earnedMoneyFromChest;
 }
 
 void LevelLedger::WatchChest() {
@@ -112,6 +117,8 @@ void LevelLedger::Finish() {
     if (!current_) return;
     if (current_->result.empty()) current_->result = "left";
     if (const auto money = MoneyBrain::Instance()) current_->balance = money->CurrentMoney();
+    current_->missionRewards = missionCoins_;
+    missionCoins_ = 0;
     current_->chestPercent = static_cast<int>(std::lround(UITemplate::LastChestPercent() * 100.0f));
     done_.push_back(*current_);
     ++finished_;
@@ -134,8 +141,15 @@ const std::vector<LevelRecord>& LevelLedger::Poll() {
 std::optional<LevelRecord> LevelLedger::Unfinished() const {
     if (!current_) return std::nullopt;
     LevelRecord record = *current_;
-    if (record.result.empty()) record.result = "unfinished";
+    if (record.result.empty()) {
+        record.result = "unfinished";
+        if (const auto level = Vantor::Core::Level::LevelBrain::Instance()) {
+            record.explosions = level->explosionCountInLevel;
+            record.chestCoins = level->earnedMoneyFromChest;
+        }
+    }
     if (const auto money = MoneyBrain::Instance()) record.balance = money->CurrentMoney();
+    record.missionRewards = missionCoins_;
     record.chestPercent = static_cast<int>(std::lround(UITemplate::LastChestPercent() * 100.0f));
     return record;
 }

@@ -29,6 +29,9 @@ struct LevelRecord {
     int payout = 0;
     int mapBonus = 0;
     int balance = 0;
+    int explosions = 0;
+    int chestCoins = 0;      // coins the level's chests gave
+    int missionRewards = 0;  // coins claimed from missions since the previous record
     int chestPercent = 0;
     std::string prize;  // the chest's prize and whether it was claimed; empty when none opened
 
@@ -72,6 +75,7 @@ class LevelLedger {
     std::optional<LevelRecord> current_;
     std::optional<LootPanelPrizes> chestPrize_;  // the prize of the chest on screen
     int prizeCoins_ = 0;                         // coins the chest's prize paid
+    int missionCoins_ = 0;                       // since the last record
     Platform::ObjectId level_{};
     int finished_ = 0;
 };

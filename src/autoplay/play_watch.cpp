@@ -22,6 +22,7 @@ void PlayWatch::Track(Platform::SceneObject& level) {
     cleared_ = false;
     ended_ = false;
     headshotsSeen_ = 0;
+    explosionsSeen_ = 0;
     levelKills_ = 0;
     const auto* scenario = level.GetComponentInChildren<LevelScenario>(true);
     if (!scenario) return;
@@ -44,6 +45,12 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
     if (!level) return events_;
     if (level->id() != level_) Track(*level);
 
+    // Called before the kills it made, which land in the same frame.
+    if (brain->explosionCountInLevel > explosionsSeen_) {
+        explosions_ += brain->explosionCountInLevel - explosionsSeen_;
+        explosionsSeen_ = brain->explosionCountInLevel;
+        Add(PlayEvent::Kind::Explosion, "explosion (" + std::to_string(explosionsSeen_) + " in the level)");
+    }
     for (Rat& rat : rats_) {
         if (rat.dead) continue;
         const RatKillTrigger* trigger = rat.trigger.get();
@@ -95,7 +102,8 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
             const bool bonus = brain->currentLevel &&
                                brain->currentLevel->levelType == Vantor::Core::Level::LevelType::Bonus;
             Add(PlayEvent::Kind::Won, "level " + number + " won: " + std::to_string(levelKills_) +
-                                          " kills, " + std::to_string(headshotsSeen_) + " headshots" +
+                                          " kills, " + std::to_string(headshotsSeen_) + " headshots, " +
+                                          std::to_string(explosionsSeen_) + " explosions" +
                                           (bonus ? " (a bonus level)" : ""));
         } else {
             Add(PlayEvent::Kind::Failed, "level " + number + " failed");

@@ -14,7 +14,7 @@ class RatKillTrigger;
 namespace Autoplay {
 
 struct PlayEvent {
-    enum class Kind { Kill, Headshot, Group, Cleared, Won, Failed };
+    enum class Kind { Kill, Headshot, Explosion, Group, Cleared, Won, Failed };
     Kind kind;
     std::string text;
 };
@@ -26,6 +26,7 @@ class PlayWatch {
 
     int kills() const { return kills_; }
     int headshots() const { return headshots_; }
+    int explosions() const { return explosions_; }
     int levelsWon() const { return won_; }
 
   private:
@@ -44,11 +45,13 @@ class PlayWatch {
     int group_ = -1;
     int groups_ = 0;
     int headshotsSeen_ = 0;
+    int explosionsSeen_ = 0;
     bool cleared_ = false;
     bool ended_ = false;  // the level was won or lost
     int levelKills_ = 0;
     int kills_ = 0;
     int headshots_ = 0;
+    int explosions_ = 0;
     int won_ = 0;
 };
 

@@ -18,25 +18,21 @@ namespace {
 
 using Platform::FieldProblems;
 
-void Report(FieldProblems& p, std::string_view field, const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) p.Fail(field, m);
-}
-
 void CheckPoints(const GunPointsHolder& holder, FieldProblems& p) {
-    Report(p, "gunPositions", CheckGunPoints(holder));
+    p.FailAll("gunPositions", CheckGunPoints(holder));
 }
 // The images are the object's children, not a field: the rule is filed under the component.
 void CheckCrosshair(const CrosshairReticle& crosshair, FieldProblems& p) {
-    Report(p, "images", CheckCrosshairReticle(crosshair));
+    p.FailAll("images", CheckCrosshairReticle(crosshair));
 }
 void CheckMagazineDisplay(const BulletUI& ui, FieldProblems& p) {
-    Report(p, "startPositions", CheckBulletUI(ui));
+    p.FailAll("startPositions", CheckBulletUI(ui));
 }
 void CheckReload(const GunData& gun, FieldProblems& p) {
-    Report(p, "gunReloadAnim", CheckReloadClip(gun));
+    p.FailAll("gunReloadAnim", CheckReloadClip(gun));
 }
 void CheckNightvisionSwitch(const Nightvision& nightvision, FieldProblems& p) {
-    Report(p, "backGround", CheckNightvision(nightvision));
+    p.FailAll("backGround", CheckNightvision(nightvision));
 }
 
 // The bullet's body and the model's renderers are objects of other templates, joined only once the

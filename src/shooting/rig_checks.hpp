@@ -1,4 +1,5 @@
 #pragma once
-// The aim rig's content rules: pose points, crosshair images, magazine display slots, reload clips.
+// The aim rig's content rules: pose points, crosshair images, magazine display slots, reload clips,
+// the night-vision switch, and each weapon's bullet and model.
 
 void RegisterRigChecks();

@@ -1,5 +1,6 @@
 #pragma once
 
-// Makes the weapon catalogue's components and data assets creatable by name from content ("$type":
-// "WeaponsBrain", "GunData", ...). Safe to call more than once.
+// Makes the shooting subsystem's components and data assets (weapon catalogue, aim rig, firing,
+// bullets, night vision) creatable by name from content ("$type": "WeaponsBrain", "GunData",
+// "CameraMove", ...). Safe to call more than once.
 void RegisterShootingTypes();

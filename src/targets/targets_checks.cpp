@@ -11,7 +11,7 @@
 namespace {
 
 void CheckScenario(const LevelScenario& scenario, Platform::FieldProblems& p) {
-    for (const std::string& m : CheckLevelScenario(scenario)) p.Fail("targetsList", m);
+    p.FailAll("targetsList", CheckLevelScenario(scenario));
 }
 
 // A rat's parts are other objects of its level's tree and of its ragdoll's, joined only once the

@@ -115,18 +115,22 @@ struct LevelLine {
     int payout = 0;
     int mapBonus = 0;
     int balance = 0;
+    int explosions = 0;
+    int chestCoins = 0;
+    int missionRewards = 0;
     std::string prize;
 };
 
 std::vector<LevelLine> LevelLines(const std::string& out) {
     static const std::regex line(
         R"(\] level (\d+) "[^"]*" \w+ (\w+): kills \d+, headshots \d+, earned (\d+), coefficient x([0-9.]+), )"
-        R"(payout (\d+), map bonus (\d+), balance (-?\d+), chest \d+%, prize ([^\n]*)\n)");
+        R"(payout (\d+), map bonus (\d+), balance (-?\d+), explosions (\d+), chest coins (\d+), )"
+        R"(mission rewards (\d+), chest \d+%, prize ([^\n]*)\n)");
     std::vector<LevelLine> lines;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         lines.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), m[4], std::stoi(m[5]), std::stoi(m[6]),
-                         std::stoi(m[7]), m[8]});
+                         std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]), m[11]});
     }
     return lines;
 }
@@ -168,6 +172,9 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
         const std::vector<LevelLine> lines = LevelLines(run.out);
         ASSERT_EQ(lines.size(), 30u) << run.out;
         std::int64_t paid = 0;
+        std::int64_t missionCoins = 0;
+        int explosions = 0;
+        int chestCoins = 0;
         int multiplied = 0;
         int chests = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -184,7 +191,12 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
                 EXPECT_EQ(l.number % 12, 0) << "a chest every twelfth win";
                 EXPECT_EQ(l.prize.ends_with(c.rewarded ? " claimed" : " declined"), true) << l.prize;
             }
-            paid += l.payout + l.mapBonus;
+            paid += l.payout + l.mapBonus + l.missionRewards;
+            missionCoins += l.missionRewards;
+            explosions += l.explosions;
+            chestCoins += l.chestCoins;
+            // The chests' coins are part of the win.
+            EXPECT_LE(l.chestCoins, l.earned);
             // Coin prizes are the only other source on these levels, store purchases the only sink.
             const std::size_t at = run.out.find("] level " + std::to_string(l.number) + " \"");
             EXPECT_LE(paid - SpentBefore(run.out, at), l.balance);
@@ -202,7 +214,14 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
         EXPECT_NE(run.out.find("] coin ledger: opening balance 0\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("]   source payout: "), std::string::npos) << run.out;
         // Rewards of completed missions are claimed on the map, doubled or not.
-        EXPECT_NE(run.out.find("]   source mission: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("]   source mission: " + std::to_string(missionCoins) + "\n"),
+                  std::string::npos)
+            << run.out;
+        // Every blast the onlooker called out is on its level's line; barrels stand beside rats.
+        EXPECT_EQ(explosions, Lines(run.out, "] explosion ("));
+        EXPECT_GT(explosions, 0);
+        // The bot shoots no chest: what a chest gives is only what it was shot for.
+        EXPECT_EQ(chestCoins, 0);
 
         if (c.rewarded) {
             RemoveSave(dir.File("save.db"));
@@ -228,7 +247,8 @@ TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
     EXPECT_NE(next.out.find("] coin ledger: opening balance " + std::to_string(saved) + "\n"),
               std::string::npos)
         << next.out;
-    EXPECT_EQ(MatchedBalance(next.out), saved + lines[0].payout + lines[0].mapBonus);
+    EXPECT_EQ(MatchedBalance(next.out),
+              saved + lines[0].payout + lines[0].mapBonus + lines[0].missionRewards);
 }
 
 // Level 2's map offers the air rifle (400 coins, from level 2) and the bot holds more than that;

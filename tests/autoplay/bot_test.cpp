@@ -78,7 +78,7 @@ TEST_F(BotTest, ClearsEveryGroupWithOneShotPerRatAndStopsAtTheLevelEnd) {
     EXPECT_EQ(Count(PlayEvent::Kind::Group), 3);
     EXPECT_EQ(Count(PlayEvent::Kind::Cleared), 1);
     ASSERT_EQ(Count(PlayEvent::Kind::Won), 1);
-    EXPECT_EQ(events.back().text, "level 1 won: 6 kills, 0 headshots");
+    EXPECT_EQ(events.back().text, "level 1 won: 6 kills, 0 headshots, 0 explosions");
     // Group lines come before their group's kills.
     EXPECT_EQ(events.front().text, "group 1 of 3");
     EXPECT_EQ(events[1].text.rfind("kill Rat 0.", 0), 0u) << events[1].text;

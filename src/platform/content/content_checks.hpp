@@ -32,6 +32,10 @@ class FieldProblems {
     virtual ~FieldProblems() = default;
     // `field` as the file spells it, list positions after '/': "prefab", "Levels/2".
     virtual void Fail(std::string_view field, std::string_view message) = 0;
+    // Files every message of a type's own check function under `field`.
+    void FailAll(std::string_view field, const std::vector<std::string>& messages) {
+        for (const std::string& m : messages) Fail(field, m);
+    }
 
     template <class T>
     void RequireSet(std::string_view field, const Ref<T>& ref) {

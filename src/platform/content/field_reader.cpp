@@ -7,20 +7,6 @@
 
 namespace Platform {
 
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    out.reserve(key.size());
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string DescribeValue(const JsonValue& value) {
     switch (value.type()) {
         case JsonValue::value_t::string: {

@@ -53,8 +53,6 @@ void ReadFields(Object& object, const JsonValue& json, const std::string& pointe
 void ReadValue(const JsonValue& value, void* field, const FieldType& type, const std::string& pointer,
                const std::string& label, FieldReadContext& context);
 
-// "a/b" -> "a~1b", as a JSON pointer token.
-std::string PointerToken(std::string_view key);
 // A value as an author would recognise it in a message: short strings quoted, numbers as written.
 std::string DescribeValue(const JsonValue& value);
 

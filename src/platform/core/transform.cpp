@@ -154,6 +154,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 void Transform::Reflect(FieldVisitor& v) {
+    Component::Reflect(v);
     v("localPosition", localPosition_);
     v("localRotation", localRotation_);
     v("localScale", localScale_);

@@ -119,14 +119,7 @@ class Builder {
                 out += std::to_string(innermost ? size : size - 1);
             } else if (level.keyPending || !innermost) {
                 out += '/';
-                for (char c : level.key) {
-                    if (c == '~')
-                        out += "~0";
-                    else if (c == '/')
-                        out += "~1";
-                    else
-                        out += c;
-                }
+                out += PointerToken(level.key);
             }
         }
         return out;
@@ -222,6 +215,20 @@ JsonValue ParseJsonText(std::string_view text, std::string_view source) {
     const auto [line, column] = LineAndColumn(text, problem.offset);
     throw JsonTextError(std::string(source), line, column, problem.pointer,
                         problem.reason.empty() ? "unreadable text" : problem.reason);
+}
+
+std::string PointerToken(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
 }
 
 std::string DescribeJsonValue(const JsonValue& value) {

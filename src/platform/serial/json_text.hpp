@@ -53,6 +53,9 @@ inline bool RoundsToFiniteFloat(double d) {
     return d > -0x1.ffffffp+127 && d < 0x1.ffffffp+127;
 }
 
+// "a/b" -> "a~1b", as a JSON pointer token.
+std::string PointerToken(std::string_view key);
+
 // Describes a value for an error message: the type for strings, objects, arrays, booleans and
 // null ("string", "object", ...); numbers are shown as written (so "1.5" reads better than "number").
 std::string DescribeJsonValue(const JsonValue& value);

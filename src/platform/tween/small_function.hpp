@@ -148,10 +148,14 @@ class SmallFunction<R(Args...), Capacity> {
             o.ops_->move(buffer_, o.buffer_);
         } else {
             // Bytes past the callable are indeterminate; copying them as unsigned char is fine.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
             std::memcpy(buffer_, o.buffer_, Capacity);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
         }
         ops_ = o.ops_;
         o.ops_ = nullptr;

@@ -7,7 +7,10 @@
 namespace Platform {
 
 RectTransform& Graphic::rectTransform() const {
-    return RequireRectTransform(gameObject());
+    if (RectTransform* rt = rect_.get(); rt && &rt->gameObject() == &gameObject()) return *rt;
+    RectTransform& rt = RequireRectTransform(gameObject());
+    rect_ = &rt;
+    return rt;
 }
 
 void Graphic::SetRaycastTarget(bool on) {

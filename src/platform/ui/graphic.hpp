@@ -3,6 +3,7 @@
 // raycastTarget is set catches pointer rays over its rectangle, whatever its colour's alpha.
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
 
 namespace Platform {
 
@@ -25,6 +26,9 @@ class Graphic : public Component {
   private:
     Color color_ = Color::white();
     bool raycastTarget_ = true;
+    // Interface code asks for the rectangle every frame; a liveness-checked handle spares the
+    // component search, and a destroyed rectangle is simply looked up (or added) again.
+    mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace Platform

@@ -52,7 +52,11 @@ void RectTransform::ChangeGeometry(F&& change) {
 
 RectTransform* RectTransform::parentRect() const {
     const SceneObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (RectTransform* cached = parentRect_.get(); cached && &cached->gameObject() == p) return cached;
+    RectTransform* found = p->GetComponent<RectTransform>();
+    parentRect_ = found;
+    return found;
 }
 
 Vector2 RectTransform::ParentSize() const {

@@ -17,6 +17,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
 #include "platform/ui/rect.hpp"
 
 namespace Platform {
@@ -74,6 +75,10 @@ class RectTransform final : public Component {
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{};
+    // Layout asks for the parent's rectangle many times a frame. The handle is trusted only while
+    // that rectangle is alive and still on the current parent; a parent without one is searched
+    // each time, so that one added later is found.
+    mutable Ref<RectTransform> parentRect_;
 };
 
 // The rectangle transform of an object, added when it has none.

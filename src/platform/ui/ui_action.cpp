@@ -36,7 +36,8 @@ void UiActions::Add(std::string_view name, CallArgument parameter, Accepts accep
 
 bool UiActions::Call(Component& target, std::string_view name, const CallValue& value) {
     const std::string method(name);
-    auto [first, last] = Table().equal_range(method);
+    const auto range = Table().equal_range(method);
+    const auto first = range.first, last = range.second;
     if (first == last) {
         Log::Error("no interface action named '" + method + "' is registered");
         return false;

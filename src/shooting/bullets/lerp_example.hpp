@@ -29,6 +29,7 @@ class LerpExample : public Platform::Component, public IBulletMover {
 
     void FixedUpdate() override;
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("rb", rb);
         v("lerpTime", lerpTime);
     }

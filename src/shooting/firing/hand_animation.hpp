@@ -1,8 +1,8 @@
 #pragma once
+// The hands: the equipped weapon's shoot, reload, walk and idle clips, and the reload timing.
 #include <string>
 #include <vector>
 
-// The hands: the equipped weapon's shoot, reload, walk and idle clips, and the reload timing.
 #include "platform/animation/animation_player.hpp"
 #include "platform/animation/clip_transition.hpp"
 #include "platform/core/component.hpp"

@@ -42,6 +42,7 @@ class Weapon : public Platform::Component {
     const std::vector<SkinRendererMatcher>& Renderers() const { return renderers; }
 
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("renderers", renderers);
         v("shootPoint", shootPoint);
         v("laserObject", laserObject);
@@ -59,7 +60,10 @@ class ArmSkinChanger : public Platform::Component {
 
     const std::vector<SkinRendererMatcher>& Renderers() const { return renderers; }
 
-    void Reflect(Platform::FieldVisitor& v) override { v("renderers", renderers); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("renderers", renderers);
+    }
 };
 
 // Authoring problems of a weapon model: the muzzle, and a renderer behind every listed name.

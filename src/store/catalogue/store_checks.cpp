@@ -70,7 +70,8 @@ void CheckStoreGrants(Platform::PackProblems& p) {
     for (const auto& [name, a] : p.AssetsUnder<AttachmentData>(""))
         items.attachments.insert(a->attachmentName);
 
-    for (const auto& [name, catalogue] : p.AssetsUnder<StoreCatalogue>("")) {
+    for (const auto& [file, catalogue] : p.AssetsUnder<StoreCatalogue>("")) {
+        const auto& name = file;  // the lambdas below capture it; clang 14 cannot capture a binding
         ForEachEntry(*catalogue, [&](const StoreAssets& e, std::string_view list, std::size_t i) {
             if (!items.Has(e))
                 p.Fail(name, "/" + FieldProblems::Entry(list, i),

@@ -13,21 +13,17 @@ namespace {
 
 using Platform::FieldProblems;
 
-void Report(FieldProblems& p, std::string_view field, const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) p.Fail(field, m);
-}
-
 void CheckExplosive(const ExplosionScripts& prop, FieldProblems& p) {
-    Report(p, prop.isGaslight ? "gaslightFalling" : "radius", CheckExplosion(prop));
+    p.FailAll(prop.isGaslight ? "gaslightFalling" : "radius", CheckExplosion(prop));
 }
 void CheckBottleProp(const BrokeBottle& bottle, FieldProblems& p) {
-    Report(p, "brokenBottle", CheckBottle(bottle));
+    p.FailAll("brokenBottle", CheckBottle(bottle));
 }
 void CheckChestProp(const OpenableChest& chest, FieldProblems& p) {
-    Report(p, "targetPoint", CheckChest(chest));
+    p.FailAll("targetPoint", CheckChest(chest));
 }
 void CheckHints(const Tutorial& tutorial, FieldProblems& p) {
-    Report(p, "tutorialStateList", CheckTutorial(tutorial));
+    p.FailAll("tutorialStateList", CheckTutorial(tutorial));
 }
 
 }  // namespace

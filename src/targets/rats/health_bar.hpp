@@ -20,7 +20,10 @@ class HealthBar : public Platform::Component {
 
     void FixedUpdate() override;
     void OnDestroy() override { _fill.Kill(); }
-    void Reflect(Platform::FieldVisitor& v) override { v("boddy", boddy); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("boddy", boddy);
+    }
 
   private:
     void FillTo(float duration, bool hideAfter);
@@ -38,5 +41,8 @@ class HeadshotUI : public Platform::Component {
     void Awake() override {
         if (headshotSprite) headshotSprite->SetActive(false);
     }
-    void Reflect(Platform::FieldVisitor& v) override { v("headshotSprite", headshotSprite); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("headshotSprite", headshotSprite);
+    }
 };

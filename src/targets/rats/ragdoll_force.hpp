@@ -20,5 +20,8 @@ class RagdollForce : public Platform::Component {
     // Throws every body up with a small random impulse.
     void OnRaggdoll();
 
-    void Reflect(Platform::FieldVisitor& v) override { v("ragdoll", ragdoll); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("ragdoll", ragdoll);
+    }
 };

@@ -24,6 +24,7 @@ class RatAnimation : public Platform::Component {
     void Awake() override;
     void OnDestroy() override { _resume.Kill(); }
     void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
         v("mouseClip", mouseClip);
         v("_myAnimacer", _myAnimacer);
     }

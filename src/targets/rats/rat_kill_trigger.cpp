@@ -35,6 +35,7 @@ Platform::SkinnedMeshRenderer* MeshAtChild1(const Platform::SceneObject& root) {
 }  // namespace
 
 void RatKillTrigger::Reflect(Platform::FieldVisitor& v) {
+    Platform::Component::Reflect(v);
     v("ratParent", ratParent);
     v("deadMouse", deadMouse);
     v("isBoss", isBoss);

@@ -50,7 +50,10 @@ class HeadShoot : public Platform::Component {
     Platform::Ref<RatKillTrigger> ratKillTrigger;
 
     void OnTriggerEnter(Platform::Collider& other) override;
-    void Reflect(Platform::FieldVisitor& v) override { v("ratKillTrigger", ratKillTrigger); }
+    void Reflect(Platform::FieldVisitor& v) override {
+        Platform::Component::Reflect(v);
+        v("ratKillTrigger", ratKillTrigger);
+    }
 };
 
 // Authoring problems of a rat: its root, its animation, the skinned meshes of the rat and of its

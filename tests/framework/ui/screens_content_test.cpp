@@ -7,14 +7,12 @@
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "framework/ui/ui_template.hpp"
-#include "game_types.hpp"
-#include "platform/core/log.hpp"
-#include "platform/runtime/runtime.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_particle.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 #include "store/screen/store_ui_brain.hpp"
+#include "support/default_pack_game.hpp"
 
 namespace {
 
@@ -25,36 +23,9 @@ using Vantor::Core::Level::LevelBrain;
 using Vantor::Core::UI::UIBrain;
 using Vantor::Core::UI::UITemplate;
 
-struct Registered {
-    Registered() { ratshot::RegisterGameTypes(); }
-};
+struct DefaultScreens : TestSupport::DefaultPackScene {
+    DefaultScreens() : DefaultPackScene(3) {}
 
-struct DefaultScreens : ::testing::Test {
-    Registered registered;
-    Platform::MemorySink log;
-    Platform::ScopedLogSink logScope{log};
-    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 3}};
-    Platform::Scene* scene = nullptr;
-
-    DefaultScreens() {
-        ResetStateInstances();
-        scene = runtime.LoadScene("SampleScene");
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
-    }
-    Platform::SceneObject* Find(std::string_view path) const { return scene->FindObject(path); }
-    bool Shown(std::string_view path) const {
-        Platform::SceneObject* o = Find(path);
-        return o && o->activeInHierarchy();
-    }
-    void Press(std::string_view path) {
-        Platform::SceneObject* o = Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        auto* button = o->GetComponent<Platform::Button>();
-        ASSERT_NE(button, nullptr) << path;
-        EXPECT_TRUE(button->Click()) << path;
-    }
     State* Current() const { return GameBrain::Instance()->CurrentState(); }
 };
 

@@ -453,24 +453,26 @@ TEST_F(QueryTest, QueriesSeePosesChangedThroughTheHierarchy) {
          },
          9.5f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SceneObject* grand = Place("grand", {0, 0, 0});
-        SceneObject* parent = Place("parent", {0, 0, 0}, grand);
-        BoxCollider* target = Box("target", {5, 0, 0}, {1, 1, 1}, false, parent);
-        SceneObject* other = Place("other", {-5, 0, 0});
-        if (c.body) parent->AddComponent<RigidBody>()->SetIsKinematic(true);
-        RaycastHit hit;
-        FixedStep();
-        EXPECT_FALSE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    for (const Case& c : cases)
+        for (const bool stepFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stepFirst ? ", a step before the query" : ""));
+            SceneObject* grand = Place("grand", {0, 0, 0});
+            SceneObject* parent = Place("parent", {0, 0, 0}, grand);
+            BoxCollider* target = Box("target", {5, 0, 0}, {1, 1, 1}, false, parent);
+            SceneObject* other = Place("other", {-5, 0, 0});
+            if (c.body) parent->AddComponent<RigidBody>()->SetIsKinematic(true);
+            RaycastHit hit;
+            FixedStep();
+            EXPECT_FALSE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
 
-        c.change(*grand, *parent, target->gameObject(), *other);
-        ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
-        EXPECT_EQ(hit.collider, target);
-        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-        DestroyImmediate(grand);
-        DestroyImmediate(other);
-    }
+            c.change(*grand, *parent, target->gameObject(), *other);
+            if (stepFirst) FixedStep();
+            ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
+            EXPECT_EQ(hit.collider, target);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            DestroyImmediate(grand);
+            DestroyImmediate(other);
+        }
 }
 
 // Destroying a collider below an object leaves the object's other colliders moving with it.

@@ -220,3 +220,27 @@ TEST_F(TriggerTest, StepCannotRunInsideItsCallbacks) {
 }
 
 }  // namespace
+
+// A body asleep on the floor is spared the contact tests against solid static colliders, but a
+// trigger moved onto it still reports the entry, and once woken it rests on the floor as before.
+TEST_F(TriggerTest, ASleepingBodyStillMeetsTriggersAndKeepsResting) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    BoxCollider* crate = Box("crate", {0, 1, 0});
+    RigidBody* rb = Body(crate);
+    FixedStep(400);
+    ASSERT_TRUE(rb->IsSleeping());
+    const Vector3 rest = rb->transform().position();
+    EXPECT_NEAR(rest.y, 0.5f, 0.05f);
+
+    BoxCollider* zone = Box("zone", {0, 10, 0}, {2, 2, 2}, true);
+    zone->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    zone->transform().SetPosition({0, 0.5f, 0});
+    FixedStep(2);
+    EXPECT_EQ(entries, (Strings{"zone<-crate"}));
+    EXPECT_TRUE(rb->IsSleeping());
+
+    rb->WakeUp();
+    FixedStep(30);
+    ExpectNear(rb->transform().position(), rest, 0.01f);
+}

@@ -86,3 +86,36 @@ TEST_F(LayoutTest, SizeWithAnchorsPivotAndLocalPoints) {
     child->transform().SetLocalScale({0, 1, 1});
     EXPECT_FALSE(child->ContainsScreenPoint({340, 100})) << "scaled to nothing";
 }
+
+// Rectangles keep handles on their parent's rectangle and graphics on their own; a handle must
+// never outlive a change of parent, a removed rectangle or a copy.
+TEST_F(LayoutTest, RectangleHandlesFollowReparentingRemovalAndCopies) {
+    RectTransform* wide = Rt("Wide", root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    RectTransform* narrow =
+        Rt("Narrow", root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* fill = Rt("Fill", &wide->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ExpectRect(fill->rect(), -200, -50, 400, 100);
+
+    fill->gameObject().SetParent(&narrow->gameObject(), false);
+    EXPECT_EQ(fill->parentRect(), narrow);
+    ExpectRect(fill->rect(), -50, -50, 100, 100);
+
+    SceneObject& holder = narrow->gameObject();
+    DestroyImmediate(narrow);
+    EXPECT_EQ(fill->parentRect(), nullptr);
+    ExpectRect(fill->rect(), 0, 0, 0, 0);
+    RectTransform* again = holder.AddComponent<RectTransform>();
+    again->SetSizeDelta({60, 20});
+    EXPECT_EQ(fill->parentRect(), again);
+    ExpectRect(fill->rect(), -30, -10, 60, 20);
+
+    Image* image = SceneObject::Create("Icon", root())->AddComponent<Image>();
+    RectTransform& own = image->rectTransform();
+    EXPECT_EQ(&own.gameObject(), &image->gameObject());
+    SceneObject* copy = Instantiate(image->gameObject());
+    Image* copied = copy->GetComponent<Image>();
+    EXPECT_EQ(&copied->rectTransform(), copy->GetComponent<RectTransform>());
+    DestroyImmediate(&own);
+    RectTransform& replaced = image->rectTransform();
+    EXPECT_EQ(&replaced, image->gameObject().GetComponent<RectTransform>());
+}

@@ -4,46 +4,18 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
-#include "game_types.hpp"
-#include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
-#include "platform/runtime/runtime.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/default_pack_game.hpp"
 
 namespace {
 
-struct Registered {
-    Registered() { ratshot::RegisterGameTypes(); }
-};
+struct DefaultChest : TestSupport::DefaultPackScene {
+    DefaultChest() : DefaultPackScene(3) {}
 
-struct DefaultChest : ::testing::Test {
-    Registered registered;
-    Platform::MemorySink log;
-    Platform::ScopedLogSink logScope{log};
-    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 3}};
-    Platform::Scene* scene = nullptr;
-
-    DefaultChest() {
-        Vantor::Core::States::ResetStateInstances();
-        scene = runtime.LoadScene("SampleScene");
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
-    }
-    bool Shown(std::string_view path) const {
-        Platform::SceneObject* o = scene->FindObject(path);
-        return o && o->activeInHierarchy();
-    }
-    void Press(std::string_view path) {
-        Platform::SceneObject* o = scene->FindObject(path);
-        ASSERT_NE(o, nullptr) << path;
-        auto* button = o->GetComponent<Platform::Button>();
-        ASSERT_NE(button, nullptr) << path;
-        EXPECT_TRUE(button->Click()) << path;
-    }
     // Wins with the chest one step from full and leaves the win screen.
     void WinWithAFullChest() {
         ASSERT_NE(scene, nullptr);

@@ -21,7 +21,7 @@ namespace {
 
 using Platform::AdOutcome;
 
-struct MissionSpec {
+struct MissionRow {
     std::string name;
     int target;
     int reward;
@@ -37,7 +37,7 @@ struct MissionsFixture : ::testing::Test {
     Platform::Scrollbar* scrollbar = nullptr;
 
     // A missions manager over one row per mission, as a scene creates it.
-    MissionsBrain* Boot(const std::vector<MissionSpec>& specs) {
+    MissionsBrain* Boot(const std::vector<MissionRow>& authored) {
         Platform::SceneObject* root = Platform::SceneObject::Create("Scene");
         if (!money) {
             money = Platform::SceneObject::Create("Money", root)->AddComponent<MoneyBrain>();
@@ -51,12 +51,12 @@ struct MissionsFixture : ::testing::Test {
         auto* brain = holder->AddComponent<MissionsBrain>();
         brain->parent = panel;
         brain->scrollbar = scrollbar;
-        for (const MissionSpec& spec : specs) {
-            Platform::SceneObject* row = Platform::SceneObject::Create(spec.name, panel);
+        for (const MissionRow& a : authored) {
+            Platform::SceneObject* row = Platform::SceneObject::Create(a.name, panel);
             Mission m;
-            m.missionName = spec.name;
-            m.missionTarget = spec.target;
-            m.rewardCoin = spec.reward;
+            m.missionName = a.name;
+            m.missionTarget = a.target;
+            m.rewardCoin = a.reward;
             m.missionProgressText =
                 Platform::SceneObject::Create("Progress", row)->AddComponent<Platform::Text>();
             m.claimButton = Platform::SceneObject::Create("Claim", row)->AddComponent<Platform::Button>();
@@ -233,7 +233,7 @@ struct Recorder : Platform::FieldProblems {
 TEST_F(MissionsFixture, ContentRulesRefuseNegativeTargetsAndAListWithoutTheKillCounter) {
     ratshot::RegisterGameTypes();
     struct Case {
-        std::vector<MissionSpec> missions;
+        std::vector<MissionRow> missions;
         std::vector<std::string> fields;
     };
     const Case cases[] = {

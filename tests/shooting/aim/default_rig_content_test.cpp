@@ -1,8 +1,9 @@
 // The default content's aim rig: every level carries a wired rig and a scenario the code can
 // finish, every weapon its poses and reload clip, the main scene its look pad, crosshair and
-// magazine display; and the first level, wired as the weapon spawner wires it, plays.
+// magazine display; and the first level, wired by its weapon spawner, plays.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,23 +12,20 @@
 #include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
-#include "game_types.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input_system.hpp"
-#include "platform/input/scripted_input.hpp"
-#include "platform/navigation/nav_mesh.hpp"
 #include "platform/physics/layers.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/screen.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
-#include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/default_pack_game.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
 namespace {
@@ -35,26 +33,9 @@ namespace {
 using Vantor::Core::Level::LevelBrain;
 using ZP = CameraMove::ZoomProgress;
 
-struct DefaultRig : ::testing::Test {
-    Platform::MemorySink log;
-    Platform::ScopedLogSink logScope{log};
-    std::unique_ptr<Platform::Runtime> runtime;
-    Platform::ScriptedInput script;
+struct DefaultRig : TestSupport::DefaultPackGame {
+    DefaultRig() : DefaultPackGame(5) {}
 
-    DefaultRig() {
-        ratshot::RegisterGameTypes();
-        Vantor::Core::States::ResetStateInstances();
-        Platform::NavMesh::RemoveAllNavMeshData();
-        runtime = std::make_unique<Platform::Runtime>(
-            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 5});
-        GlobalSettingsHolder::SetResourceLookup(nullptr);
-        runtime->input().SetSource(&script);
-    }
-    ~DefaultRig() override { runtime.reset(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->Step(1.0 / 60.0);
-    }
     Platform::Scene& Boot() {
         Platform::Scene* scene = runtime->LoadScene("SampleScene");
         if (!scene) throw std::runtime_error("no SampleScene");
@@ -118,27 +99,13 @@ TEST_F(DefaultRig, TheMainSceneHasTheLookPadCrosshairAndMagazineDisplay) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
-TEST_F(DefaultRig, TheFirstLevelWiredAsTheSpawnerWiresItPlaysByTouch) {
+TEST_F(DefaultRig, TheFirstLevelWiredByItsSpawnerPlaysByTouch) {
     Boot();
     Frames(2);
     auto* levelObject = LevelBrain::Instance()->currentLevelObject.get();
     ASSERT_NE(levelObject, nullptr);
     auto* camera = levelObject->GetComponentInChildren<CameraMove>();
     auto* shooter = levelObject->GetComponentInChildren<ShootController>();
-    auto* hands = camera->handAnimation.get();
-    GunData& gun = *WeaponsBrain::Instance()->currentGun;
-    // What the weapon spawner does: pose points, clips, the crosshair, then start.
-    Platform::SceneObject* points = Platform::Instantiate(*gun.gunPointsPrefab, &camera->transform());
-    camera->gunPositions = points->GetComponent<GunPointsHolder>()->gunPositions;
-    camera->crosshair = CrosshairReticle::Instance();
-    hands->shootClip = gun.gunShootAnim;
-    hands->reloadClip = gun.gunReloadAnim;
-    hands->idleClip = gun.gunIdleAnim;
-    hands->walkClip = gun.gunWalkAnim;
-    camera->Initialize();
-    shooter->Initialie();
-    hands->Initialize();
-    LevelBrain::Instance()->ForceStartLevel(false);
     Frames(150);
     ASSERT_EQ(camera->zoomProgress, ZP::ZoomOut);
 

@@ -36,11 +36,7 @@ struct DefaultBonus : DefaultLevel {
 TEST_F(DefaultBonus, EveryBonusLevelRunsItsCountdownAndEndsAsAWinThroughTheOffer) {
     for (int index : {4, 9, 14}) {
         SCOPED_TRACE(index);
-        runtime.reset();
-        Vantor::Core::States::ResetStateInstances();
-        runtime = std::make_unique<Platform::Runtime>(
-            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 11});
-        runtime->input().SetSource(&script);
+        Restart();
         Boot(index);
         ASSERT_EQ(Level().currentLevel->levelType, Vantor::Core::Level::LevelType::Bonus);
         auto* bonus = Level().currentLevelObject->GetComponentInChildren<BonusLevelContoller>();

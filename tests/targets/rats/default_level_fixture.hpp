@@ -10,18 +10,17 @@
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/states/states.hpp"
-#include "game_types.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/input/scripted_input.hpp"
-#include "platform/navigation/nav_mesh.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/screen.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/bullets/lerp_example.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "support/default_pack_game.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/rats/rat_sightings.hpp"
 #include "targets/scenario/level_scenario.hpp"
@@ -29,28 +28,11 @@
 namespace RatTest {
 
 using Vantor::Core::Level::LevelBrain;
-inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr double kFrame = TestSupport::DefaultPackGame::kFrame;
 
-struct DefaultLevel : ::testing::Test {
-    Platform::MemorySink log;
-    Platform::ScopedLogSink logScope{log};
-    std::unique_ptr<Platform::Runtime> runtime;
-    Platform::ScriptedInput script;
+struct DefaultLevel : TestSupport::DefaultPackGame {
+    DefaultLevel() : DefaultPackGame(11) {}
 
-    DefaultLevel() {
-        ratshot::RegisterGameTypes();
-        Vantor::Core::States::ResetStateInstances();
-        Platform::NavMesh::RemoveAllNavMeshData();
-        runtime = std::make_unique<Platform::Runtime>(
-            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 11});
-        GlobalSettingsHolder::SetResourceLookup(nullptr);
-        runtime->input().SetSource(&script);
-    }
-    ~DefaultLevel() override { runtime.reset(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->Step(kFrame);
-    }
     // Boots on entry `index` of the level list and waits until the first group can be shot.
     void Boot(int index) {
         runtime->prefs().SetInt("levelindex", index);

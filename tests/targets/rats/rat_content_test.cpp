@@ -92,11 +92,7 @@ TEST_F(DefaultLevel, EveryLevelIsClearedGroupByGroup) {
     const int count = static_cast<int>(GlobalSettingsHolder::LevelSettings()->Levels.size());
     for (int index = 0; index < count; ++index) {
         SCOPED_TRACE(index);
-        runtime.reset();
-        Vantor::Core::States::ResetStateInstances();
-        runtime = std::make_unique<Platform::Runtime>(
-            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 11});
-        runtime->input().SetSource(&script);
+        Restart();
         Boot(index);
         const int groups = static_cast<int>(LevelScenario::Instance()->targetsList.size());
         int rats = 0;

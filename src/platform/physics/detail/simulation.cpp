@@ -14,6 +14,9 @@ namespace {
 
 constexpr btScalar kFriction = 0.6f;
 constexpr btScalar kSleepThreshold = 0.05f;
+// How long a body stays below the thresholds before it sleeps. The library's two seconds kept
+// every fallen body in the solver long after it had come to rest.
+constexpr btScalar kSleepDelay = 1.0f;
 constexpr btScalar kMinExtent = 1e-4f;
 constexpr btScalar kMinMass = 1e-7f;
 
@@ -133,6 +136,28 @@ class Simulation::Filter : public btOverlapFilterCallback {
     }
 };
 
+// Skips the narrow phase of a sleeping body against a solid static collider: nothing there can
+// change while the body sleeps (it neither moves nor is solved, and a static collider moved by
+// hand does not wake it), so the pair's contacts stay as last found until the body wakes, when
+// they are refreshed from the current poses. Pairs with a trigger keep running: their contacts
+// report entries and exits.
+class Simulation::Dispatcher : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+        if (RestsOnStatic(o0, o1) || RestsOnStatic(o1, o0)) return false;
+        return btCollisionDispatcher::needsCollision(o0, o1);
+    }
+
+  private:
+    static bool RestsOnStatic(const btCollisionObject* body, const btCollisionObject* other) {
+        if (body->getActivationState() != ISLAND_SLEEPING) return false;
+        const ObjectInfo* a = InfoOf(body);
+        const ObjectInfo* b = InfoOf(other);
+        return a && b && a->body && a->dynamic && !a->anyTrigger && b->collider && !b->anyTrigger;
+    }
+};
+
 class Simulation::DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     DynamicsWorld(Simulation& sim, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
@@ -174,8 +199,9 @@ class Simulation::SweepCallback : public btCollisionWorld::ConvexResultCallback 
 // ---------------------------------------------------------------- set-up
 
 Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
+    gDeactivationTime = kSleepDelay;  // one setting for the whole library, the same for every world
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<Filter>();
@@ -571,11 +597,21 @@ void Simulation::SyncPoses(bool forStep) {
     // Marks made while syncing (a pending move written to a transform) wait for the next sync.
     markedScratch_.swap(marked_);
     marked_.clear();
-    for (PoseMark* m : markedScratch_) m->slot = -1;
+    for (PoseMark* m : markedScratch_) {
+        m->slot = -1;
+        if (BodyProxy* b = m->body ? m->body : m->collider->body) b->markedPass = syncPass_;
+    }
     for (PoseMark* m : markedScratch_)
         if (m->collider && m->collider->placed) SyncStatic(*m->collider);
     if (forStep) {
-        for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], true);
+        // In body order, as the world's order of bodies decides the solver's. A body that is
+        // neither marked nor has a pending move stands where it was last placed or written back
+        // (the marks hear of every placement change of it and its colliders), so reading its
+        // transform would find nothing to do.
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            BodyProxy& b = *bodies_[i];
+            if (b.markedPass == syncPass_ || b.hasPendingPosition || b.hasPendingRotation) SyncBody(b, true);
+        }
     } else {
         for (PoseMark* m : markedScratch_) {
             BodyProxy* b = m->body ? m->body : m->collider->body;

@@ -96,6 +96,7 @@ struct BodyProxy {
     Quaternion pendingRotation{};
     PoseMark mark;
     std::uint64_t syncedPass = 0;  // the last pose sync that read this body
+    std::uint64_t markedPass = 0;  // the last pose sync that found this body or a child marked
 };
 
 class Simulation {
@@ -155,6 +156,7 @@ class Simulation {
         RayResult r;
     };
     class Filter;
+    class Dispatcher;
     class DynamicsWorld;
     class SweepCallback;
 
@@ -182,7 +184,7 @@ class Simulation {
     void FillHit(const ColliderProxy& p, const btVector3& origin, const btVector3& dir, const RayResult& r,
                  RaycastHit& hit) const;
 
-    PhysicsWorld& owner_;
+    [[maybe_unused]] PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -1,0 +1,173 @@
+// The bot on levels of the default pack: the teaching level played as its hints ask, and barrels
+// shot when their blast takes several rats at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoplay/bot.hpp"
+#include "autoplay/level_ledger.hpp"
+#include "autoplay/play_watch.hpp"
+#include "platform/physics/collider.hpp"
+#include "progression/coins/money_brain.hpp"
+#include "targets/props/props.hpp"
+#include "targets/rats/default_level_fixture.hpp"
+#include "targets/tutorial/tutorial.hpp"
+
+namespace RatTest {
+namespace {
+
+using Autoplay::Bot;
+using Autoplay::PlayEvent;
+
+// What the finger did in one frame, next to the hint the teaching level showed when it did it.
+struct Act {
+    enum Kind { Down, Drag, Release } kind;
+    int hint;
+};
+
+// Feeds the bot and notes each of its acts against the hint on screen at that moment.
+class HintWatch final : public Platform::InputSource {
+  public:
+    explicit HintWatch(Bot& bot) : bot_(bot) {}
+    void Feed(Platform::InputSystem& input, const Platform::TimeState& time) override {
+        const int hint = Hint();
+        const bool wasDown = bot_.fingerDown();
+        const Platform::Vector2 was = bot_.finger();
+        const int shots = bot_.shotsFired();
+        bot_.Feed(input, time);
+        if (bot_.shotsFired() > shots) acts.push_back({Act::Release, hint});
+        if (!wasDown && bot_.fingerDown()) acts.push_back({Act::Down, hint});
+        if (wasDown && bot_.fingerDown() && (bot_.finger() - was).magnitude() > 0.0f)
+            acts.push_back({Act::Drag, hint});
+    }
+    std::vector<Act> acts;
+
+  private:
+    static int Hint() {
+        const auto* level =
+            LevelBrain::Instance() ? LevelBrain::Instance()->currentLevelObject.get() : nullptr;
+        const Tutorial* tutorial = level ? level->GetComponentInChildren<Tutorial>() : nullptr;
+        if (!tutorial) return -1;
+        for (std::size_t i = 0; i < tutorial->tutorialStateList.size(); ++i)
+            if (tutorial->tutorialStateList[i] && tutorial->tutorialStateList[i]->activeInHierarchy())
+                return static_cast<int>(i);
+        return -1;
+    }
+    Bot& bot_;
+};
+
+struct BotOnDefaultLevel : DefaultLevel {
+    static bool Ended() { return Camera().isLevelEnded; }
+    // Frames until the level ends or `seconds` pass; the onlooker's calls go to `events`.
+    void PlayLevel(Autoplay::PlayWatch& watch, std::vector<PlayEvent>& events, double seconds) {
+        for (double t = 0; t < seconds && !Ended(); t += kFrame) {
+            Frames(1);
+            for (const PlayEvent& e : watch.Poll()) events.push_back(e);
+        }
+        for (const PlayEvent& e : watch.Poll()) events.push_back(e);
+    }
+};
+
+TEST_F(BotOnDefaultLevel, PlaysTheTeachingLevelAsItsHintsAsk) {
+    Bot bot;
+    Autoplay::PlayWatch watch;
+    std::vector<PlayEvent> events;
+    HintWatch hints(bot);
+    runtime->input().SetSource(&hints);
+    Boot(0);
+    ASSERT_NE(Level().currentLevelObject->GetComponentInChildren<Tutorial>(), nullptr);
+    // The rat off the line of sight, so that the aim needs a drag.
+    const std::vector<RatSighting> rats = Seen();
+    ASSERT_EQ(rats.size(), 1u);
+    Platform::Transform& rat = *rats.front().rat->ratParent;
+    rat.SetPosition(rat.position() + Platform::Vector3{1.5f, 0.0f, 0.0f});
+    PlayLevel(watch, events, 30.0);
+    ASSERT_TRUE(Ended()) << "shots " << bot.shotsFired();
+    EXPECT_EQ(Level().killedRatCountInLevel, 1);
+
+    int seen[3] = {0, 0, 0};
+    for (const Act& act : hints.acts) {
+        SCOPED_TRACE(act.kind);
+        // Down on the tap hint, drag on the drag hint, lift on the release hint.
+        EXPECT_EQ(act.hint, static_cast<int>(act.kind));
+        ++seen[act.kind];
+    }
+    for (const int n : seen) EXPECT_GT(n, 0) << "each hint is followed at least once";
+    ASSERT_FALSE(hints.acts.empty());
+    EXPECT_EQ(hints.acts.front().kind, Act::Down);
+    EXPECT_EQ(hints.acts[1].kind, Act::Drag);
+    runtime->input().SetSource(nullptr);
+}
+
+struct BarrelCase {
+    int index;
+    const char* what;
+    int explosions;
+};
+
+TEST_F(BotOnDefaultLevel, ShootsABarrelWhoseBlastTakesTwoRatsButNeverALamp) {
+    for (const BarrelCase c : {BarrelCase{1, "a barrel beside the first group's two rats", 1},
+                               BarrelCase{2, "a gas lamp over the first group: no blast", 0}}) {
+        SCOPED_TRACE(c.what);
+        runtime.reset();
+        Vantor::Core::States::ResetStateInstances();
+        runtime = std::make_unique<Platform::Runtime>(
+            Platform::RuntimeOptions{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 11});
+        Bot bot;
+        Autoplay::PlayWatch watch;
+        std::vector<PlayEvent> events;
+        runtime->input().SetSource(&bot);
+        Boot(c.index);
+        PlayLevel(watch, events, 60.0);
+        ASSERT_TRUE(Ended()) << "shots " << bot.shotsFired();
+        EXPECT_EQ(watch.kills(), 6);
+        EXPECT_EQ(Level().explosionCountInLevel, c.explosions);
+        EXPECT_EQ(watch.explosions(), c.explosions);
+        // The blast's kills are called out with it, before anything else happens.
+        int blastKills = 0;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i].kind == PlayEvent::Kind::Explosion)
+                for (std::size_t k = i + 1; k < events.size() && events[k].kind == PlayEvent::Kind::Kill; ++k)
+                    ++blastKills;
+        EXPECT_EQ(blastKills >= 2, c.explosions > 0) << blastKills;
+        // One bullet for the rats of the blast.
+        if (c.explosions > 0) {
+            EXPECT_LT(bot.shotsFired(), watch.kills());
+        }
+        runtime->input().SetSource(nullptr);
+    }
+}
+
+TEST_F(BotOnDefaultLevel, TheLevelRecordCarriesItsBlastsChestCoinsAndTheMissionsClaimedMeanwhile) {
+    Bot bot;
+    Autoplay::PlayWatch watch;
+    std::vector<PlayEvent> events;
+    Autoplay::LevelLedger ledger(0);
+    runtime->input().SetSource(&bot);
+    Boot(6);  // a barrel and a chest
+    ledger.Poll();
+    // A chest shot open by hand: the bot leaves chests alone.
+    auto* chest = Level().currentLevelObject->GetComponentInChildren<OpenableChest>();
+    ASSERT_NE(chest, nullptr);
+    const Platform::Vector3 at =
+        chest->transform().TransformPoint(chest->GetComponent<Platform::Collider>()->center());
+    Fire(at + Platform::Vector3{0, 2, 0}, at);
+    MoneyBrain::Instance()->IncraseMoney(120, true, "mission");
+    PlayLevel(watch, events, 60.0);
+    for (int i = 0; i < 300 && !ledger.Unfinished()->result.starts_with("won"); ++i) {
+        Frames(1);
+        ledger.Poll();
+    }
+    const std::optional<Autoplay::LevelRecord> record = ledger.Unfinished();
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->result, "won");
+    EXPECT_GT(watch.explosions(), 0);
+    EXPECT_EQ(record->explosions, watch.explosions());
+    EXPECT_EQ(record->chestCoins, OpenableChest::kCoins);
+    EXPECT_EQ(record->missionRewards, 120);
+    runtime->input().SetSource(nullptr);
+}
+
+}  // namespace
+}  // namespace RatTest
