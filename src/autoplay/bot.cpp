@@ -223,6 +223,12 @@ bool Bot::Screens(double now) {
         doubledTried_.clear();
     }
     const Offer offer = ScreenOnTop(missionsSeen_);
+    // The store is visited from the map once nothing else is left there but the play button.
+    const bool mapReady = map && map->playButton && offer.take == &map->playButton->gameObject();
+    if (store_.Step(*this, now, mapReady)) {
+        lastBusy_ = now;
+        return true;
+    }
     if (!offer.panel) {
         screen_ = {};
         return false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/store_policy.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/transform.hpp"
@@ -151,6 +152,7 @@ class Bot final : public Platform::InputSource {
     double lastPress_ = 0.0;
     bool missionsSeen_ = false;              // on this visit of the map
     std::vector<std::size_t> doubledTried_;  // missions whose doubled claim was asked for
+    StorePolicy store_;
 };
 
 }  // namespace Autoplay

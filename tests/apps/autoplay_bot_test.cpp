@@ -1,6 +1,7 @@
 // The program's bot playing the default pack to a win, as a designer watches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -134,6 +135,16 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
     return lines;
 }
 
+// Coins the bot's store purchases took before `until` in the output.
+int SpentBefore(const std::string& out, std::size_t until) {
+    static const std::regex bought(R"(\] info: the bot buys \w+ for (\d+) coins\n)");
+    int spent = 0;
+    const auto end = out.begin() + static_cast<std::ptrdiff_t>(std::min(until, out.size()));
+    for (auto it = std::sregex_iterator(out.begin(), end, bought); it != std::sregex_iterator(); ++it)
+        spent += std::stoi((*it)[1]);
+    return spent;
+}
+
 // The balance the run ends with, as the program checked it against the save; -1 when it did not.
 int MatchedBalance(const std::string& out) {
     static const std::regex matched(R"(\] the saved balance (-?\d+) matches the ledger\n)");
@@ -186,8 +197,9 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
             chestCoins += l.chestCoins;
             // The chests' coins are part of the win.
             EXPECT_LE(l.chestCoins, l.earned);
-            // Coin prizes are the only other source on these levels.
-            EXPECT_LE(paid, l.balance);
+            // Coin prizes are the only other source on these levels, store purchases the only sink.
+            const std::size_t at = run.out.find("] level " + std::to_string(l.number) + " \"");
+            EXPECT_LE(paid - SpentBefore(run.out, at), l.balance);
         }
         EXPECT_EQ(chests, 2);
         // The onlooker calls out every win, the bonus levels' too, once.
@@ -237,6 +249,46 @@ TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
         << next.out;
     EXPECT_EQ(MatchedBalance(next.out),
               saved + lines[0].payout + lines[0].mapBonus + lines[0].missionRewards);
+}
+
+// Level 2's map offers the air rifle (400 coins, from level 2) and the bot holds more than that;
+// level 4's offers the shotgun. A weapon bought is kept by the save: the next run does not buy it
+// again.
+TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordAndTheSaveKeepsIt) {
+    for (const char* ads : {"accept", "none"}) {
+        SCOPED_TRACE(ads);
+        TestSupport::TempDir dir;
+        const std::string save = " --ads " + std::string(ads) + " --save " + dir.File("save.db");
+        const Outcome first = Play("--fresh --levels 2 --seconds 900" + save);
+        ASSERT_EQ(first.status, 0) << first.out;
+        EXPECT_NE(first.out.find("] info: the bot buys airrifle for 400 coins\n"), std::string::npos)
+            << first.out;
+        EXPECT_EQ(SpentBefore(first.out, std::string::npos), 400) << first.out;
+        EXPECT_NE(first.out.find("]   sink purchase: 400\n"), std::string::npos) << first.out;
+        EXPECT_NE(MatchedBalance(first.out), -1) << first.out;
+
+        const Outcome next = Play("--levels 2 --seconds 900" + save);
+        ASSERT_EQ(next.status, 0) << next.out;
+        EXPECT_EQ(next.out.find("buys airrifle"), std::string::npos) << next.out;
+        EXPECT_NE(next.out.find("] info: the bot buys shotgun for 900 coins\n"), std::string::npos)
+            << next.out;
+        EXPECT_NE(MatchedBalance(next.out), -1) << next.out;
+    }
+}
+
+// After level 10 every weapon is offered and the balance covers the air rifle and the shotgun,
+// not both with the sniper: the cheapest go first, as far as the coins reach.
+TEST(AutoplayBot, OnAMapOfferingSeveralWeaponsTheCheapestAreBoughtFirst) {
+    TestSupport::TempDir dir;
+    const Outcome run = Play("--fresh --level 10 --levels 1 --seconds 900 --save " + dir.File("save.db"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    static const std::regex bought(R"(\] info: the bot buys (\w+) for \d+ coins\n)");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), bought); it != std::sregex_iterator();
+         ++it)
+        names.push_back((*it)[1]);
+    EXPECT_EQ(names, (std::vector<std::string>{"airrifle", "shotgun"})) << run.out;
+    EXPECT_NE(MatchedBalance(run.out), -1) << run.out;
 }
 
 TEST(AutoplayBot, AnUnknownAdsPolicyIsRefused) {

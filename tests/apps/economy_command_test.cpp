@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/serial/json_text.hpp"
@@ -68,6 +69,23 @@ TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
     ASSERT_EQ(points.size(), static_cast<std::size_t>(played));
     for (std::size_t i = 0; i < points.size(); ++i)
         EXPECT_EQ(std::stoi(points[i]->Attr("data-balance")), json["levels"][i]["balance"].get<int>());
+}
+
+// The bot buys each weapon on the map of the first level that offers it, as it can afford all of
+// them by then, and nothing of the other tabs; what it spends is booked on that level.
+TEST(EconomyCommand, AHundredLevelsReportTheWeaponsBoughtWhereOffered) {
+    TestSupport::TempDir dir;
+    const fs::path out = dir.File("out");
+    ASSERT_EQ(Economy("--levels 100 --seed 2 --out " + out.string()), 0);
+    const Platform::JsonValue json = Platform::ParseJsonText(ReadText(out / "economy.json"));
+    EXPECT_TRUE(json["ledger"]["balanced"].get<bool>()) << json["ledger"].dump();
+    ASSERT_EQ(json["levelsPlayed"], 100);
+    std::vector<std::pair<int, int>> bought;  // level, coins spent
+    for (const auto& level : json["levels"])
+        if (const int spent = level["purchases"].get<int>(); spent != 0)
+            bought.emplace_back(level["level"].get<int>(), spent);
+    const std::vector<std::pair<int, int>> weapons{{2, 400}, {4, 900}, {7, 1600}, {10, 3000}};
+    EXPECT_EQ(bought, weapons);
 }
 
 TEST(EconomyCommand, RefusesAnUnknownAdvertisementPolicy) {
