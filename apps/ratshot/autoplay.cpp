@@ -17,6 +17,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
+#include "platform/calendar/day_clock.hpp"
 #include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/core/engine.hpp"
@@ -180,11 +181,17 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     std::int64_t expected = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // The run's calendar: the real day when the run starts, one day further every
+    // `levelsPerDay` finished levels, so that a long run meets the daily rewards.
+    const int firstDay = Platform::LocalDayNumber();
+    int levelsFinished = 0;
     try {
-        Platform::Runtime runtime({.contentDir = options.contentDir,
-                                   .savePath = options.savePath,
-                                   .seed = options.seed,
-                                   .loadWholePack = true});
+        Platform::Runtime runtime(
+            {.contentDir = options.contentDir,
+             .savePath = options.savePath,
+             .seed = options.seed,
+             .loadWholePack = true,
+             .dayClock = [&] { return firstDay + levelsFinished / options.levelsPerDay; }});
         runtime.analytics().AddSink(&reporter);
         runtime.ads().SetPolicy(options.ads);
         std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
@@ -233,6 +240,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             runtime.Step(frame);
             for (const Autoplay::LevelRecord& record : ledger.Poll())
                 reporter.Line() << record.ToString() << '\n';
+            levelsFinished = ledger.levelsFinished();
             reporter.Poll(runtime.engine());
             for (const Autoplay::PlayEvent& e : watch.Poll()) reporter.Line() << e.text << '\n';
         }

@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
         ->default_str("accept");
     autoplayCmd->add_option("--levels", play.levels, "End the run once N levels are finished")
         ->check(CLI::PositiveNumber);
+    autoplayCmd
+        ->add_option("--levels-per-day", play.levelsPerDay,
+                     "Finished levels per day of the run's calendar (the real day at the start)")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines");
 

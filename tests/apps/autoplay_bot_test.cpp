@@ -305,4 +305,25 @@ TEST(AutoplayBot, ALevelPastThePacksListIsRefused) {
     EXPECT_NE(run.out.find("error: --level 16: the pack's list has 15 levels"), std::string::npos) << run.out;
 }
 
+// The run's calendar turns a day every --levels-per-day finished levels, so a long run meets the
+// daily rewards; one that never turns it claims at most the day it started on.
+TEST(AutoplayBot, TheRunsCalendarTurnsADayEveryLevelsPerDay) {
+    auto claims = [](const std::string& out) {
+        int n = 0;
+        for (std::size_t at = out.find("DailyReward_Claimed_"); at != std::string::npos;
+             at = out.find("DailyReward_Claimed_", at + 1))
+            ++n;
+        return n;
+    };
+    TestSupport::TempDir dir;
+    const Outcome turning =
+        Play("--fresh --levels 12 --levels-per-day 2 --seconds 0 --save " + dir.File("a.db"));
+    ASSERT_EQ(turning.status, 0) << turning.out;
+    EXPECT_GE(claims(turning.out), 3) << turning.out;
+    const Outcome still =
+        Play("--fresh --levels 12 --levels-per-day 100 --seconds 0 --save " + dir.File("b.db"));
+    ASSERT_EQ(still.status, 0) << still.out;
+    EXPECT_LE(claims(still.out), 1) << still.out;
+}
+
 }  // namespace
