@@ -10,25 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    int status = -1;
-};
+using Outcome = TestSupport::ProgramRun;
 
 Outcome Play(const std::string& args) {
-    const std::string command = std::string(RATSHOT_BINARY) + " autoplay " + args + " 2>/dev/null";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    run.status = ::pclose(pipe);
-    return run;
+    return TestSupport::RunAutoplay(args);
 }
 
 // The simulated time stamped on the first line holding `text`; negative when there is none.

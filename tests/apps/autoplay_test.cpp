@@ -8,25 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    int status = -1;
-};
+using Outcome = TestSupport::ProgramRun;
 
 Outcome Autoplay(const std::string& args) {
-    const std::string command = std::string(RATSHOT_BINARY) + " autoplay " + args + " 2>/dev/null";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    run.status = ::pclose(pipe);
-    return run;
+    return TestSupport::RunAutoplay(args);
 }
 
 }  // namespace
@@ -103,13 +93,7 @@ TEST(Autoplay, SecondsOutOfRangeAreRefusedWithAMessage) {
     for (const Case& c : cases) {
         const std::string command = std::string(RATSHOT_BINARY) + " autoplay --seconds " + c.seconds +
                                     " --save " + dir.File("save.db") + " 2>&1";
-        Outcome run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-        run.status = ::pclose(pipe);
+        const Outcome run = TestSupport::RunCommand(command);
         EXPECT_NE(run.status, 0) << c.seconds;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.seconds << ": " << run.out;
         EXPECT_FALSE(std::filesystem::exists(dir.File("save.db"))) << "refused before anything ran";
@@ -125,7 +109,7 @@ TEST(Autoplay, ARunThatLoggedErrorsFailsAndCountsThem) {
         << R"({"$scene": {"objects": [{"name": "Brain", "components": [{"$type": "GameBrain"}]}]}})";
     const Outcome run = Autoplay("--fresh --seconds 1 --scene Lonely --content " + pack.string() +
                                  " --save " + dir.File("save.db"));
-    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.out;
+    EXPECT_EQ(run.status, 1) << run.out;
     const std::size_t logged = run.out.find(" logged\n");
     ASSERT_NE(logged, std::string::npos) << run.out;
     const std::size_t start = run.out.rfind("] ", logged) + 2;

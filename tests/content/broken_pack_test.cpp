@@ -14,6 +14,7 @@
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
 #include "platform/serial/json_text.hpp"
+#include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -100,22 +101,10 @@ std::string NestedTemplate(int depth) {
     return text + "}";
 }
 
-struct Outcome {
-    std::string out;
-    int status = -1;  // the exit status; -1 when the program did not exit by itself
-};
+using Outcome = TestSupport::ProgramRun;
 
 Outcome Autoplay(const std::string& args) {
-    const std::string command = std::string(RATSHOT_BINARY) + " autoplay " + args + " 2>/dev/null";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
-    return run;
+    return TestSupport::RunAutoplay(args);
 }
 
 const Platform::JsonValue kNull = nullptr;
