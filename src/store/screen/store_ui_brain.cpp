@@ -121,6 +121,8 @@ void StoreUIBrain::Awake() {
     if (remoteConfigs) remoteConfigs->Install(Platform::RemoteConfig::Current());
     GetFromRemoteConfig(StoreAssets, WeaponSkinAssets);
     BindCards();
+    FindPreviews();
+    HidePreviews();
     ::StoreAssets::coinBurst = [](int count) {
         auto ui = Vantor::Core::UI::UIBrain::Instance();
         if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(count);
@@ -147,6 +149,32 @@ void StoreUIBrain::BindCards() {
             }
         }
     }
+}
+
+// Entries copied from the catalogue asset cannot name their preview either: the child of
+// previewsParent named like the entry stands in.
+void StoreUIBrain::FindPreviews() {
+    if (!previewsParent) return;
+    Platform::SceneObject& holder = *previewsParent;
+    auto find = [&](std::vector<::StoreAssets>& list) {
+        for (::StoreAssets& e : list) {
+            if (e.assetRenderer) continue;
+            for (int i = 0; i < holder.childCount(); ++i)
+                if (holder.child(i)->name() == e.assetName) {
+                    e.assetRenderer = holder.child(i);
+                    break;
+                }
+        }
+    };
+    find(StoreAssets);
+    find(WeaponSkinAssets);
+}
+
+// Every preview, not only the selected one's: a refresh forgets the selection while its model is
+// still shown.
+void StoreUIBrain::HidePreviews() {
+    for (const auto& e : StoreAssets) ShowModel(&e, false);
+    for (const auto& e : WeaponSkinAssets) ShowModel(&e, false);
 }
 
 void StoreUIBrain::OnDestroy() {
@@ -225,11 +253,10 @@ void StoreUIBrain::CloseStore() {
     Design("Button_CloseStore");
     SetTabSprite(lastPanel, false);
     lastPanel->Toggle(false);
-    ShowModel(lastAsset, false);
+    HidePreviews();
     lastPanel = nullptr;
     lastAsset = nullptr;
     targetBuyAsset = nullptr;
-    ShowModel(weaponSkinAsset, false);
     weaponSkinAsset = nullptr;
     currentWeaponSkinIndex = 0;
     oldWeaponSkinIndex = -1;
@@ -270,11 +297,8 @@ void StoreUIBrain::ChangeAsset(std::string_view targetAsset) {
     ::StoreAssets* found = FindEntry(StoreAssets, targetAsset);
     if (!found) return;
 
-    if (lastAsset) {
-        ShowModel(lastAsset, false);
-        Show(InUseMarker(lastAsset), false);
-    }
-    ShowModel(weaponSkinAsset, false);
+    if (lastAsset) Show(InUseMarker(lastAsset), false);
+    HidePreviews();
     weaponSkinAsset = nullptr;
     currentWeaponSkinIndex = 0;
     oldWeaponSkinIndex = -1;
@@ -370,6 +394,9 @@ void StoreUIBrain::ChangeWeaponSkinAsset(std::string_view targetAsset) {
         return;
     }
 
+    // The previewed entry's own skin: a card may gather different skins of its weapons.
+    const std::string& skinName =
+        previewed->gunSkinName.empty() ? lastAsset->gunSkinName : previewed->gunSkinName;
     ShowModel(previewed, true);
     if (previewed->assetRenderer) {
         Weapon* model = previewed->assetRenderer->GetComponent<Weapon>();
@@ -377,7 +404,7 @@ void StoreUIBrain::ChangeWeaponSkinAsset(std::string_view targetAsset) {
         if (model) {
             const GunSkinData* skin = gun->defaultSkin.get();
             for (const auto& s : gun->skins)
-                if (s && s->skinName == lastAsset->gunSkinName) {
+                if (s && s->skinName == skinName) {
                     skin = s.get();
                     break;
                 }
@@ -393,7 +420,7 @@ void StoreUIBrain::ChangeWeaponSkinAsset(std::string_view targetAsset) {
     Show(skinsSoloBuyButton.get(), offered && !owned && !previewed->canBuyWithRewarded);
     Show(skinsChoiceButton.get(), offered && owned);
     if (owned) {
-        const bool inUse = gun->CurrentSkinName() == lastAsset->gunSkinName;
+        const bool inUse = gun->CurrentSkinName() == skinName;
         SetText(skinsChoiceButtonText.get(), inUse ? "SELECTED" : "SELECT");
         SetColor(skinsChoiceButton.get(), inUse ? kInUseColor : kNotInUseColor);
         SetInteractable(skinsChoiceButton.get(), !inUse);
@@ -506,6 +533,7 @@ void StoreUIBrain::Reflect(Platform::FieldVisitor& v) {
     v("StoreAssets", StoreAssets);
     v("WeaponSkinAssets", WeaponSkinAssets);
     v("catalogue", catalogue);
+    v("previewsParent", previewsParent);
     v("buyButtonsParent", buyButtonsParent);
     v("buyWithCoinButton", buyWithCoinButton);
     v("buyWithCoinButtonText", buyWithCoinButtonText);

@@ -36,6 +36,9 @@ class StoreUIBrain : public Vantor::Helpers::Singleton<StoreUIBrain> {
     std::vector<::StoreAssets> StoreAssets;
     std::vector<::StoreAssets> WeaponSkinAssets;
     Platform::Ref<StoreCatalogue> catalogue;
+    // Holds the preview models of entries that name none: the child named like an entry's
+    // assetName is its preview.
+    Platform::Ref<Platform::SceneObject> previewsParent;
 
     Platform::Ref<Platform::SceneObject> buyButtonsParent;
     Platform::Ref<Platform::Button> buyWithCoinButton;
@@ -112,6 +115,8 @@ class StoreUIBrain : public Vantor::Helpers::Singleton<StoreUIBrain> {
     void SetTabSprite(StoreUIPanel* panel, bool active);
     void Refresh();
     void BindCards();
+    void FindPreviews();
+    void HidePreviews();
     void FillBuyButtons(const ::StoreAssets& entry, Platform::Button* coin, Platform::Text* coinText,
                         Platform::Button* rewarded, Platform::Text* rewardedText, Platform::Button* solo,
                         Platform::Text* soloText);

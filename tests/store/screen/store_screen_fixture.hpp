@@ -1,6 +1,7 @@
 #pragma once
 // A store screen over the small weapon catalogue of the store fixture: the four tabs, the button
-// sets, preview models and cards with a lock fill, a name text and an in-use marker.
+// sets, preview models and cards with a lock fill, a name text and an in-use marker. The previews
+// are the entries' own, or children of the screen's previewsParent found by the entries' names.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "store/screen/store_ui_brain.hpp"
 
 namespace StoreTest {
+
+enum class Previews { Authored, ByName };
 
 struct ScreenFixture : Fixture {
     Platform::SceneObject* root = Platform::SceneObject::Create("Store");
@@ -33,6 +36,14 @@ struct ScreenFixture : Fixture {
         entry.blackFillImage = Child("Fill", card)->AddComponent<Platform::Image>();
         entry.assetNameText = Child("Name", card)->AddComponent<Platform::Text>();
         Child("Image", card)->SetActive(false);
+    }
+    // A hidden model of its own, or a child of previewsParent named like the entry and left shown,
+    // as careless authoring would; by name, the first entry also names a model of its own.
+    void Preview(StoreAssets& entry, Previews previews) {
+        if (previews == Previews::ByName) {
+            Child(entry.assetName, store->previewsParent.get());
+            return;
+        }
         entry.assetRenderer = Child("Model " + entry.assetName);
         entry.assetRenderer->SetActive(false);
     }
@@ -42,7 +53,8 @@ struct ScreenFixture : Fixture {
     }
 
     explicit ScreenFixture(std::vector<StoreAssets> entries = DefaultEntries(),
-                           std::vector<StoreAssets> skins = DefaultSkins()) {
+                           std::vector<StoreAssets> skins = DefaultSkins(),
+                           Previews previews = Previews::Authored) {
         Platform::SceneObject* holder = Child("StoreUIBrain");
         holder->SetActive(false);  // fields first, then creation, as a loaded scene does
         store = holder->AddComponent<StoreUIBrain>();
@@ -63,11 +75,14 @@ struct ScreenFixture : Fixture {
             panel.panelBadgeObject->SetActive(false);
             store->storePanels.push_back(panel);
         }
-        for (StoreAssets& e : entries) Card(e, store->storePanels.front().panelScrollParent.get());
-        for (StoreAssets& e : skins) {
-            e.assetRenderer = Child("Model " + e.assetName);
-            e.assetRenderer->SetActive(false);
+        if (previews == Previews::ByName) store->previewsParent = Child("Previews");
+        for (StoreAssets& e : entries) {
+            Card(e, store->storePanels.front().panelScrollParent.get());
+            Preview(e, previews);
         }
+        if (previews == Previews::ByName && !entries.empty())
+            entries.front().assetRenderer = Child("Own " + entries.front().assetName);
+        for (StoreAssets& e : skins) Preview(e, previews);
         store->StoreAssets = std::move(entries);
         store->WeaponSkinAssets = std::move(skins);
         store->buyButtonsParent = Child("BuyButtons");
