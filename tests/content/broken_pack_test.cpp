@@ -89,6 +89,22 @@ std::function<void(const fs::path&)> SetKey(std::string file, std::string key, P
     });
 }
 
+// Removes `key` from the first object named `name` in a file.
+std::function<void(const fs::path&)> EraseFromNamed(std::string file, std::string name, std::string key) {
+    return Edit(std::move(file), [name = std::move(name), key = std::move(key)](Platform::JsonValue& j) {
+        std::function<Platform::JsonValue*(Platform::JsonValue&)> find = [&](Platform::JsonValue& v) {
+            if (v.is_object() && v.value("name", "") == name) return &v;
+            if (v.is_structured())
+                for (auto& child : v)
+                    if (Platform::JsonValue* found = find(child)) return found;
+            return static_cast<Platform::JsonValue*>(nullptr);
+        };
+        Platform::JsonValue* object = find(j);
+        ASSERT_NE(object, nullptr) << name;
+        object->erase(key);
+    });
+}
+
 std::function<void(const fs::path&)> SetInScene(std::string key, Platform::JsonValue value) {
     return SetKey("SampleScene.json", std::move(key), std::move(value));
 }
@@ -212,6 +228,17 @@ const Broken kCases[] = {
     {"bonus countdown of 0",
      Replace("Levels/Templates/Level 15.json", R"("bonusLevelTime": 35)", R"("bonusLevelTime": 0)"),
      "Levels/Templates/Level 15.json", "bonusLevelTime"},
+    {"store preview named after no entry",
+     Replace("SampleScene.json", R"({"name": "lazer", "active": false)",
+             R"({"name": "lazr", "active": false)"),
+     "SampleScene.json", "StoreUIBrain.previewsParent: the preview 'lazr' names no store entry"},
+    {"two store previews of one name",
+     Replace("SampleScene.json", R"({"name": "coins_big", "active": false)",
+             R"({"name": "coins_small", "active": false)"),
+     "SampleScene.json", "the preview 'coins_small' is named like an earlier one"},
+    {"skin preview without its weapon model",
+     EraseFromNamed("SampleScene.json", "sniper_night", "components"), "SampleScene.json",
+     "StoreUIBrain.previewsParent: the preview 'sniper_night' has no Weapon"},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.
     {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
      ""},

@@ -1,5 +1,5 @@
 // The validator's rules for the store screen: the tabs the game opens by name, their cards and
-// swipe menus, and a catalogue to sell from.
+// swipe menus, a catalogue to sell from, and previews that name entries and can wear their skins.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +40,20 @@ TEST(StoreScreenContent, ValidateRejectsAStoreTheGameCouldNotOpen) {
         {"a tab without its swipe menu", [](auto& s) { s["storePanels"][2]["panelSwipe"] = nullptr; },
          "StoreUIBrain.storePanels[2].panelSwipe: must be set"},
         {"nothing to sell", [](auto& s) { s.erase("catalogue"); }, "catalogue: must be set"},
+        {"previews looked for under the screen",
+         [](auto& s) { s["previewsParent"] = Platform::ParseJsonText(R"({"$ref": "StoreCanvas/Screen"})"); },
+         "StoreUIBrain.previewsParent: the preview 'Panels' names no store entry"},
+        {"a skin entry of its own whose model cannot wear the skin",
+         [](auto& s) {
+             s.erase("previewsParent");
+             s["StoreAssets"] =
+                 Platform::ParseJsonText(R"([{"assetName": "skins_gold", "assetType": "WeaponSkin",
+                 "gunName": "pistol", "gunSkinName": "gold", "weaponSkinAssets": ["pistol_gold"]}])");
+             s["WeaponSkinAssets"] =
+                 Platform::ParseJsonText(R"([{"assetName": "pistol_gold", "assetType": "WeaponSkin",
+                 "gunName": "pistol", "gunSkinName": "gold", "assetRenderer": {"$ref": "StorePreviews/Models/lazer"}}])");
+         },
+         "StoreUIBrain.WeaponSkinAssets[0].assetRenderer: the preview 'lazer' has no Weapon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
