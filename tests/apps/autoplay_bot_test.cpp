@@ -296,7 +296,8 @@ TEST(AutoplayBot, ALevelPastThePacksListIsRefused) {
 }
 
 // The run's calendar turns a day every --levels-per-day finished levels, so a long run meets the
-// daily rewards; one that never turns it claims at most the day it started on.
+// daily rewards; one that never turns it claims the day it started on, once. The bot opens the
+// panel by its badge on the first map, before the map forces it open from level 4 on.
 TEST(AutoplayBot, TheRunsCalendarTurnsADayEveryLevelsPerDay) {
     auto claims = [](const std::string& out) {
         int n = 0;
@@ -311,9 +312,9 @@ TEST(AutoplayBot, TheRunsCalendarTurnsADayEveryLevelsPerDay) {
     ASSERT_EQ(turning.status, 0) << turning.out;
     EXPECT_GE(claims(turning.out), 3) << turning.out;
     const Outcome still =
-        Play("--fresh --levels 12 --levels-per-day 100 --seconds 0 --save " + dir.File("b.db"));
+        Play("--fresh --levels 3 --levels-per-day 100 --seconds 0 --save " + dir.File("b.db"));
     ASSERT_EQ(still.status, 0) << still.out;
-    EXPECT_LE(claims(still.out), 1) << still.out;
+    EXPECT_EQ(claims(still.out), 1) << still.out;
 }
 
 }  // namespace
