@@ -38,7 +38,7 @@ struct ScreenFixture : Fixture {
         Child("Image", card)->SetActive(false);
     }
     // A hidden model of its own, or a child of previewsParent named like the entry and left shown,
-    // as careless authoring would; by name, the first entry also names a model of its own.
+    // as careless authoring would.
     void Preview(StoreAssets& entry, Previews previews) {
         if (previews == Previews::ByName) {
             Child(entry.assetName, store->previewsParent.get());
@@ -80,6 +80,7 @@ struct ScreenFixture : Fixture {
             Card(e, store->storePanels.front().panelScrollParent.get());
             Preview(e, previews);
         }
+        // By name, the first entry still names a model of its own, which it keeps.
         if (previews == Previews::ByName && !entries.empty())
             entries.front().assetRenderer = Child("Own " + entries.front().assetName);
         for (StoreAssets& e : skins) Preview(e, previews);
