@@ -461,6 +461,8 @@ void StoreUIBrain::Refresh() {
         weaponSkinAsset = nullptr;
         ChangeWeaponSkinAsset(name);
     } else {
+        // The card is drawn anew when selected again; until then it shows no in-use mark.
+        Show(InUseMarker(lastAsset), false);
         lastAsset = nullptr;
         targetBuyAsset = nullptr;
     }

@@ -197,6 +197,21 @@ TEST_F(StoreScreen, AttachmentsToggleExceptTheExtraMagazine) {
     EXPECT_EQ(weapons->attachments[1]->IsUsing(), before);
 }
 
+// A choice forgets the selection so that the card is drawn again; the card left next still loses
+// its in-use mark, which only the selected card shows.
+TEST_F(StoreScreen, TheInUseMarkLeavesWithItsCardAfterAChoice) {
+    Platform::PreferenceStore::Current().SetInt(ShootingKeys::AttachmentBought("lazer"), 1);
+    Open();
+    store->ChangeAsset("lazer");
+    store->ChoiceButtonClicked();
+    ASSERT_EQ(store->lastAsset, nullptr);
+    store->ChangeAsset("lazer");
+    EXPECT_TRUE(Shown(Marker(At("lazer"))));
+    store->ChoiceButtonClicked();
+    store->ChangeAsset("extrabullet");
+    EXPECT_FALSE(Shown(Marker(At("lazer"))));
+}
+
 TEST_F(StoreScreen, ASkinCardPreviewsEachWeaponAndOffersOnlyOwnedWeapons) {
     money->SetCurrentMoney(1000);
     Open();
