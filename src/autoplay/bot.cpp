@@ -147,9 +147,16 @@ struct Offer {
     Platform::SceneObject* decline = nullptr;
 };
 
+// What the bot has looked at on this visit of the map.
+struct MapSeen {
+    bool missions = false;
+    bool daily = false;
+};
+
 // The screen on top: an offer over the map or the game before the panel under it. The map offers
-// its missions first while a reward waits there (its badge shows) and they were not looked at yet.
-Offer ScreenOnTop(bool missionsSeen) {
+// the daily reward first, then its missions, while their badges show and they were not looked at
+// on this visit (the daily panel also opens by itself from some level on).
+Offer ScreenOnTop(MapSeen seen) {
     using Vantor::Core::UI::UITemplate;
     auto ui = Vantor::Core::UI::UIBrain::Instance();
     const UITemplate* screens = ui ? ui->currentTemplate.get() : nullptr;
@@ -174,7 +181,9 @@ Offer ScreenOnTop(bool missionsSeen) {
     if (const auto missions = MissionsBrain::Instance(); missions && Shown(missions->parent.get()))
         return {"missions", missions->parent.get(), Child(missions->parent.get(), "CloseButton")};
     if (map && Shown(map->mapParent.get())) {
-        if (!missionsSeen && Shown(map->missionsBadge.get()))
+        if (!seen.daily && Shown(map->dailyRewardBadge.get()))
+            return {"map's daily reward", map->mapParent.get(), Child(map->mapParent.get(), "DailyButton")};
+        if (!seen.missions && Shown(map->missionsBadge.get()))
             return {"map", map->mapParent.get(), Child(map->mapParent.get(), "MissionsButton")};
         if (map->playButton) return {"map", map->mapParent.get(), &map->playButton->gameObject()};
     }
@@ -220,9 +229,10 @@ bool Bot::Screens(double now) {
     // A new visit of the map looks at the missions again.
     if (!map || !Shown(map->mapParent.get())) {
         missionsSeen_ = false;
+        dailySeen_ = false;
         doubledTried_.clear();
     }
-    const Offer offer = ScreenOnTop(missionsSeen_);
+    const Offer offer = ScreenOnTop({.missions = missionsSeen_, .daily = dailySeen_});
     // The store is visited from the map once nothing else is left there but the play button.
     const bool mapReady = map && map->playButton && offer.take == &map->playButton->gameObject();
     if (store_.Step(*this, now, mapReady)) {
@@ -254,6 +264,8 @@ bool Bot::Screens(double now) {
     }
     if (!offerTaken_) {
         if (offer.take && PressButton(*offer.take)) {
+            // Once opened, the daily panel is not asked for again on this visit, claimed or not.
+            if (offer.name == "map's daily reward") dailySeen_ = true;
             offerTaken_ = true;
             lastPress_ = now;
         } else if (now - screenSince_ > 4.0 * settings_.screenDelay) {

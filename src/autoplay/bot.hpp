@@ -159,6 +159,7 @@ class Bot final : public Platform::InputSource {
     bool offerTaken_ = false;
     double lastPress_ = 0.0;
     bool missionsSeen_ = false;              // on this visit of the map
+    bool dailySeen_ = false;                 // likewise
     std::vector<std::size_t> doubledTried_;  // missions whose doubled claim was asked for
     StorePolicy store_;
 };

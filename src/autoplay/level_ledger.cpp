@@ -33,7 +33,8 @@ std::string LevelRecord::ToString() const {
          << ", headshots " << headshots << ", earned " << earned << ", coefficient x" << coefficient
          << ", payout " << payout << ", map bonus " << mapBonus << ", balance " << balance << ", explosions "
          << explosions << ", chest coins " << chestCoins << ", mission rewards " << missionRewards
-         << ", chest " << chestPercent << "%, prize " << (prize.empty() ? "none" : prize);
+         << ", daily rewards " << dailyRewards << ", purchases " << purchases << ", chest " << chestPercent
+         << "%, prize " << (prize.empty() ? "none" : prize);
     return line.str();
 }
 
@@ -70,6 +71,10 @@ void LevelLedger::OnChange(const MoneyChange& change) {
         current_->mapBonus += static_cast<int>(delta);
     } else if (change.reason == "prize") {
         prizeCoins_ += static_cast<int>(delta);
+    } else if (change.reason == "daily reward") {
+        current_->dailyRewards += static_cast<int>(delta);
+    } else if (change.reason == "purchase") {
+        current_->purchases -= static_cast<int>(delta);
     }
 }
 

@@ -32,6 +32,8 @@ struct LevelRecord {
     int explosions = 0;
     int chestCoins = 0;      // coins the level's chests gave
     int missionRewards = 0;  // coins claimed from missions since the previous record
+    int dailyRewards = 0;    // coins of daily rewards claimed on this level's map
+    int purchases = 0;       // coins spent in the store during the level and on its map
     int chestPercent = 0;
     std::string prize;  // the chest's prize and whether it was claimed; empty when none opened
 

@@ -108,6 +108,8 @@ struct LevelLine {
     int explosions = 0;
     int chestCoins = 0;
     int missionRewards = 0;
+    int dailyRewards = 0;
+    int purchases = 0;
     std::string prize;
 };
 
@@ -115,12 +117,13 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
     static const std::regex line(
         R"(\] level (\d+) "[^"]*" \w+ (\w+): kills \d+, headshots \d+, earned (\d+), coefficient x([0-9.]+), )"
         R"(payout (\d+), map bonus (\d+), balance (-?\d+), explosions (\d+), chest coins (\d+), )"
-        R"(mission rewards (\d+), chest \d+%, prize ([^\n]*)\n)");
+        R"(mission rewards (\d+), daily rewards (\d+), purchases (\d+), chest \d+%, prize ([^\n]*)\n)");
     std::vector<LevelLine> lines;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         lines.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), m[4], std::stoi(m[5]), std::stoi(m[6]),
-                         std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]), m[11]});
+                         std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]),
+                         std::stoi(m[11]), std::stoi(m[12]), m[13]});
     }
     return lines;
 }
@@ -163,6 +166,8 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
         ASSERT_EQ(lines.size(), 30u) << run.out;
         std::int64_t paid = 0;
         std::int64_t missionCoins = 0;
+        std::int64_t spent = 0;
+        std::int64_t dailyCoins = 0;
         int explosions = 0;
         int chestCoins = 0;
         int multiplied = 0;
@@ -181,15 +186,19 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
                 EXPECT_EQ(l.number % 12, 0) << "a chest every twelfth win";
                 EXPECT_EQ(l.prize.ends_with(c.rewarded ? " claimed" : " declined"), true) << l.prize;
             }
-            paid += l.payout + l.mapBonus + l.missionRewards;
+            paid += l.payout + l.mapBonus + l.missionRewards + l.dailyRewards;
+            spent += l.purchases;
             missionCoins += l.missionRewards;
+            dailyCoins += l.dailyRewards;
             explosions += l.explosions;
             chestCoins += l.chestCoins;
             // The chests' coins are part of the win.
             EXPECT_LE(l.chestCoins, l.earned);
-            // Coin prizes are the only other source on these levels, store purchases the only sink.
+            // Coin prizes are the only other source on these levels, store purchases the only sink;
+            // a line books what its level's map took, printed before the next level.
             const std::size_t at = run.out.find("] level " + std::to_string(l.number) + " \"");
-            EXPECT_LE(paid - SpentBefore(run.out, at), l.balance);
+            EXPECT_EQ(spent, SpentBefore(run.out, at));
+            EXPECT_LE(paid - spent, l.balance);
         }
         EXPECT_EQ(chests, 2);
         // The onlooker calls out every win, the bonus levels' too, once.
@@ -205,6 +214,9 @@ TEST(AutoplayBot, PlaysThirtyLevelsInOrderForEveryAdsPolicyWithTheLedgerBalanced
         EXPECT_NE(run.out.find("]   source payout: "), std::string::npos) << run.out;
         // Rewards of completed missions are claimed on the map, doubled or not.
         EXPECT_NE(run.out.find("]   source mission: " + std::to_string(missionCoins) + "\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("]   source daily reward: " + std::to_string(dailyCoins) + "\n"),
                   std::string::npos)
             << run.out;
         // Every blast the onlooker called out is on its level's line; barrels stand beside rats.
@@ -318,7 +330,8 @@ TEST(AutoplayBot, ALevelPastThePacksListIsRefused) {
 }
 
 // The run's calendar turns a day every --levels-per-day finished levels, so a long run meets the
-// daily rewards; one that never turns it claims at most the day it started on.
+// daily rewards; one that never turns it claims the day it started on, once. The bot opens the
+// panel by its badge on the first map, before the map forces it open from level 4 on.
 TEST(AutoplayBot, TheRunsCalendarTurnsADayEveryLevelsPerDay) {
     auto claims = [](const std::string& out) {
         int n = 0;
@@ -333,9 +346,9 @@ TEST(AutoplayBot, TheRunsCalendarTurnsADayEveryLevelsPerDay) {
     ASSERT_EQ(turning.status, 0) << turning.out;
     EXPECT_GE(claims(turning.out), 3) << turning.out;
     const Outcome still =
-        Play("--fresh --levels 12 --levels-per-day 100 --seconds 0 --save " + dir.File("b.db"));
+        Play("--fresh --levels 3 --levels-per-day 100 --seconds 0 --save " + dir.File("b.db"));
     ASSERT_EQ(still.status, 0) << still.out;
-    EXPECT_LE(claims(still.out), 1) << still.out;
+    EXPECT_EQ(claims(still.out), 1) << still.out;
 }
 
 }  // namespace

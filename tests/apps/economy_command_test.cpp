@@ -54,16 +54,16 @@ TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
     // A run that could not play every level says why and fails.
     EXPECT_EQ(first == 0, played == 50);
     EXPECT_EQ(json["stopReason"].get<std::string>().empty(), played == 50);
-    // The map's bonus is paid once a level; the calendar's first day when the map first forces
-    // its panel open (level 4), and a day's coins at most once a level.
+    // The map's bonus is paid once a level; the calendar's first day on the first map, where the
+    // bot opens the panel by its badge before the map would force it open.
     std::vector<int> daily;
     for (const auto& level : json["levels"]) {
         EXPECT_EQ(level["mapBonus"], 100) << level.dump();
         if (level["dailyRewards"].get<int>() > 0) daily.push_back(level["level"].get<int>());
     }
     ASSERT_FALSE(daily.empty());
-    EXPECT_EQ(daily.front(), 4);
-    EXPECT_EQ(json["levels"][3]["dailyRewards"], 100);
+    EXPECT_EQ(daily.front(), 1);
+    EXPECT_EQ(json["levels"][0]["dailyRewards"], 100);
 
     const auto svg = TestSupport::XmlReader(ReadText(a / "economy.svg")).Document();
     const auto points = svg->All("circle", "balance");
