@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "autoplay/bot.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/services/rewarded_ads.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
@@ -25,13 +27,17 @@ struct BotInTheStore : TestSupport::DefaultPackGame {
 
     // From a save on level `number` holding `coins`, the bot plays the level and visits the store
     // from the map that follows, where that level's offers stand; returns once the visit has ended.
-    void VisitAfterLevel(int number, int coins, Platform::AdOutcome ads) {
+    // `prepare` may change the scene before the level starts.
+    void VisitAfterLevel(int number, int coins, Platform::AdOutcome ads,
+                         const std::function<void(Platform::Scene&)>& prepare = {}) {
         runtime->prefs().SetInt("levelindex", number - 1);
         runtime->prefs().SetInt("levelnum", number);
         runtime->prefs().SetInt(std::string(MoneyBrain::PREF_MONEYTEXT), coins);
         runtime->ads().SetPolicy(ads);
         runtime->input().SetSource(&bot);
-        ASSERT_NE(runtime->LoadScene("SampleScene"), nullptr);
+        Platform::Scene* scene = runtime->LoadScene("SampleScene");
+        ASSERT_NE(scene, nullptr);
+        if (prepare) prepare(*scene);
         bool opened = false;
         for (int i = 0; i < 60 * 240 && !bot.stopped(); ++i) {
             Frames(1);
@@ -110,6 +116,22 @@ TEST_F(BotInTheStore, BuysOnEveryTabWeaponsFirstAndPutsEachInUse) {
         }
     }
     for (const auto& [gun, skin] : skinOf) EXPECT_EQ(weapons.GetGunData(gun)->CurrentSkinName(), skin) << gun;
+}
+
+// With the skins tab's cards beyond swiping, the skin card's arrows keep the bot on the first
+// card: what the first card sells is bought, the rest of the tab is out of reach, and the visit
+// ends all the same.
+TEST_F(BotInTheStore, AVisitThatCannotReachACardEndsAllTheSame) {
+    VisitAfterLevel(4, 20000, Platform::AdOutcome::Unavailable, [](Platform::Scene& scene) {
+        Platform::SceneObject* scroll = scene.FindObject("StoreCanvas/Screen/Panels/skins/Scroll");
+        ASSERT_NE(scroll, nullptr);
+        scroll->GetComponent<Platform::ScrollRect>()->SetEnabled(false);
+    });
+    const std::vector<std::string> bought = Named("the bot buys ");
+    EXPECT_NE(std::find(bought.begin(), bought.end(), "shotgun_standard"), bought.end());
+    for (const char* beyond : {"pistol_desert", "tactical"})
+        EXPECT_EQ(std::find(bought.begin(), bought.end(), beyond), bought.end()) << beyond;
+    EXPECT_FALSE(bot.stopped()) << bot.stopReason();
 }
 
 struct ViewCase {
