@@ -697,6 +697,15 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     steadyFrames_ = 0;
 }
 
+bool Bot::OnTop(const Platform::SceneObject& element, Vector2 at) {
+    static thread_local std::vector<Platform::RaycastResult> hits;
+    Platform::EventSystem::RaycastAll(at, hits);
+    if (hits.empty()) return false;
+    for (const Platform::SceneObject* o = hits.front().gameObject.get(); o; o = o->parent())
+        if (o == &element) return true;
+    return false;
+}
+
 bool Bot::PressButton(const Platform::SceneObject& element) {
     if (stopped() || fingerDown_) return false;
     const auto* rect = element.GetComponent<Platform::RectTransform>();
@@ -706,25 +715,29 @@ bool Bot::PressButton(const Platform::SceneObject& element) {
         return false;
     const Platform::Rect r = rect->screenRect();
     const Vector2 at{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
-    static thread_local std::vector<Platform::RaycastResult> hits;
-    Platform::EventSystem::RaycastAll(at, hits);
-    if (hits.empty()) return false;
-    bool onTop = false;
-    for (const Platform::SceneObject* o = hits.front().gameObject.get(); o && !onTop; o = o->parent())
-        onTop = o == &element;
-    if (!onTop) return false;
-    taps_.push_back({at, 2, false});
+    if (!OnTop(element, at)) return false;
+    taps_.push_back({at, at, 0, 2, -1});
+    return true;
+}
+
+bool Bot::Drag(const Platform::SceneObject& area, Vector2 from, Vector2 to, int frames) {
+    if (stopped() || fingerDown_ || !area.activeInHierarchy() || !OnTop(area, from)) return false;
+    // Held still before the lift, so that what follows the finger has seen where it stopped.
+    taps_.push_back({from, to, std::max(frames, 1), 3, -1});
     return true;
 }
 
 bool Bot::FeedTap(Platform::InputSystem& input) {
     if (taps_.empty()) return false;
     Tap& tap = taps_.front();
-    if (!tap.pressed) {
-        input.TouchDown(settings_.finger, tap.at);
-        tap.pressed = true;
-    } else if (--tap.framesLeft <= 0) {
-        input.TouchUp(settings_.finger, tap.at);
+    ++tap.frame;
+    if (tap.frame == 0) {
+        input.TouchDown(settings_.finger, tap.from);
+    } else if (tap.frame <= tap.moveFrames) {
+        const float t = static_cast<float>(tap.frame) / static_cast<float>(tap.moveFrames);
+        input.TouchMove(settings_.finger, tap.from + (tap.to - tap.from) * t);
+    } else if (tap.frame >= tap.moveFrames + tap.holdFrames) {
+        input.TouchUp(settings_.finger, tap.to);
         taps_.erase(taps_.begin());
     }
     return true;

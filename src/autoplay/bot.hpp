@@ -58,6 +58,10 @@ class Bot final : public Platform::InputSource {
     // and only when the event system finds it (or a child) on top there. Returns whether the tap
     // was queued; it lands in the next frames.
     bool PressButton(const Platform::SceneObject& element);
+    // Swipes as a player does: down at `from`, where the event system must find `area` (or a child)
+    // on top, moved to `to` over `frames` frames, held there a moment and lifted. Queued like taps.
+    bool Drag(const Platform::SceneObject& area, Platform::Vector2 from, Platform::Vector2 to,
+              int frames = 12);
 
     // Stops playing, lifting the finger first; `why` says what the bot cannot go on with.
     void Stop(std::string why);
@@ -76,11 +80,15 @@ class Bot final : public Platform::InputSource {
         double firedAt;
         bool seen;  // its bullet was seen flying
     };
+    // A touch the bot queues between levels: a tap when `from` and `to` are the same point.
     struct Tap {
-        Platform::Vector2 at;
-        int framesLeft;  // frames until the lift
-        bool pressed;
+        Platform::Vector2 from;
+        Platform::Vector2 to;
+        int moveFrames;  // frames the finger takes from `from` to `to`
+        int holdFrames;  // frames it then rests before the lift
+        int frame;       // frames fed since the finger went down; -1 before
     };
+    static bool OnTop(const Platform::SceneObject& element, Platform::Vector2 at);
 
     bool Playable() const;
     // A barrel in sight whose blast reaches two or more living rats of the group, none of them

@@ -1,6 +1,7 @@
 #include "autoplay/store_policy.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/ads_brain.hpp"
 #include "autoplay/bot.hpp"
@@ -9,10 +10,13 @@
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/prefs/preferences.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
 #include "store/screen/store_ui_brain.hpp"
 
 namespace Autoplay {
@@ -20,8 +24,9 @@ namespace {
 
 // Seconds between two presses in the store: a page turn or a purchase settles meanwhile.
 constexpr double kPressDelay = 0.5;
-// Seconds a visit may last.
-constexpr double kVisitLimit = 20.0;
+// Seconds a visit may last: long enough for several purchases across the tabs, each some presses
+// away, short enough that a card out of reach does not hold up the run.
+constexpr double kVisitLimit = 60.0;
 
 bool Shown(const Platform::SceneObject* object) {
     return object && object->activeInHierarchy();
@@ -32,29 +37,32 @@ const Platform::SceneObject* ObjectOf(const Platform::Ref<T>& ref) {
     return ref ? &ref->gameObject() : nullptr;
 }
 
-// The panel holding `entry`'s card and the card's page in it, or none.
-StoreUIPanel* CardOf(StoreUIBrain& store, const StoreAssets& entry, int& page) {
-    for (StoreUIPanel& panel : store.storePanels) {
-        if (!panel.panelSwipe) continue;
-        const Platform::Transform& content = panel.panelSwipe->transform();
-        for (int i = 0; i < content.childCount(); ++i)
-            if (const auto* setter = content.GetChild(i)->gameObject().GetComponent<StoreAssetSetter>();
-                setter && setter->assetName == entry.assetName) {
-                page = i;
-                return &panel;
-            }
-    }
+std::string Label(const Platform::Ref<Platform::Text>& text) {
+    return text ? std::string(text->text()) : std::string();
+}
+
+StoreAssets* Find(std::vector<StoreAssets>& list, const std::string& name) {
+    for (StoreAssets& e : list)
+        if (e.assetName == name) return &e;
     return nullptr;
 }
 
-// Items the bot shops for: those on the store's first tab, offered at this level. Other tabs hold
-// skin cards, whose page arrows give way to arrows of their own, so a card past one is out of reach.
-bool Shoppable(StoreUIBrain& store, const StoreAssets& entry) {
-    int page = 0;
-    return entry.assetType != StoreAssetTypes::Coin && entry.assetType != StoreAssetTypes::WeaponSkin &&
-           Vantor::Core::PrefsBrain::LevelNumber() >= entry.minLevel && !entry.IsBuyed() &&
-           entry.GrantExists() && !store.storePanels.empty() &&
-           CardOf(store, entry, page) == &store.storePanels.front();
+bool Offered(const StoreAssets& e) {
+    return Vantor::Core::PrefsBrain::LevelNumber() >= e.minLevel && !e.IsBuyed() && e.GrantExists();
+}
+
+// Skins of a weapon are offered only with the weapon.
+bool WeaponOwned(const std::string& gunName) {
+    const auto weapons = WeaponsBrain::Instance();
+    const GunData* gun = weapons ? weapons->GetGunData(gunName) : nullptr;
+    return gun && Platform::PreferenceStore::Current().HasKey(gun->buyedKey());
+}
+
+Platform::Vector2 Centre(const Platform::Transform& t) {
+    const auto* rect = t.gameObject().GetComponent<Platform::RectTransform>();
+    if (!rect) return {};
+    const Platform::Rect r = rect->screenRect();
+    return {r.x + 0.5f * r.width, r.y + 0.5f * r.height};
 }
 
 bool AdsRewarded() {
@@ -66,32 +74,58 @@ bool AdPending() {
     return ads && ads->PendingCount() > 0;
 }
 
+int ViewsLeft(const StoreAssets& e) {
+    return std::max(e.needRewardCount, 1) - e.WatchedRewardedCount();
+}
+
 }  // namespace
 
-StoreAssets* StorePolicy::CoinTarget() {
-    StoreUIBrain* store = StoreUIBrain::Instance().get();
-    const auto money = MoneyBrain::Instance();
-    if (!store || !money) return nullptr;
-    StoreAssets* best = nullptr;
-    for (StoreAssets& e : store->StoreAssets) {
-        if (e.coinPrice <= 0 || e.coinPrice > money->CurrentMoney() || !Shoppable(*store, e)) continue;
-        const auto rank = [](const StoreAssets& a) {
-            return std::pair{a.assetType != StoreAssetTypes::Weapon, a.coinPrice};
-        };
-        if (!best || rank(e) < rank(*best)) best = &e;
+std::vector<StoreOffer> StorePolicy::Offers(StoreUIBrain& store) {
+    std::vector<StoreOffer> offers;
+    for (StoreUIPanel& panel : store.storePanels) {
+        if (!panel.panelSwipe) continue;
+        const Platform::Transform& content = panel.panelSwipe->transform();
+        for (int page = 0; page < content.childCount(); ++page) {
+            const auto* setter = content.GetChild(page)->gameObject().GetComponent<StoreAssetSetter>();
+            StoreAssets* card = setter ? Find(store.StoreAssets, setter->assetName) : nullptr;
+            if (!card) continue;
+            if (card->assetType != StoreAssetTypes::WeaponSkin) {
+                if (Offered(*card)) offers.push_back({card, card, &panel, page});
+                continue;
+            }
+            // A skin card sells the skins it lists, not itself.
+            for (const std::string& name : card->weaponSkinAssets) {
+                StoreAssets* skin = Find(store.WeaponSkinAssets, name);
+                const bool listed = std::any_of(offers.begin(), offers.end(),
+                                                [&](const StoreOffer& o) { return o.entry == skin; });
+                if (skin && !listed && WeaponOwned(skin->gunName) && Offered(*skin))
+                    offers.push_back({skin, card, &panel, page});
+            }
+        }
+    }
+    return offers;
+}
+
+const StoreOffer* StorePolicy::Cheapest(const std::vector<StoreOffer>& offers, int balance) {
+    const StoreOffer* best = nullptr;
+    const auto rank = [](const StoreOffer& o) {
+        return std::pair{o.entry->assetType != StoreAssetTypes::Weapon, o.entry->coinPrice};
+    };
+    for (const StoreOffer& o : offers) {
+        const StoreAssets& e = *o.entry;
+        if (e.assetType == StoreAssetTypes::Coin || e.coinPrice <= 0 || e.coinPrice > balance) continue;
+        if (!best || rank(o) < rank(*best)) best = &o;
     }
     return best;
 }
 
-StoreAssets* StorePolicy::ViewTarget() {
-    StoreUIBrain* store = StoreUIBrain::Instance().get();
-    if (!store) return nullptr;
-    StoreAssets* best = nullptr;
-    const auto left = [](const StoreAssets& a) {
-        return std::max(a.needRewardCount, 1) - a.WatchedRewardedCount();
+const StoreOffer* StorePolicy::FewestViews(const std::vector<StoreOffer>& offers) {
+    const StoreOffer* best = nullptr;
+    const auto rank = [](const StoreOffer& o) {
+        return std::pair{o.entry->assetType == StoreAssetTypes::Coin, ViewsLeft(*o.entry)};
     };
-    for (StoreAssets& e : store->StoreAssets)
-        if (e.canBuyWithRewarded && Shoppable(*store, e) && (!best || left(e) < left(*best))) best = &e;
+    for (const StoreOffer& o : offers)
+        if (o.entry->canBuyWithRewarded && (!best || rank(o) < rank(*best))) best = &o;
     return best;
 }
 
@@ -101,20 +135,54 @@ bool StorePolicy::Press(Bot& bot, const Platform::SceneObject* element, double n
     return true;
 }
 
-bool StorePolicy::Reach(Bot& bot, const StoreAssets& entry, bool& pressed) {
-    StoreUIBrain& store = *StoreUIBrain::Instance();
-    int page = 0;
-    StoreUIPanel* panel = CardOf(store, entry, page);
-    if (!panel) return false;
-    if (store.lastPanel != panel) {
-        pressed = panel->panelSwitchImage && bot.PressButton(panel->panelSwitchImage->gameObject());
+bool StorePolicy::TurnPage(Bot& bot, StoreUIBrain& store, const StoreUIPanel& panel, int current, int page) {
+    const bool left = page < current;
+    if (Shown(store.downPanelArrows.get())) {
+        Platform::Transform* arrow = store.downPanelArrows->transform().Find(left ? "Left" : "Right");
+        return arrow && bot.PressButton(arrow->gameObject());
+    }
+    // A skin card's arrows step through its skins: the cards are swiped instead, the next one
+    // pulled into the place of this one.
+    const Platform::SceneObject* area = panel.panelScrollParent.get();
+    const Platform::Transform& content = panel.panelSwipe->transform();
+    const int next = current + (left ? -1 : 1);
+    if (!area || current >= content.childCount() || next < 0 || next >= content.childCount()) return false;
+    const auto* card = content.GetChild(current)->gameObject().GetComponent<Platform::RectTransform>();
+    if (!card) return false;
+    const Platform::Rect r = card->screenRect();
+    float width = std::abs(Centre(*content.GetChild(next)).x - (r.x + 0.5f * r.width));
+    if (width < 1.0f)
+        if (const auto* rect = area->GetComponent<Platform::RectTransform>())
+            width = rect->screenRect().width;
+    // Down on the card where nothing covers it: its middle, else towards its edges.
+    for (const Platform::Vector2 f :
+         {Platform::Vector2{0.5f, 0.5f}, Platform::Vector2{0.5f, 0.75f}, Platform::Vector2{0.5f, 0.25f},
+          Platform::Vector2{0.25f, 0.5f}, Platform::Vector2{0.75f, 0.5f}}) {
+        const Platform::Vector2 from{r.x + f.x * r.width, r.y + f.y * r.height};
+        if (bot.Drag(*area, from, {from.x + (left ? width : -width), from.y})) return true;
+    }
+    return false;
+}
+
+bool StorePolicy::Reach(Bot& bot, StoreUIBrain& store, const StoreOffer& offer, bool& pressed) {
+    if (store.lastPanel != offer.panel) {
+        pressed =
+            offer.panel->panelSwitchImage && bot.PressButton(offer.panel->panelSwitchImage->gameObject());
         return false;
     }
-    if (store.lastAsset == &entry) return true;
-    const SwipeMenu& swipe = *panel->panelSwipe;
-    const int current = swipe.CurrentPage();
-    if (current < 0 || current == page || !store.downPanelArrows) return false;  // settling
-    Platform::Transform* arrow = store.downPanelArrows->transform().Find(page < current ? "Left" : "Right");
+    if (store.lastAsset != offer.card) {
+        const int current = offer.panel->panelSwipe->CurrentPage();
+        if (current < 0 || current == offer.page) return false;  // settling
+        pressed = TurnPage(bot, store, *offer.panel, current, offer.page);
+        return false;
+    }
+    if (!offer.weaponSkin() || store.weaponSkinAsset == offer.entry) return true;
+    const std::vector<std::string>& skins = offer.card->weaponSkinAssets;
+    const auto at = std::find(skins.begin(), skins.end(), offer.entry->assetName);
+    const int index = static_cast<int>(at - skins.begin());
+    if (at == skins.end() || index == store.currentWeaponSkinIndex || !store.scenePanelArrows) return false;
+    Platform::Transform* arrow =
+        store.scenePanelArrows->transform().Find(index < store.currentWeaponSkinIndex ? "Left" : "Right");
     pressed = arrow && bot.PressButton(arrow->gameObject());
     return false;
 }
@@ -122,11 +190,14 @@ bool StorePolicy::Reach(Bot& bot, const StoreAssets& entry, bool& pressed) {
 bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     StoreUIBrain* store = StoreUIBrain::Instance().get();
     if (!store) return false;
+    const auto money = MoneyBrain::Instance();
+    const int balance = money ? money->CurrentMoney() : 0;
     if (!store->IsOpen()) {
         open_ = false;
         const int level = Vantor::Core::PrefsBrain::LevelNumber();
         if (!onMap || visitedLevel_ == level) return false;
-        if (!CoinTarget() && !(AdsRewarded() && ViewTarget())) return false;
+        const std::vector<StoreOffer> offers = Offers(*store);
+        if (!Cheapest(offers, balance) && !(AdsRewarded() && FewestViews(offers))) return false;
         auto ui = Vantor::Core::UI::UIBrain::Instance();
         const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
         if (!screens || !screens->mapStoreButton || !bot.PressButton(screens->mapStoreButton->gameObject()))
@@ -148,54 +219,60 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     for (const StoreUIPanel& panel : store->storePanels)
         if (panel.panelSwipe && panel.panelSwipe->isSwiping) return true;
 
-    bool pressed = false;
+    Platform::Transform* close = store->parent ? store->parent->transform().Find("Close") : nullptr;
     if (overdue) {
-        Platform::Transform* close = store->parent ? store->parent->transform().Find("Close") : nullptr;
         if (close) Press(bot, &close->gameObject(), now);
         return true;
     }
     // What was bought is put in use by its select button, where that is still to be pressed.
     if (!equip_.empty()) {
-        const StoreAssets* bought = store->lastAsset;
-        const std::string label = store->choiceButtonText ? store->choiceButtonText->text() : "";
-        if (bought && bought->assetName == equip_ && Shown(ObjectOf(store->choiceButton)) &&
-            (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(store->choiceButton), now))
+        const StoreAssets* shown = equipSkin_ ? store->weaponSkinAsset : store->lastAsset;
+        const auto& button = equipSkin_ ? store->skinsChoiceButton : store->choiceButton;
+        const std::string label = Label(equipSkin_ ? store->skinsChoiceButtonText : store->choiceButtonText);
+        if (shown && shown->assetName == equip_ && Shown(ObjectOf(button)) &&
+            (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(button), now))
             Platform::Log::Info("the bot equips " + equip_);
         equip_.clear();
         return true;
     }
-    StoreAssets* buy = CoinTarget();
-    if (buy && std::find(tried_.begin(), tried_.end(), buy->assetName) != tried_.end()) buy = nullptr;
-    if (buy) {
-        if (!Reach(bot, *buy, pressed)) {
+    bool pressed = false;
+    std::vector<StoreOffer> offers = Offers(*store);
+    std::erase_if(offers, [&](const StoreOffer& o) {
+        return std::find(tried_.begin(), tried_.end(), o.entry->assetName) != tried_.end();
+    });
+    if (const StoreOffer* buy = Cheapest(offers, balance)) {
+        if (!Reach(bot, *store, *buy, pressed)) {
             if (pressed) lastPress_ = now;
             return true;
         }
-        const Platform::SceneObject* button = Shown(ObjectOf(store->soloBuyButton))
-                                                  ? ObjectOf(store->soloBuyButton)
-                                                  : ObjectOf(store->buyWithCoinButton);
-        tried_.push_back(buy->assetName);
-        const int price = buy->coinPrice;
+        const bool skin = buy->weaponSkin();
+        const auto& solo = skin ? store->skinsSoloBuyButton : store->soloBuyButton;
+        const auto& coin = skin ? store->skinsBuyWithCoinButton : store->buyWithCoinButton;
+        const Platform::SceneObject* button = Shown(ObjectOf(solo)) ? ObjectOf(solo) : ObjectOf(coin);
+        tried_.push_back(buy->entry->assetName);
+        const std::string name = buy->entry->assetName;
+        const int price = buy->entry->coinPrice;
         if (Press(bot, button, now)) {
-            Platform::Log::Info("the bot buys " + buy->assetName + " for " + std::to_string(price) +
-                                " coins");
-            equip_ = buy->assetName;
+            Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
+            equip_ = name;
+            equipSkin_ = skin;
         }
         return true;
     }
     if (!viewed_ && AdsRewarded()) {
-        if (StoreAssets* view = ViewTarget()) {
-            if (!Reach(bot, *view, pressed)) {
+        if (const StoreOffer* view = FewestViews(offers)) {
+            if (!Reach(bot, *store, *view, pressed)) {
                 if (pressed) lastPress_ = now;
                 return true;
             }
             viewed_ = true;
-            if (Press(bot, ObjectOf(store->buyWithRewardedButton), now))
-                Platform::Log::Info("the bot watches an advertisement for " + view->assetName);
+            const auto& button =
+                view->weaponSkin() ? store->skinsBuyWithRewardedButton : store->buyWithRewardedButton;
+            if (Press(bot, ObjectOf(button), now))
+                Platform::Log::Info("the bot watches an advertisement for " + view->entry->assetName);
             return true;
         }
     }
-    Platform::Transform* close = store->parent ? store->parent->transform().Find("Close") : nullptr;
     if (close) Press(bot, &close->gameObject(), now);
     return true;
 }

@@ -1,22 +1,43 @@
 #pragma once
 // The bot's shopping between levels. On the map, once per level, it opens the store when it can
-// afford an item it does not own, or when advertisements are being rewarded and an item is sold
-// for views. In the store it buys the cheapest affordable item it does not own, weapons before
-// anything else, equips it, watches one advertisement for the rewarded-view item that needs the
-// fewest views still, and closes the store. Everything is done by touching buttons: tabs, the
-// page arrows to reach a card, the card's buy, view and select buttons, the close button.
+// afford an item it does not own, or when advertisements are being rewarded and something is sold
+// for views.
 //
-// Weapon skin cards (a card of several skins with arrows of its own) and coin packs are left out.
+// What it can get is what the store's tabs offer a player at this level: every unlocked item it
+// does not own whose card is on a tab (weapons, arm skins, attachments), and the weapon skins the
+// skin cards list, for the weapons it owns (the screen offers no other). In the store it buys the
+// cheapest affordable coin-priced one, any weapon before anything else, and puts what it bought in
+// use with its select button ("SELECT", or "Set On" for an attachment), as long as anything is
+// left that the coins cover. Then it watches one advertisement for the view-priced item that
+// needs the fewest views still; coin packs, which are never owned and pay on each completed count,
+// only when no item is left to watch for. Then it closes the store.
+//
+// Everything is done by touch: the tab, the page arrows to reach a card, or a swipe across the
+// cards while a skin card has put its own arrows in their place, those arrows to reach a skin,
+// the buy, view and select buttons, the close button. A visit that cannot reach its card ends
+// after a while all the same.
 #include <string>
 #include <vector>
 
 #include "platform/core/scene_object.hpp"
 
 struct StoreAssets;
+struct StoreUIPanel;
+class StoreUIBrain;
 
 namespace Autoplay {
 
 class Bot;
+
+// An item the store offers and where it is: the card that shows it, on which tab and page. For
+// a weapon skin the card is the skin card that lists it; for anything else the item's own.
+struct StoreOffer {
+    StoreAssets* entry = nullptr;
+    StoreAssets* card = nullptr;
+    StoreUIPanel* panel = nullptr;
+    int page = 0;
+    bool weaponSkin() const { return entry != card; }
+};
 
 class StorePolicy {
   public:
@@ -24,14 +45,20 @@ class StorePolicy {
     // Returns true while the store (or the opening of it) holds the screen.
     bool Step(Bot& bot, double now, bool onMap);
 
-    // The entry a visit buys now: the cheapest affordable unlocked item not owned, weapons first.
-    static StoreAssets* CoinTarget();
-    // The entry a visit watches an advertisement for: not owned, sold for views, fewest views left.
-    static StoreAssets* ViewTarget();
+    // What the store offers now, tab by tab and card by card.
+    static std::vector<StoreOffer> Offers(StoreUIBrain& store);
+    // The offer a purchase takes: coin-priced and covered by `balance`, weapons first, then the
+    // cheapest; the earlier offer among equals. None when nothing is affordable.
+    static const StoreOffer* Cheapest(const std::vector<StoreOffer>& offers, int balance);
+    // The offer an advertisement goes to: sold for views, fewest views still needed; a coin pack
+    // only when nothing else is.
+    static const StoreOffer* FewestViews(const std::vector<StoreOffer>& offers);
 
   private:
-    // Moves the store to `entry`'s card; true once the card is the selected one.
-    bool Reach(Bot& bot, const StoreAssets& entry, bool& pressed);
+    // Moves the store to the offer's tab, card and skin; true once it shows the offer.
+    bool Reach(Bot& bot, StoreUIBrain& store, const StoreOffer& offer, bool& pressed);
+    // One page of the tab towards `page`: by the page arrows, or by a swipe where they are hidden.
+    static bool TurnPage(Bot& bot, StoreUIBrain& store, const StoreUIPanel& panel, int current, int page);
     bool Press(Bot& bot, const Platform::SceneObject* element, double now);
 
     int visitedLevel_ = -1;           // the level number the store was last opened for
@@ -39,6 +66,7 @@ class StorePolicy {
     bool viewed_ = false;             // this visit's advertisement was asked for
     std::vector<std::string> tried_;  // entries whose coin purchase was pressed this visit
     std::string equip_;               // bought this visit, not yet selected
+    bool equipSkin_ = false;          // `equip_` is a weapon skin, selected on its skin card
     double lastPress_ = 0.0;
     double openedAt_ = 0.0;
 };

@@ -249,29 +249,50 @@ TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
     EXPECT_NE(next.out.find("] coin ledger: opening balance " + std::to_string(saved) + "\n"),
               std::string::npos)
         << next.out;
-    EXPECT_EQ(MatchedBalance(next.out),
-              saved + lines[0].payout + lines[0].mapBonus + lines[0].missionRewards);
+    // Besides the level's coins, the store visit on its map: what it bought and the coin packs it
+    // watched for.
+    static const std::regex pack(R"(\]   source coin pack: (\d+)\n)");
+    std::smatch packs;
+    const int packCoins = std::regex_search(next.out, packs, pack) ? std::stoi(packs[1]) : 0;
+    EXPECT_EQ(MatchedBalance(next.out), saved + lines[0].payout + lines[0].mapBonus +
+                                            lines[0].missionRewards + packCoins -
+                                            SpentBefore(next.out, std::string::npos));
+}
+
+// The names the bot bought, in order.
+std::vector<std::string> Bought(const std::string& out) {
+    static const std::regex bought(R"(\] info: the bot buys (\w+) for \d+ coins\n)");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), bought); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return names;
 }
 
 // Level 2's map offers the air rifle (400 coins, from level 2) and the bot holds more than that;
-// level 4's offers the shotgun. A weapon bought is kept by the save: the next run does not buy it
-// again.
-TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordAndTheSaveKeepsIt) {
+// level 4's offers the shotgun. The weapon goes first, and what is left buys the cheapest of the
+// other tabs. A weapon bought is kept by the save: the next run does not buy it again.
+TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordFirstAndTheSaveKeepsIt) {
     for (const char* ads : {"accept", "none"}) {
         SCOPED_TRACE(ads);
         TestSupport::TempDir dir;
         const std::string save = " --ads " + std::string(ads) + " --save " + dir.File("save.db");
         const Outcome first = Play("--fresh --levels 2 --seconds 900" + save);
         ASSERT_EQ(first.status, 0) << first.out;
-        EXPECT_NE(first.out.find("] info: the bot buys airrifle for 400 coins\n"), std::string::npos)
+        const std::size_t rifle = first.out.find("] info: the bot buys airrifle for 400 coins\n");
+        ASSERT_NE(rifle, std::string::npos) << first.out;
+        // The first purchase on the map after level 2.
+        const std::size_t won = first.out.find("] level 2 won: ");
+        ASSERT_NE(won, std::string::npos) << first.out;
+        EXPECT_EQ(first.out.find("] info: the bot buys", won), rifle) << first.out;
+        const int spent = SpentBefore(first.out, std::string::npos);
+        EXPECT_GT(spent, 400) << first.out;
+        EXPECT_NE(first.out.find("]   sink purchase: " + std::to_string(spent) + "\n"), std::string::npos)
             << first.out;
-        EXPECT_EQ(SpentBefore(first.out, std::string::npos), 400) << first.out;
-        EXPECT_NE(first.out.find("]   sink purchase: 400\n"), std::string::npos) << first.out;
         EXPECT_NE(MatchedBalance(first.out), -1) << first.out;
 
         const Outcome next = Play("--levels 2 --seconds 900" + save);
         ASSERT_EQ(next.status, 0) << next.out;
-        EXPECT_EQ(next.out.find("buys airrifle"), std::string::npos) << next.out;
+        EXPECT_EQ(next.out.find("buys airrifle "), std::string::npos) << next.out;
         EXPECT_NE(next.out.find("] info: the bot buys shotgun for 900 coins\n"), std::string::npos)
             << next.out;
         EXPECT_NE(MatchedBalance(next.out), -1) << next.out;
@@ -279,17 +300,18 @@ TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordAndTheSaveKeepsIt) {
 }
 
 // After level 10 every weapon is offered and the balance covers the air rifle and the shotgun,
-// not both with the sniper: the cheapest go first, as far as the coins reach.
+// not both with the sniper: the cheapest weapons go first, as far as the coins reach, and only
+// then the other tabs' items.
 TEST(AutoplayBot, OnAMapOfferingSeveralWeaponsTheCheapestAreBoughtFirst) {
     TestSupport::TempDir dir;
     const Outcome run = Play("--fresh --level 10 --levels 1 --seconds 900 --save " + dir.File("save.db"));
     ASSERT_EQ(run.status, 0) << run.out;
-    static const std::regex bought(R"(\] info: the bot buys (\w+) for \d+ coins\n)");
-    std::vector<std::string> names;
-    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), bought); it != std::sregex_iterator();
-         ++it)
-        names.push_back((*it)[1]);
-    EXPECT_EQ(names, (std::vector<std::string>{"airrifle", "shotgun"})) << run.out;
+    const std::vector<std::string> names = Bought(run.out);
+    ASSERT_GE(names.size(), 2u) << run.out;
+    EXPECT_EQ(names[0], "airrifle");
+    EXPECT_EQ(names[1], "shotgun");
+    for (std::size_t i = 2; i < names.size(); ++i)
+        for (const char* weapon : {"sniper", "minigun"}) EXPECT_NE(names[i], weapon) << run.out;
     EXPECT_NE(MatchedBalance(run.out), -1) << run.out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,21 +72,34 @@ TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
         EXPECT_EQ(std::stoi(points[i]->Attr("data-balance")), json["levels"][i]["balance"].get<int>());
 }
 
-// The bot buys each weapon on the map of the first level that offers it, as it can afford all of
-// them by then, and nothing of the other tabs; what it spends is booked on that level.
-TEST(EconomyCommand, AHundredLevelsReportTheWeaponsBoughtWhereOffered) {
+// In a hundred levels the bot buys everything the store sells for coins, on every tab: each
+// weapon, arm skin and attachment, and every skin of every weapon (the skin cards themselves are
+// not for sale). What it spends is booked on the levels' lines.
+TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
     TestSupport::TempDir dir;
     const fs::path out = dir.File("out");
     ASSERT_EQ(Economy("--levels 100 --seed 2 --out " + out.string()), 0);
     const Platform::JsonValue json = Platform::ParseJsonText(ReadText(out / "economy.json"));
     EXPECT_TRUE(json["ledger"]["balanced"].get<bool>()) << json["ledger"].dump();
     ASSERT_EQ(json["levelsPlayed"], 100);
-    std::vector<std::pair<int, int>> bought;  // level, coins spent
-    for (const auto& level : json["levels"])
-        if (const int spent = level["purchases"].get<int>(); spent != 0)
-            bought.emplace_back(level["level"].get<int>(), spent);
-    const std::vector<std::pair<int, int>> weapons{{2, 400}, {4, 900}, {7, 1600}, {10, 3000}};
-    EXPECT_EQ(bought, weapons);
+    int spent = 0;
+    for (const auto& level : json["levels"]) spent += level["purchases"].get<int>();
+    const Platform::JsonValue catalogue =
+        Platform::ParseJsonText(ReadText(fs::path(RATSHOT_DEFAULT_CONTENT) / "Store" / "Catalogue.json"));
+    std::vector<std::string> cards;
+    for (const auto& entry : catalogue["storeAssets"])
+        if (entry.contains("weaponSkinAssets")) cards.push_back(entry["assetName"].get<std::string>());
+    int priced = 0;
+    std::vector<std::string> kinds;
+    for (const auto& item : json["items"]) {
+        const std::string name = item["name"].get<std::string>();
+        if (std::find(cards.begin(), cards.end(), name) != cards.end()) continue;
+        priced += item["price"].get<int>();
+        if (item["price"].get<int>() > 0) kinds.push_back(item["type"].get<std::string>());
+    }
+    for (const char* kind : {"Weapon", "WeaponSkin", "ArmSkin", "Attachment"})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+    EXPECT_EQ(spent, priced);
 }
 
 TEST(EconomyCommand, RefusesAnUnknownAdvertisementPolicy) {

@@ -10,6 +10,10 @@
 #include "autoplay/play_watch.hpp"
 #include "framework/states/states.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "shooting/aim/rig_fixture.hpp"
 
 namespace {
@@ -192,6 +196,46 @@ TEST_F(BotTest, PressesAButtonThroughTheEventSystemOnlyWhereItIsOnTop) {
     EXPECT_EQ(clicks, 1);
     button->gameObject().SetActive(false);
     EXPECT_FALSE(bot.PressButton(button->gameObject()));
+}
+
+// A swipe starts where a finger reaches the scroll view, and what it scrolls follows the finger
+// all the way to where it is lifted.
+TEST_F(BotTest, SwipesAScrollViewOnlyWhereItIsOnTop) {
+    BuildInterface();
+    Platform::SceneObject* canvas = lookPadObject->parent();
+    auto place = [](Platform::SceneObject& o, Platform::Vector2 min, Platform::Vector2 max,
+                    Platform::Vector2 grow) {
+        auto& rect = Platform::RequireRectTransform(o);
+        rect.SetAnchorMin(min);
+        rect.SetAnchorMax(max);
+        rect.SetSizeDelta(grow);
+        return &rect;
+    };
+    Platform::SceneObject* scroll = Platform::SceneObject::Create("Scroll", canvas);
+    place(*scroll, {0.2f, 0.3f}, {0.8f, 0.7f}, {0, 0});
+    Platform::SceneObject* content = Platform::SceneObject::Create("Content", scroll);
+    Platform::RectTransform* cards = place(*content, {0, 0}, {1, 1}, {2000, 0});
+    content->AddComponent<Platform::Image>();
+    auto* view = scroll->AddComponent<Platform::ScrollRect>();
+    view->SetContent(cards);
+    view->SetVertical(false);
+    input.SetSource(&bot);
+    Frames(1);
+    const Platform::Vector2 middle{Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f};
+    const float before = content->transform().position().x;
+    ASSERT_TRUE(bot.Drag(*scroll, middle, middle - Platform::Vector2{300, 0}));
+    Frames(30);
+    EXPECT_NEAR(content->transform().position().x - before, -300.0f, 0.5f);
+
+    Platform::SceneObject* cover = Platform::SceneObject::Create("Cover", canvas);
+    place(*cover, {0.4f, 0.4f}, {0.6f, 0.6f}, {0, 0});
+    cover->AddComponent<Platform::Image>();
+    Frames(1);
+    EXPECT_FALSE(bot.Drag(*scroll, middle, middle + Platform::Vector2{300, 0}));
+    EXPECT_TRUE(bot.Drag(*scroll, middle + Platform::Vector2{0, 0.15f * Platform::Screen::height()},
+                         middle + Platform::Vector2{300, 0.15f * Platform::Screen::height()}));
+    Frames(30);
+    EXPECT_NEAR(content->transform().position().x - before, 0.0f, 0.5f);
 }
 
 }  // namespace
