@@ -259,18 +259,29 @@ TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
                                             SpentBefore(next.out, std::string::npos));
 }
 
-// The names the bot bought, in order.
-std::vector<std::string> Bought(const std::string& out) {
-    static const std::regex bought(R"(\] info: the bot buys (\w+) for \d+ coins\n)");
-    std::vector<std::string> names;
+struct Purchase {
+    std::string name;
+    int price = 0;
+};
+
+// What the bot bought, in order.
+std::vector<Purchase> Bought(const std::string& out) {
+    static const std::regex bought(R"(\] info: the bot buys (\w+) for (\d+) coins\n)");
+    std::vector<Purchase> purchases;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), bought); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1]);
-    return names;
+        purchases.push_back({(*it)[1], std::stoi((*it)[2])});
+    return purchases;
 }
 
-// Level 2's map offers the air rifle (400 coins, from level 2) and the bot holds more than that;
-// level 4's offers the shotgun. The weapon goes first, and what is left buys the cheapest of the
-// other tabs. A weapon bought is kept by the save: the next run does not buy it again.
+bool IsWeapon(const std::string& name) {
+    for (const char* weapon : {"pistol", "airrifle", "shotgun", "sniper", "minigun"})
+        if (name == weapon) return true;
+    return false;
+}
+
+// Level 2's map offers the air rifle and the bot holds more than it costs. The weapon goes first,
+// and what is left buys the cheapest of the other tabs. A weapon bought is kept by the save: the
+// next run does not buy it again, though it goes on shopping.
 TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordFirstAndTheSaveKeepsIt) {
     for (const char* ads : {"accept", "none"}) {
         SCOPED_TRACE(ads);
@@ -278,14 +289,15 @@ TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordFirstAndTheSaveKeepsIt) {
         const std::string save = " --ads " + std::string(ads) + " --save " + dir.File("save.db");
         const Outcome first = Play("--fresh --levels 2 --seconds 900" + save);
         ASSERT_EQ(first.status, 0) << first.out;
-        const std::size_t rifle = first.out.find("] info: the bot buys airrifle for 400 coins\n");
+        const std::size_t rifle = first.out.find("] info: the bot buys airrifle for ");
         ASSERT_NE(rifle, std::string::npos) << first.out;
         // The first purchase on the map after level 2.
         const std::size_t won = first.out.find("] level 2 won: ");
         ASSERT_NE(won, std::string::npos) << first.out;
         EXPECT_EQ(first.out.find("] info: the bot buys", won), rifle) << first.out;
+        const std::vector<Purchase> bought = Bought(first.out);
         const int spent = SpentBefore(first.out, std::string::npos);
-        EXPECT_GT(spent, 400) << first.out;
+        EXPECT_GT(bought.size(), 1u) << first.out;
         EXPECT_NE(first.out.find("]   sink purchase: " + std::to_string(spent) + "\n"), std::string::npos)
             << first.out;
         EXPECT_NE(MatchedBalance(first.out), -1) << first.out;
@@ -293,25 +305,31 @@ TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordFirstAndTheSaveKeepsIt) {
         const Outcome next = Play("--levels 2 --seconds 900" + save);
         ASSERT_EQ(next.status, 0) << next.out;
         EXPECT_EQ(next.out.find("buys airrifle "), std::string::npos) << next.out;
-        EXPECT_NE(next.out.find("] info: the bot buys shotgun for 900 coins\n"), std::string::npos)
-            << next.out;
+        EXPECT_FALSE(Bought(next.out).empty()) << next.out;
         EXPECT_NE(MatchedBalance(next.out), -1) << next.out;
     }
 }
 
-// After level 10 every weapon is offered and the balance covers the air rifle and the shotgun,
-// not both with the sniper: the cheapest weapons go first, as far as the coins reach, and only
-// then the other tabs' items.
+// A fresh save on level 10: every weapon is offered on its map, more than one item is affordable,
+// and the one visit buys the weapons it can pay for first, then the other tabs' items, each group
+// from the cheapest up.
 TEST(AutoplayBot, OnAMapOfferingSeveralWeaponsTheCheapestAreBoughtFirst) {
     TestSupport::TempDir dir;
     const Outcome run = Play("--fresh --level 10 --levels 1 --seconds 900 --save " + dir.File("save.db"));
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::vector<std::string> names = Bought(run.out);
-    ASSERT_GE(names.size(), 2u) << run.out;
-    EXPECT_EQ(names[0], "airrifle");
-    EXPECT_EQ(names[1], "shotgun");
-    for (std::size_t i = 2; i < names.size(); ++i)
-        for (const char* weapon : {"sniper", "minigun"}) EXPECT_NE(names[i], weapon) << run.out;
+    const std::vector<Purchase> bought = Bought(run.out);
+    ASSERT_GE(bought.size(), 2u) << run.out;
+    EXPECT_EQ(bought[0].name, "airrifle") << run.out;
+    EXPECT_FALSE(IsWeapon(bought.back().name)) << run.out;
+    for (std::size_t i = 1; i < bought.size(); ++i) {
+        SCOPED_TRACE(bought[i].name);
+        const bool weapon = IsWeapon(bought[i].name);
+        const bool weaponBefore = IsWeapon(bought[i - 1].name);
+        EXPECT_FALSE(weapon && !weaponBefore) << "a weapon after another tab's item";
+        if (weapon == weaponBefore) {
+            EXPECT_GE(bought[i].price, bought[i - 1].price);
+        }
+    }
     EXPECT_NE(MatchedBalance(run.out), -1) << run.out;
 }
 

@@ -74,11 +74,12 @@ TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
 
 // In a hundred levels the bot buys everything the store sells for coins, on every tab: each
 // weapon, arm skin and attachment, and every skin of every weapon (the skin cards themselves are
-// not for sale). What it spends is booked on the levels' lines.
+// not for sale). What it spends is booked on the levels' lines. Without advertisements and with
+// a calendar that never turns, coins are the only way to any item.
 TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
     TestSupport::TempDir dir;
     const fs::path out = dir.File("out");
-    ASSERT_EQ(Economy("--levels 100 --seed 2 --out " + out.string()), 0);
+    ASSERT_EQ(Economy("--levels 100 --seed 2 --ads refuse --levels-per-day 1000 --out " + out.string()), 0);
     const Platform::JsonValue json = Platform::ParseJsonText(ReadText(out / "economy.json"));
     EXPECT_TRUE(json["ledger"]["balanced"].get<bool>()) << json["ledger"].dump();
     ASSERT_EQ(json["levelsPlayed"], 100);

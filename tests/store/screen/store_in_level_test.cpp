@@ -52,8 +52,12 @@ TEST_F(StoreInLevel, ClosingRestoresGameplayAndRebuildsABoughtWeapon) {
     EXPECT_EQ(State(), States::CutSceneState::Instance());
 
     store->ChangeAsset("airrifle");
+    ASSERT_NE(store->lastAsset, nullptr);
+    const int price = store->lastAsset->coinPrice;
+    ASSERT_GT(price, 0);
+    ASSERT_LE(price, 1000);
     store->BuyButtonClicked(false);
-    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 600);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 1000 - price);
     store->CloseStore();
     EXPECT_EQ(State(), States::GamePlayState::Instance());
     EXPECT_TRUE(Level().currentLevelObject->activeSelf());
