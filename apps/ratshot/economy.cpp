@@ -73,7 +73,8 @@ std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
     for (StoreCatalogue* catalogue : resources.LoadAll<StoreCatalogue>("")) {
         for (const auto* list : {&catalogue->storeAssets, &catalogue->weaponSkinAssets})
             for (const StoreAssets& e : *list)
-                if (e.assetType != StoreAssetTypes::Coin && e.coinPrice > 0)
+                // A skin card is a page of skins, each its own item, and not for sale itself.
+                if (e.assetType != StoreAssetTypes::Coin && e.coinPrice > 0 && e.weaponSkinAssets.empty())
                     items.push_back(
                         {e.assetName,
                          std::string(Platform::EnumNames<StoreAssetTypes>::names[static_cast<std::size_t>(

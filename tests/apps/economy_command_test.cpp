@@ -85,16 +85,18 @@ TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
     ASSERT_EQ(json["levelsPlayed"], 100);
     int spent = 0;
     for (const auto& level : json["levels"]) spent += level["purchases"].get<int>();
+    // The report's items leave the skin cards out: a card is a page of skins.
     const Platform::JsonValue catalogue =
         Platform::ParseJsonText(ReadText(fs::path(RATSHOT_DEFAULT_CONTENT) / "Store" / "Catalogue.json"));
     std::vector<std::string> cards;
     for (const auto& entry : catalogue["storeAssets"])
         if (entry.contains("weaponSkinAssets")) cards.push_back(entry["assetName"].get<std::string>());
+    ASSERT_FALSE(cards.empty());
     int priced = 0;
     std::vector<std::string> kinds;
     for (const auto& item : json["items"]) {
         const std::string name = item["name"].get<std::string>();
-        if (std::find(cards.begin(), cards.end(), name) != cards.end()) continue;
+        EXPECT_EQ(std::find(cards.begin(), cards.end(), name), cards.end()) << name;
         priced += item["price"].get<int>();
         if (item["price"].get<int>() > 0) kinds.push_back(item["type"].get<std::string>());
     }
