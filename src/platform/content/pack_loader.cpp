@@ -439,6 +439,7 @@ void PackLoader::Fill(Staged& s) {
     }
     for (const Staged::ComponentRecord& c : s.components)
         ReadAndCheck(*c.component, *c.json, c.pointer, context, {"$type", "$id", "$enabled"});
+    for (const Staged::ComponentRecord& c : s.components) c.component->OnLoaded();
 }
 
 std::vector<ContentIssue> PackLoader::TakeIssues() {

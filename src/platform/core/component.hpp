@@ -56,6 +56,9 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    // Called by the content loader once every field of the file the component was read from is
+    // read: what depends on other objects' fields (a parent's rectangle, say) is settled here.
+    virtual void OnLoaded() {}
 
     const TypeInfo* typeInfo() const { return type_; }
     bool hasAwoken() const { return awoken_; }

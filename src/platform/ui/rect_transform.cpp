@@ -160,6 +160,11 @@ bool RectTransform::ContainsScreenPoint(Vector2 point) const {
     return ScreenPointToLocal(point, local) && rect().Contains(local);
 }
 
+void RectTransform::OnLoaded() {
+    const Vector3 authored = transform().localPosition();
+    SetAnchoredPosition({authored.x, authored.y});
+}
+
 void RectTransform::Reflect(FieldVisitor& v) {
     Component::Reflect(v);
     v("anchorMin", anchorMin_);

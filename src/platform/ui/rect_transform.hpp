@@ -11,7 +11,8 @@
 // - anchoredPosition is the transform's local position measured from the anchor reference point
 //   (the anchors, interpolated by the pivot where they are spread apart).
 // When a rectangle changes size, pivot or anchors through these setters, its children keep their
-// anchored positions, so elements pinned to an edge or a corner follow it.
+// anchored positions, so elements pinned to an edge or a corner follow it. In a content file an
+// element's "position" is its anchored position.
 #include <array>
 #include <cstdint>
 
@@ -57,6 +58,9 @@ class RectTransform final : public Component {
     // This rectangle inside a parent rectangle of `parentSize` (what rect() is, given the parent's).
     Rect RectWithin(Vector2 parentSize) const;
 
+    // An authored position is measured from the anchors, as anchoredPosition is: an element
+    // anchored to its parent's corner sits there whatever the parent's size.
+    void OnLoaded() override;
     void Reflect(FieldVisitor& v) override;
 
     // Grows with every change to a rectangle's geometry or to what catches pointer rays (graphics'

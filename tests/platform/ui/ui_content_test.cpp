@@ -147,6 +147,38 @@ TEST_F(UiContentTest, AuthoredMenuLoadsLaysOutAndCallsItsController) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// Inside a rectangle of fixed size, as on a canvas that is sized later, an authored position is
+// measured from the element's anchors: a badge anchored to a corner sits on it.
+TEST_F(UiContentTest, AuthoredPositionsAreMeasuredFromTheAnchors) {
+    constexpr const char* kPanel = R"({"$template": {
+  "components": [{"$type": "RectTransform"}, {"$type": "Canvas"}],
+  "children": [{"name": "Panel", "components": [{"$type": "RectTransform", "sizeDelta": [200, 100]}],
+    "children": [
+      {"name": "Badge", "components": [
+        {"$type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [20, 20]}]},
+      {"name": "Label", "position": [0, 10, 0], "components": [
+        {"$type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [100, 20]}]},
+      {"name": "Middle", "position": [30, 0, 0], "components": [
+        {"$type": "RectTransform", "sizeDelta": [10, 10]}]},
+      {"name": "Bar", "position": [0, -5, 0], "components": [
+        {"$type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [-20, 10]}]}]}]}})";
+    packtest::TempPack pack(packtest::TempPack::Files{{"Panel.json", kPanel}});
+    store.LoadPack(pack.dir());
+    SceneObject* prefab = store.LoadTemplate("Panel");
+    ASSERT_NE(prefab, nullptr);
+    SceneObject* root = Instantiate(*prefab);
+    SceneObject* panel = root->FindChild("Panel");
+    const Rect p = panel->GetComponent<RectTransform>()->screenRect();
+    auto at = [&](const char* name) {
+        return panel->FindChild(name)->GetComponent<RectTransform>()->screenRect();
+    };
+    EXPECT_EQ(at("Badge"), Rect(p.x + 200 - 10, p.y + 100 - 10, 20, 20));
+    EXPECT_EQ(at("Label"), Rect(p.x + 50, p.y + 10 - 10, 100, 20));
+    EXPECT_EQ(at("Middle"), Rect(p.x + 100 + 30 - 5, p.y + 50 - 5, 10, 10));
+    EXPECT_EQ(at("Bar"), Rect(p.x + 10, p.y + 100 - 5 - 5, 180, 10));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(UiContentTest, AuthoredCallProblemsAreLoggedAndTheOtherCallsStillRun) {
     SceneObject* o = SceneObject::Create("Menu");
     auto* screen = o->AddComponent<MenuScreen>();
