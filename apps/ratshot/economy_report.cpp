@@ -172,6 +172,25 @@ void WriteEconomySvg(const EconomyReport& r, std::ostream& out) {
     }
     out << "</g>\n";
 
+    // What the chart shows, in words: the heading above the plot, a key for its marks below.
+    const double keyY = yBase + 42;
+    out << "<g id=\"legend\" font-family=\"sans-serif\" font-size=\"12\">\n"
+        << "<text x=\"" << Fixed(x0) << "\" y=\"" << Fixed(kTop - 16)
+        << "\" font-size=\"14\">Coin balance after "
+        << "each level, " << r.levels.size() << " levels (seed " << r.seed << ", ads " << Escaped(r.adsPolicy)
+        << ")</text>\n"
+        << "<circle cx=\"" << Fixed(x0 + 6) << "\" cy=\"" << Fixed(keyY - 4)
+        << "\" r=\"3\" fill=\"#1f77b4\"/>\n"
+        << "<text x=\"" << Fixed(x0 + 16) << "\" y=\"" << Fixed(keyY) << "\">balance</text>\n"
+        << "<line x1=\"" << Fixed(x0 + 100) << "\" y1=\"" << Fixed(keyY - 10) << "\" x2=\"" << Fixed(x0 + 100)
+        << "\" y2=\"" << Fixed(keyY + 2) << "\" stroke=\"#b8860b\" stroke-dasharray=\"4 4\"/>\n"
+        << "<text x=\"" << Fixed(x0 + 108) << "\" y=\"" << Fixed(keyY) << "\">loot chest opened</text>\n"
+        << "<line x1=\"" << Fixed(x0 + 250) << "\" y1=\"" << Fixed(keyY - 10) << "\" x2=\"" << Fixed(x0 + 250)
+        << "\" y2=\"" << Fixed(keyY + 2) << "\" stroke=\"#2e8b57\"/>\n"
+        << "<text x=\"" << Fixed(x0 + 258) << "\" y=\"" << Fixed(keyY)
+        << "\">store item first affordable (up to its price)</text>\n"
+        << "</g>\n";
+
     out << "<g id=\"chests\" stroke=\"#b8860b\" stroke-dasharray=\"4 4\">\n";
     for (std::size_t i = 0; i < r.levels.size(); ++i)
         if (r.levels[i].chestOpened)
