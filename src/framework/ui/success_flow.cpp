@@ -179,6 +179,10 @@ void UITemplate::SuccessProcess() {
     currentProgress = LastChestPercent();
     targetProgress = std::clamp(currentProgress + kChestFillPerWin, 0.0f, 1.0f);
     isLootCompleted = currentProgress + kChestFillPerWin >= 1.0f;
+    // Stored now, not when the bar has filled: the loot screen can close before that and store
+    // 0, which a late write would undo. Full stays stored until it closes, so a process killed
+    // before then still opens the chest.
+    SetLastChestPercent(targetProgress);
     ShowChestProgress(currentProgress);
     StartChestTween();
 
@@ -202,9 +206,6 @@ void UITemplate::StartChestTween() {
         .SetTarget(this)
         .OnComplete([this] {
             if (claimAnimator) claimAnimator->SetSpeed(1.0f);
-            // Full stays stored until the loot screen closes, so a process killed before then
-            // still opens the chest.
-            SetLastChestPercent(targetProgress >= 1.0f ? 1.0f : targetProgress);
         });
 }
 

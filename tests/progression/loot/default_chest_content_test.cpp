@@ -7,7 +7,9 @@
 #include "platform/prefs/preferences.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/loot/loot_panel.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "support/default_pack_game.hpp"
 
@@ -59,6 +61,43 @@ TEST_F(DefaultChest, ADeclinedPrizeStaysInTheRotation) {
     EXPECT_FALSE(Platform::PreferenceStore::Current().HasKey("sniper_lootRewarded"));
     EXPECT_EQ(Platform::PreferenceStore::Current().GetInt("targetPrizeIndex", 0), 1);
     ExpectNoErrors();
+}
+
+TEST_F(DefaultChest, AChestClosedBeforeTheBarHasFilledStaysEmpty) {
+    // Every way off the win screen that works at once, then the decline while it is transparent,
+    // all within the bar's 0.8 s fill: the bar's end must not store the full chest again.
+    struct Case {
+        const char* name;
+        const char* button;
+        Platform::AdOutcome ad;
+    };
+    const Case cases[] = {
+        {"continue", "Canvas/Success/Body/ContinueButton", Platform::AdOutcome::Reward},
+        {"claim, advertisement watched", "Canvas/Success/Body/Claim2xButton", Platform::AdOutcome::Reward},
+        {"claim, advertisement refused", "Canvas/Success/Body/Claim2xButton", Platform::AdOutcome::Refuse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        scene = runtime->LoadScene("SampleScene");
+        ASSERT_NE(scene, nullptr);
+        runtime->ads().SetPolicy(c.ad);
+        Frames(3);
+        Platform::PreferenceStore::Current().SetFloat("chestProgress", 0.95f);
+        Vantor::Core::GameBrain::Instance()->SuccessLevel();
+        Frames(1);
+        Press(c.button);
+        int frames = 2;
+        for (; frames < 48 && !Shown("Canvas/Loot/Panel"); ++frames) Frames(1);
+        ASSERT_TRUE(Shown("Canvas/Loot/Panel"));
+        EXPECT_LT(LootPanel::Instance()->closeButton->color().a, 1.0f) << "the decline still fading in";
+        Press("Canvas/Loot/Panel/Decline");
+        ASSERT_LT(frames, 48) << "closed within the fill";
+        Frames(60);
+        EXPECT_TRUE(Shown("Canvas/Map/Screen"));
+        EXPECT_EQ(Platform::PreferenceStore::Current().GetFloat("chestProgress", -1.0f), 0.0f);
+        ExpectNoErrors();
+    }
 }
 
 }  // namespace
