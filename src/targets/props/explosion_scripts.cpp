@@ -9,6 +9,7 @@
 #include "platform/physics/layers.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/tween/tween.hpp"
+#include "targets/level_end.hpp"
 #include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 
@@ -36,7 +37,7 @@ void ExplosionScripts::Reflect(Platform::FieldVisitor& v) {
 }
 
 void ExplosionScripts::OnTriggerEnter(Platform::Collider& other) {
-    if (!other.gameObject().CompareTag("Bullet")) return;
+    if (!other.gameObject().CompareTag("Bullet") || LevelHasEnded()) return;
     if (!isGaslight) {
         if (_exploded) return;
         SetExplosion();
@@ -49,7 +50,8 @@ void ExplosionScripts::OnTriggerEnter(Platform::Collider& other) {
 }
 
 void ExplosionScripts::SetExplosion() {
-    if (_exploded) return;
+    // After the end a blast would slow time under the win screen.
+    if (_exploded || LevelHasEnded()) return;
     _exploded = true;
 
     // Untargeted: the restore outlives the barrel and its level, so slow motion never leaks into

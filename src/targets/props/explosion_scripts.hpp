@@ -2,6 +2,7 @@
 // An explosive barrel or a hanging gas lamp. A bullet entering a barrel's trigger volume blows it
 // up once: a short slow motion, its effect, and every living rat within `radius` killed and its
 // ragdoll thrown. A lamp falls on every bullet and keeps its collider. Both count as explosions.
+// Once the level has ended neither reacts.
 #include <string>
 #include <vector>
 

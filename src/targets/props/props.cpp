@@ -8,13 +8,15 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
+#include "targets/level_end.hpp"
 
 using Vantor::Core::Level::LevelBrain;
 
 namespace {
 
-bool IsBullet(const Platform::Collider& other) {
-    return other.gameObject().CompareTag("Bullet");
+// Only bullets set props off, and only while the level lasts.
+bool IsLiveBullet(const Platform::Collider& other) {
+    return other.gameObject().CompareTag("Bullet") && !LevelHasEnded();
 }
 
 void CheckTrigger(const Platform::Component& prop, const std::string& name,
@@ -32,7 +34,7 @@ void BrokeBottle::Reflect(Platform::FieldVisitor& v) {
 }
 
 void BrokeBottle::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsBullet(other)) return;
+    if (!IsLiveBullet(other)) return;
     if (bottle1) bottle1->SetActive(false);
     if (!brokenBottle) return;
     brokenBottle->SetActive(true);
@@ -60,7 +62,7 @@ void OpenableChest::Start() {
 }
 
 void OpenableChest::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsBullet(other) || isOpen) return;
+    if (!IsLiveBullet(other) || isOpen) return;
     isOpen = true;
     OpenChest();
     if (LevelBrain* level = LevelBrain::Instance().get()) level->earnedMoneyFromChest += kCoins;

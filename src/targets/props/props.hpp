@@ -1,6 +1,7 @@
 #pragma once
 // Props that react to bullets without exploding: a bottle that shatters into shards, and a
-// treasure chest that opens once and adds its coins to the level's earnings.
+// treasure chest that opens once and adds its coins to the level's earnings. Once the level has
+// ended neither reacts.
 #include <string>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/render/renderer.hpp"
 #include "shooting/aim/camera_move.hpp"
+#include "targets/level_end.hpp"
 #include "targets/rats/health_bar.hpp"
 #include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_animation.hpp"
@@ -20,12 +21,6 @@ namespace {
 
 bool IsBullet(const Platform::Collider& other) {
     return other.gameObject().CompareTag("Bullet");
-}
-
-// A bullet still in flight when the level ended (a bonus level's timer) changes nothing.
-bool LevelEnded() {
-    CameraMove* camera = CameraMove::Instance().get();
-    return camera && camera->isLevelEnded;
 }
 
 Platform::SkinnedMeshRenderer* MeshAtChild1(const Platform::SceneObject& root) {
@@ -47,7 +42,7 @@ void RatKillTrigger::Reflect(Platform::FieldVisitor& v) {
 }
 
 void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsBullet(other) || isDead || LevelEnded()) return;
+    if (!IsBullet(other) || isDead || LevelHasEnded()) return;
     if (!isBoss) {
         if (healthBar) healthBar->Dead();
         Dead();
@@ -62,20 +57,21 @@ void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
 void HeadShoot::OnTriggerEnter(Platform::Collider& other) {
     RatKillTrigger* rat = ratKillTrigger.get();
     // A headshot counts only with the kill it causes.
-    if (!IsBullet(other) || !rat || rat->isDead || LevelEnded()) return;
+    if (!IsBullet(other) || !rat || rat->isDead || LevelHasEnded()) return;
     rat->HeadShoot();
     if (LevelBrain* level = LevelBrain::Instance().get()) level->headshootCountInLevel += 1;
 }
 
 void RatKillTrigger::HeadShoot() {
-    if (isDead) return;
+    if (isDead || LevelHasEnded()) return;
     auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
     if (ui && ui->headshotUI) ui->headshotUI->ShowHeadshotUI();
     Dead();
 }
 
 Platform::SceneObject* RatKillTrigger::Dead() {
-    if (isDead) return nullptr;
+    // After the end a kill would count under the win screen and could reset its time scale.
+    if (isDead || LevelHasEnded()) return nullptr;
     // Flags first: whatever fails below, this rat is never counted again.
     isDead = true;
     RatAnimation* animation = ratParent ? ratParent->GetComponent<RatAnimation>() : nullptr;
@@ -83,11 +79,9 @@ Platform::SceneObject* RatKillTrigger::Dead() {
 
     if (auto sounds = Vantor::Core::Sounds::SoundBrain::Instance()) sounds->MouseDeathSound();
     CameraMove* camera = CameraMove::Instance().get();
-    const bool endedBefore = camera && camera->isLevelEnded;
     if (camera) camera->DeadMouse();
     if (LevelBrain* level = LevelBrain::Instance().get()) level->killedRatCountInLevel += 1;
-    if (camera && !endedBefore && camera->isLevelEnded)
-        Platform::Log::Info("Level won: the last rat is dead");
+    if (camera && camera->isLevelEnded) Platform::Log::Info("Level won: the last rat is dead");
 
     Platform::SceneObject* copy = SpawnRagdoll();
     if (ratParent) ratParent->gameObject().SetActive(false);

@@ -27,10 +27,11 @@ class RatKillTrigger : public Platform::Component {
     Platform::ClipTransition dead;
     Platform::Ref<HealthBar> healthBar;
 
-    // The single kill operation: the ragdoll copy, or null when the rat was already dead (or has
-    // no ragdoll template).
+    // The single kill operation: the ragdoll copy, or null when the rat was already dead, the
+    // level has ended (nothing happens then) or the rat has no ragdoll template.
     Platform::SceneObject* Dead();
-    // The headshot overlay, then the kill; a dead rat shows nothing.
+    // The headshot overlay, then the kill; a dead rat, or any rat once the level has ended, shows
+    // nothing.
     void HeadShoot();
     void Walk();
     void Idle();

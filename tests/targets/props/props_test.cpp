@@ -8,6 +8,7 @@
 #include "framework/sounds/sound_brain.hpp"
 #include "platform/animation/animation_player.hpp"
 #include "platform/animation/single_clip_player.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
@@ -24,6 +25,7 @@ using Vantor::Core::Sounds::SoundBrain;
 
 constexpr int kCellar = 1;  // a barrel beside its first group of two, a bottle and a book
 constexpr int kPantry = 2;  // a gas lamp and a chest beside its first group
+constexpr int kBonus = 4;   // a bonus level, without props of its own
 
 struct Props : DefaultLevel {
     static Platform::SceneObject& Prop(std::string_view name) {
@@ -36,6 +38,15 @@ struct Props : DefaultLevel {
     static LerpExample& FireAt(const Platform::SceneObject& prop, float height = 0.3f) {
         const Platform::Vector3 at = prop.transform().position() + Platform::Vector3{0, height, 0};
         return Fire(at + Platform::Vector3{0, 1.5f, 0}, at, false);
+    }
+    // A prop of another level's template, placed beside `at` in the level being played.
+    Platform::SceneObject& Borrow(const std::string& level, const std::string& name, Platform::Vector3 at) {
+        auto* tree = runtime->resources().Load<Platform::SceneObject>("Levels/Templates/" + level);
+        Platform::SceneObject* prop = tree ? tree->FindChild("Props/" + name) : nullptr;
+        if (!prop) throw std::runtime_error("no prop " + name + " in " + level);
+        const Platform::Vector3 ground{at.x, prop->transform().position().y, at.z};
+        return *Platform::Instantiate(*prop, ground, prop->transform().rotation(),
+                                      &Level().currentLevelObject->transform());
     }
     static bool Playing(std::string_view sound) {
         for (const auto& s : SoundBrain::Instance()->soundClasses)
@@ -155,6 +166,55 @@ TEST_F(Props, ABlastsSlowMotionEndsOneSecondOfGameTimeLaterEvenWhenItsLevelIsGon
     Frames(15);
     EXPECT_FLOAT_EQ(Platform::Time::timeScale(), 1.0f);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+TEST_F(Props, APropABulletReachesAfterABonusLevelEndedChangesNothing) {
+    struct Case {
+        const char* level;
+        const char* prop;
+        float height;
+    };
+    const Case cases[] = {
+        {"Level 02", "Barrel", 0.3f},
+        {"Level 03", "Gas Lamp", 0.0f},
+        {"Level 03", "Chest", 0.3f},
+        {"Level 02", "Bottle", 0.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prop);
+        Restart();
+        Boot(kBonus);
+        const std::vector<RatSighting> group = Seen();
+        ASSERT_FALSE(group.empty());
+        // Within a blast's reach of the group, clear of the rats' own volumes.
+        Platform::SceneObject& prop = Borrow(c.level, c.prop, group[0].body + Platform::Vector3{1.5f, 0, 0});
+        FireAt(prop, c.height);
+        EndBonusLevel();  // the bullet is still in flight
+        log.Clear();
+        Frames(40);
+
+        for (const RatSighting& rat : group) EXPECT_FALSE(rat.rat->isDead);
+        EXPECT_EQ(Level().killedRatCountInLevel, 0);
+        EXPECT_EQ(Level().explosionCountInLevel, 0);
+        EXPECT_EQ(Level().earnedMoneyFromChest, 0);
+        EXPECT_FLOAT_EQ(Platform::Time::timeScale(), 1.0f);
+        EXPECT_FALSE(log.Contains("aaaaa"));
+        if (auto* blast = prop.GetComponent<ExplosionScripts>()) {
+            EXPECT_FALSE(blast->IsExploded());
+            if (blast->isGaslight) {
+                EXPECT_FALSE(
+                    prop.GetComponent<Platform::AnimationPlayer>()->IsPlaying(*blast->gaslightFalling.clip));
+            } else {
+                EXPECT_TRUE(blast->barrel->activeSelf());
+            }
+        }
+        if (auto* chest = prop.GetComponent<OpenableChest>()) {
+            EXPECT_FALSE(chest->isOpen);
+        }
+        if (auto* bottle = prop.GetComponent<BrokeBottle>()) {
+            EXPECT_TRUE(bottle->bottle1->activeSelf());
+        }
+    }
 }
 
 TEST_F(Props, AGasLampFallsAndCountsForEveryBullet) {

@@ -21,6 +21,7 @@
 #include "shooting/bullets/lerp_example.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "support/default_pack_game.hpp"
+#include "targets/bonus/bonus_level_contoller.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/rats/rat_sightings.hpp"
 #include "targets/scenario/level_scenario.hpp"
@@ -66,6 +67,13 @@ struct DefaultLevel : TestSupport::DefaultPackGame {
     static LerpExample& FireAtHead(const RatSighting& rat) {
         const Platform::Vector3 ahead = rat.head - rat.body;
         return Fire(rat.head + Platform::Vector3{ahead.x, 0, ahead.z}.normalized() * 2.0f, rat.head);
+    }
+    // Ends the bonus level being played as its controller does when the player stops for good.
+    static void EndBonusLevel() {
+        auto* bonus = Level().currentLevelObject->GetComponentInChildren<BonusLevelContoller>();
+        ASSERT_NE(bonus, nullptr) << "not a bonus level";
+        bonus->LevelEndOffer();
+        ASSERT_TRUE(Camera().isLevelEnded);
     }
     static Platform::Vector2 ScreenCentre() {
         return {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f};

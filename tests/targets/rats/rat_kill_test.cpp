@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kTutorial = 0;  // one rat straight ahead
 constexpr int kCellar = 1;    // ordinary rats: 2, 1 and 3 per group
+constexpr int kBonus = 4;     // a bonus level
 constexpr int kSewer = 5;     // its first group holds a boss as its second rat
 
 Platform::SceneObject* FirstRagdoll() {
@@ -211,6 +212,27 @@ TEST_F(DefaultLevel, ABulletInFlightWhenTheLevelIsReplacedKillsNothingInTheNext)
     Frames(90);
     EXPECT_EQ(Level().killedRatCountInLevel, 0);
     EXPECT_EQ(Seen().size(), 1u) << "the new level's rat lives";
+}
+
+TEST_F(DefaultLevel, AKillAfterTheLevelEndedChangesNothing) {
+    Boot(kBonus);
+    const std::vector<RatSighting> group = Seen();
+    ASSERT_GE(group.size(), 2u);
+    EndBonusLevel();
+    Platform::Time::SetTimeScale(0.4f);  // a blast's slow motion, which a kill would end
+    auto& overlay = *Vantor::Core::UI::UIBrain::Instance()->headshotUI->headshotSprite;
+    EXPECT_EQ(group[0].rat->Dead(), nullptr);
+    group[1].rat->HeadShoot();
+    Frames(90);  // past 0.5 s of game time at 0.4
+    for (const RatSighting& rat : group) {
+        EXPECT_FALSE(rat.rat->isDead);
+        EXPECT_TRUE(rat.rat->ratParent->gameObject().activeSelf());
+    }
+    EXPECT_FALSE(overlay.activeSelf());
+    EXPECT_EQ(FirstRagdoll(), nullptr);
+    EXPECT_EQ(Level().killedRatCountInLevel, 0);
+    EXPECT_EQ(Camera().targetIndex, 0);
+    EXPECT_FLOAT_EQ(Platform::Time::timeScale(), 0.4f);
 }
 
 TEST_F(DefaultLevel, TheLastKillOfTheLastGroupWinsTheLevelLater) {
