@@ -160,17 +160,18 @@ std::function<void(const fs::path&)> MoveObject(std::string file, std::string na
                 });
 }
 
-// Moves the first component of type `type` on the object named `from` to the object named `to`.
+// Moves the first component of type `type` on the object named `from` to the object named `to`;
+// with no `to`, removes it.
 std::function<void(const fs::path&)> MoveComponent(std::string file, std::string type, std::string from,
-                                                   std::string to) {
+                                                   std::string to = "") {
     return Edit(std::move(file), [=](Platform::JsonValue& j) {
         Platform::JsonValue* source = FindNamed(j, from);
-        Platform::JsonValue* target = FindNamed(j, to);
-        ASSERT_TRUE(source && target) << from << " " << to;
+        Platform::JsonValue* target = to.empty() ? nullptr : FindNamed(j, to);
+        ASSERT_TRUE(source && (target || to.empty())) << from << " " << to;
         auto& components = (*source)["components"];
         for (auto it = components.begin(); it != components.end(); ++it)
             if (it->value("$type", "") == type) {
-                (*target)["components"].push_back(*it);
+                if (target) (*target)["components"].push_back(*it);
                 components.erase(it);
                 return;
             }
@@ -317,6 +318,9 @@ const Broken kCases[] = {
      "Levels/Templates/Level 02.json",
      "WeaponSpawner.transform: Cellar/PlayerRig (the weapon spawner, which builds the pose points beside it) "
      "is not under Cellar/PlayerRig/Body/Main Camera"},
+    {"level without its aim camera",
+     MoveComponent("Levels/Templates/Level 03.json", "CameraMove", "Main Camera"),
+     "Levels/Templates/Level 03.json", "WeaponSpawner.transform: the level Pantry has no CameraMove"},
     {"arms left at the rig's start", MoveObject("Levels/Templates/Level 07.json", "Arms", "PlayerRig"),
      "Levels/Templates/Level 07.json",
      "WeaponSpawner.armskinChanger: Kitchen/PlayerRig/Arms (the arms) is not under"},
