@@ -10,9 +10,13 @@
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
+#include "shooting/firing/shoot_controller.hpp"
 #include "shooting/model/weapon.hpp"
+#include "shooting/model/weapon_spawner.hpp"
 #include "shooting/nightvision/nightvision.hpp"
+#include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
+#include "shooting/weapons/gun_skin_data.hpp"
 
 namespace {
 
@@ -30,6 +34,10 @@ void CheckMagazineDisplay(const BulletUI& ui, FieldProblems& p) {
 }
 void CheckReload(const GunData& gun, FieldProblems& p) {
     p.FailAll("gunReloadAnim", CheckReloadClip(gun));
+}
+void CheckSpawner(const WeaponSpawner& spawner, FieldProblems& p) {
+    for (const RigPlacementProblem& problem : CheckRigPlacement(spawner))
+        p.Fail(problem.field, problem.message);
 }
 void CheckNightvisionSwitch(const Nightvision& nightvision, FieldProblems& p) {
     p.FailAll("backGround", CheckNightvision(nightvision));
@@ -60,5 +68,6 @@ void RegisterRigChecks() {
     ContentChecks::ForType<BulletUI>(&CheckMagazineDisplay);
     ContentChecks::ForType<GunData>(&CheckReload);
     ContentChecks::ForType<Nightvision>(&CheckNightvisionSwitch);
+    ContentChecks::ForType<WeaponSpawner>(&CheckSpawner);
     ContentChecks::ForPack(&CheckBulletsAndModels);
 }

@@ -89,19 +89,93 @@ std::function<void(const fs::path&)> SetKey(std::string file, std::string key, P
     });
 }
 
+// The first object named `name` in `json`, with the path of names that leads to it.
+Platform::JsonValue* FindNamed(Platform::JsonValue& json, const std::string& name,
+                               std::string* path = nullptr) {
+    if (json.is_object() && json.contains("name")) {
+        const std::string here = json.value("name", "");
+        if (here == name) {
+            if (path) *path = path->empty() ? here : *path + "/" + here;
+            return &json;
+        }
+        if (json.contains("children") && path) {
+            const std::string before = *path;
+            *path = before.empty() ? here : before + "/" + here;
+            for (auto& child : json["children"])
+                if (Platform::JsonValue* found = FindNamed(child, name, path)) return found;
+            *path = before;
+            return nullptr;
+        }
+    }
+    if (json.is_structured())
+        for (auto& child : json)
+            if (Platform::JsonValue* found = FindNamed(child, name, path)) return found;
+    return nullptr;
+}
+
 // Removes `key` from the first object named `name` in a file.
 std::function<void(const fs::path&)> EraseFromNamed(std::string file, std::string name, std::string key) {
     return Edit(std::move(file), [name = std::move(name), key = std::move(key)](Platform::JsonValue& j) {
-        std::function<Platform::JsonValue*(Platform::JsonValue&)> find = [&](Platform::JsonValue& v) {
-            if (v.is_object() && v.value("name", "") == name) return &v;
-            if (v.is_structured())
-                for (auto& child : v)
-                    if (Platform::JsonValue* found = find(child)) return found;
-            return static_cast<Platform::JsonValue*>(nullptr);
-        };
-        Platform::JsonValue* object = find(j);
+        Platform::JsonValue* object = FindNamed(j, name);
         ASSERT_NE(object, nullptr) << name;
         object->erase(key);
+    });
+}
+
+// Every reference string starting at `from` made to start at `to`.
+void Repoint(Platform::JsonValue& json, const std::string& from, const std::string& to) {
+    if (json.is_string()) {
+        const std::string text = json.get<std::string>();
+        if (text == from || text.starts_with(from + "/") || text.starts_with(from + "#"))
+            json = to + text.substr(from.size());
+    } else if (json.is_structured()) {
+        for (auto& child : json) Repoint(child, from, to);
+    }
+}
+
+// Moves the object named `name` of a template, with all it holds, to the end of the children of
+// the object named `parent`; the file's references follow it.
+std::function<void(const fs::path&)> MoveObject(std::string file, std::string name, std::string parent) {
+    return Edit(std::move(file),
+                [name = std::move(name), parent = std::move(parent)](Platform::JsonValue& j) {
+                    std::string from, to;
+                    Platform::JsonValue* object = FindNamed(j["$template"], name, &from);
+                    ASSERT_NE(object, nullptr) << name;
+                    const Platform::JsonValue moved = *object;
+                    *object = nullptr;  // dropped below, once the parent is found in the unchanged tree
+                    Platform::JsonValue* target = FindNamed(j["$template"], parent, &to);
+                    ASSERT_NE(target, nullptr) << parent;
+                    (*target)["children"].push_back(moved);
+                    std::function<void(Platform::JsonValue&)> drop = [&](Platform::JsonValue& v) {
+                        if (v.is_object() && v.contains("children")) {
+                            auto& children = v["children"];
+                            for (auto it = children.begin(); it != children.end();)
+                                it = it->is_null() ? children.erase(it) : std::next(it);
+                        }
+                        if (v.is_structured())
+                            for (auto& child : v) drop(child);
+                    };
+                    drop(j);
+                    Repoint(j, from, to + "/" + name);
+                });
+}
+
+// Moves the first component of type `type` on the object named `from` to the object named `to`;
+// with no `to`, removes it.
+std::function<void(const fs::path&)> MoveComponent(std::string file, std::string type, std::string from,
+                                                   std::string to = "") {
+    return Edit(std::move(file), [=](Platform::JsonValue& j) {
+        Platform::JsonValue* source = FindNamed(j, from);
+        Platform::JsonValue* target = to.empty() ? nullptr : FindNamed(j, to);
+        ASSERT_TRUE(source && (target || to.empty())) << from << " " << to;
+        auto& components = (*source)["components"];
+        for (auto it = components.begin(); it != components.end(); ++it)
+            if (it->value("$type", "") == type) {
+                if (target) (*target)["components"].push_back(*it);
+                components.erase(it);
+                return;
+            }
+        FAIL() << from << " has no " << type;
     });
 }
 
@@ -239,6 +313,19 @@ const Broken kCases[] = {
     {"skin preview without its weapon model",
      EraseFromNamed("SampleScene.json", "sniper_night", "components"), "SampleScene.json",
      "StoreUIBrain.previewsParent: the preview 'sniper_night' has no Weapon"},
+    {"weapon spawner beside the rig's start",
+     MoveComponent("Levels/Templates/Level 02.json", "WeaponSpawner", "Main Camera", "PlayerRig"),
+     "Levels/Templates/Level 02.json",
+     "WeaponSpawner.transform: Cellar/PlayerRig (the weapon spawner, which builds the pose points beside it) "
+     "is not under Cellar/PlayerRig/Body/Main Camera"},
+    {"level without its aim camera",
+     MoveComponent("Levels/Templates/Level 03.json", "CameraMove", "Main Camera"),
+     "Levels/Templates/Level 03.json", "WeaponSpawner.transform: the level Pantry has no CameraMove"},
+    {"arms left at the rig's start", MoveObject("Levels/Templates/Level 07.json", "Arms", "PlayerRig"),
+     "Levels/Templates/Level 07.json",
+     "WeaponSpawner.armskinChanger: Kitchen/PlayerRig/Arms (the arms) is not under"},
+    {"weapon holder beside the camera", MoveObject("Levels/Templates/Level 12.json", "WeaponHolder", "Body"),
+     "Levels/Templates/Level 12.json", "WeaponSpawner.gunSpawnPoint: Subway/PlayerRig/Body/WeaponHolder"},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.
     {"empty layout templates", Set("UI Settings.json", "/templatePrefabs", Platform::JsonValue::array()), "",
      ""},

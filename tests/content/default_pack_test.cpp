@@ -279,7 +279,7 @@ TEST_F(DefaultPack, CatalogueHoldsTheNamedWeaponsWithMatchingSkinsSoundsAndModel
         EXPECT_FALSE(arm->skinViewName.empty());
         ASSERT_FALSE(arm->materials.empty());
         for (const auto& level : Levels()) {
-            const Platform::SceneObject* arms = level->prefab->FindChild("PlayerRig/Arms");
+            const Platform::SceneObject* arms = level->prefab->FindChild("PlayerRig/Body/Main Camera/Arms");
             ASSERT_NE(arms, nullptr) << level->levelName;
             for (const auto& matcher : arm->materials) {
                 const Platform::SceneObject* part = arms->FindChild(matcher.rendererName);

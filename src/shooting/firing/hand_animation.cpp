@@ -19,24 +19,32 @@ BulletUI* Magazine() {
 }  // namespace
 
 void HandAnimation::Awake() {
+    Player();
+}
+
+Platform::AnimationPlayer* HandAnimation::Player() {
+    // Found on first use: the weapon spawner may call in before this component's creation.
     if (!_player) _player = GetComponentInChildren<Platform::AnimationPlayer>(true);
+    return _player.get();
 }
 
 void HandAnimation::PlayFromStart(const Platform::ClipTransition& clip) {
-    if (!_player || !clip.clip) return;
+    Platform::AnimationPlayer* player = Player();
+    if (!player || !clip.clip) return;
     Platform::PlayOptions options;
     options.fadeDuration = clip.fadeDuration;
     options.speed = clip.speed;
     options.time = 0.0f;
-    _player->Play(*clip.clip, options);
+    player->Play(*clip.clip, options);
 }
 
 void HandAnimation::Initialize() {
-    if (_player && idleClip.clip) {
+    Platform::AnimationPlayer* player = Player();
+    if (player && idleClip.clip) {
         Platform::PlayOptions options;
         options.fadeDuration = idleClip.fadeDuration;
         options.speed = idleClip.speed;
-        _player->Play(*idleClip.clip, options);
+        player->Play(*idleClip.clip, options);
     }
 }
 
@@ -82,9 +90,10 @@ void HandAnimation::OnEndReload() {
 }
 
 void HandAnimation::DestroyAllClips() {
-    if (!_player) return;
+    Platform::AnimationPlayer* player = Player();
+    if (!player) return;
     for (const auto* clip : {&shootClip, &reloadClip, &idleClip, &walkClip})
-        if (clip->clip) _player->DestroyState(*clip->clip);
+        if (clip->clip) player->DestroyState(*clip->clip);
 }
 
 std::vector<std::string> CheckReloadClip(const GunData& gun) {

@@ -38,6 +38,7 @@ class HandAnimation : public Platform::Component {
     }
 
   private:
+    Platform::AnimationPlayer* Player();
     void PlayFromStart(const Platform::ClipTransition& clip);
     void ShowLaser(bool on);
     Platform::Ref<Platform::AnimationPlayer> _player;

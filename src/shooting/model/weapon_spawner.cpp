@@ -42,6 +42,13 @@ std::string StateName(const Vantor::Core::States::State* state) {
     return "null";
 }
 
+// "Cellar/PlayerRig/Arms"
+std::string PathOf(const Platform::SceneObject& object) {
+    std::string path = object.name();
+    for (const Platform::SceneObject* o = object.parent(); o; o = o->parent()) path = o->name() + "/" + path;
+    return path;
+}
+
 // The unlimited-ammunition offer of the screen controller, none without one.
 Platform::SceneObject* UnlimitedAmmoOffer() {
     auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
@@ -150,4 +157,26 @@ void WeaponSpawner::OnStoreClosed() {
     }
     if (_spawnedWeapon) _spawnedWeapon->SetAttachments();
     ResetLaserPoint();
+}
+
+std::vector<RigPlacementProblem> CheckRigPlacement(const WeaponSpawner& spawner) {
+    const Platform::SceneObject& root = spawner.transform().root()->gameObject();
+    const CameraMove* camera = root.GetComponentInChildren<CameraMove>(true);
+    if (!camera)
+        return {{"transform",
+                 "the level " + root.name() + " has no CameraMove to carry the weapon and the arms"}};
+    const Platform::Transform& carrier = camera->transform();
+    const std::string under = ") is not under " + PathOf(camera->gameObject()) +
+                              ", the camera that the travel between groups turns and carries: it would stay "
+                              "where the rig starts";
+    std::vector<RigPlacementProblem> problems;
+    const auto require = [&](const char* field, const Platform::Component* part, const char* what) {
+        if (part && !part->transform().IsChildOf(carrier))
+            problems.push_back({field, PathOf(part->gameObject()) + " (" + what + under});
+    };
+    require("transform", &spawner, "the weapon spawner, which builds the pose points beside it");
+    require("gunSpawnPoint", spawner.gunSpawnPoint.get(), "the weapon's parent");
+    require("armskinChanger", spawner.armskinChanger.get(), "the arms");
+    require("HandAnimation", spawner.HandAnimation.get(), "the hands");
+    return problems;
 }

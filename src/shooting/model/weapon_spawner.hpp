@@ -3,6 +3,7 @@
 // and attachments, the arms' skin, the pose points for the aim camera, the hands' clips and the
 // muzzle for the firing code. Part of every level's rig; its creation is what starts the level.
 // Rebuilds the weapon when the equipment changed while the store was open.
+#include <string>
 #include <vector>
 
 #include "framework/core/singleton.hpp"
@@ -15,6 +16,18 @@ class HandAnimation;
 class GunData;
 class GunSkinData;
 class ArmSkinData;
+
+class WeaponSpawner;
+
+// An authoring problem of the rig, under the field it concerns.
+struct RigPlacementProblem {
+    std::string field;
+    std::string message;
+};
+// The weapon's pose points (built on the spawner's object), the weapon's parent and the arms must
+// sit at or under the aim camera's object: the travel between groups turns it and moves its
+// parent, and the look turns both, so anything outside stays behind where the rig started.
+std::vector<RigPlacementProblem> CheckRigPlacement(const WeaponSpawner& spawner);
 
 class WeaponSpawner : public Vantor::Helpers::Singleton<WeaponSpawner> {
   private:
@@ -50,6 +63,7 @@ class WeaponSpawner : public Vantor::Helpers::Singleton<WeaponSpawner> {
     }
 
     void Awake() override;
+    friend std::vector<RigPlacementProblem> CheckRigPlacement(const WeaponSpawner& spawner);
     void Reflect(Platform::FieldVisitor& v) override {
         Singleton::Reflect(v);
         v("gunSpawnPoint", gunSpawnPoint);

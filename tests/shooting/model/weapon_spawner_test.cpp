@@ -2,10 +2,14 @@
 // closes during a level of the default pack.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "framework/settings/ui_brain.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "shooting/aim/gun_controller.hpp"
+#include "shooting/bullets/lerp_example.hpp"
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/model/weapon_spawner.hpp"
@@ -139,6 +143,73 @@ TEST_F(Spawner, EquippingAnotherWeaponSwapsModelPosesAndClipsEvenMidMove) {
     Frames(1);
     EXPECT_EQ(MaterialName(RendererOf(arms, "Hands")), "Glove Black");
 }
+
+// A level played through all its groups: after each arrival the weapon holder, the muzzle and the
+// hands are within arm's reach of the camera, the raised weapon points where the camera looks, and
+// the shot starts at the muzzle. The hands play their idle clip from the level's first frame on.
+struct RigThroughALevel : DefaultLevel, ::testing::WithParamInterface<int> {};
+
+TEST_P(RigThroughALevel, TheWeaponAndHandsTravelWithTheCamera) {
+    constexpr float kReach = 0.8f;
+    runtime->prefs().SetInt("levelindex", GetParam());
+    runtime->prefs().SetInt("levelnum", GetParam() + 1);
+    ASSERT_NE(runtime->LoadScene("SampleScene"), nullptr);
+    CameraMove& camera = Camera();
+    HandAnimation& hands = *camera.handAnimation;
+    auto* player = hands.gameObject().GetComponentInChildren<Platform::AnimationPlayer>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(hands.idleClip.clip);
+    EXPECT_TRUE(player->IsPlaying(*hands.idleClip.clip)) << "the hands idle as the level is built";
+
+    GunController& holder = *camera.GunController;
+    auto* shooter = Level().currentLevelObject->GetComponentInChildren<ShootController>();
+    const auto reach = [&](const Platform::Transform& t) {
+        return (t.position() - camera.transform().position()).magnitude();
+    };
+    const auto settled = [&](GunPositionState pose) {
+        return !holder.canUpdate && holder.currentState.state == pose;
+    };
+    const std::size_t groups = LevelScenario::Instance()->targetsList.size();
+    std::size_t arrivals = 0;
+    while (!camera.isLevelEnded) {
+        for (int i = 0; i < 900 && !(camera.zoomProgress == CameraMove::ZoomProgress::ZoomOut &&
+                                     settled(GunPositionState::Hold));
+             ++i)
+            Frames(1);
+        ASSERT_TRUE(settled(GunPositionState::Hold)) << "group " << camera.targetIndex;
+        ++arrivals;
+        const int group = camera.targetIndex;
+        SCOPED_TRACE("group " + std::to_string(group));
+        EXPECT_LT(reach(holder.transform()), kReach);
+        EXPECT_LT(reach(*shooter->shootPoint), kReach);
+        EXPECT_LT(reach(hands.transform()), kReach);
+
+        // Raised, the weapon points where the camera looks; the shot leaves from its muzzle.
+        script.Press(script.elapsed() + 0.01, ScreenCentre());
+        for (int i = 0; i < 120 && !settled(GunPositionState::Aim); ++i) Frames(1);
+        ASSERT_TRUE(settled(GunPositionState::Aim));
+        EXPECT_LT(Platform::Vector3::Angle(shooter->shootPoint->forward(), camera.transform().forward()),
+                  1.0f);
+        script.Release(script.elapsed() + 0.01);
+        Frames(2);
+        const auto bullets = Level().currentLevelObject->GetComponentsInChildren<LerpExample>();
+        ASSERT_FALSE(bullets.empty()) << "the release fired";
+        for (const LerpExample* bullet : bullets)
+            EXPECT_LT((bullet->startPos - camera.transform().position()).magnitude(), kReach);
+        Frames(40);
+
+        // The shot may have cleared the group: the next one's rats are left to their arrival.
+        if (camera.targetIndex == group)
+            for (const RatSighting& rat : Seen())
+                if (rat.rat) rat.rat->Dead();
+        Frames(1);
+    }
+    EXPECT_EQ(arrivals, groups);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
+// The cellar, whose third group stands far from where the rig starts, and the largest level.
+INSTANTIATE_TEST_SUITE_P(DefaultPack, RigThroughALevel, ::testing::Values(1, 13));
 
 }  // namespace
 }  // namespace RatTest
