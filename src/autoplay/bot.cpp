@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "ads/ads_brain.hpp"
 #include "framework/level/level_brain.hpp"
+#include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
@@ -25,8 +28,10 @@
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
 #include "targets/props/explosion_scripts.hpp"
+#include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/rats/rat_sightings.hpp"
+#include "targets/scenario/level_scenario.hpp"
 #include "targets/tutorial/tutorial.hpp"
 
 namespace Autoplay {
@@ -111,6 +116,26 @@ const RatKillTrigger* RatOf(const Platform::Collider* collider) {
     if (const auto* body = object.GetComponent<RatKillTrigger>()) return body;
     if (const auto* head = object.GetComponent<HeadShoot>()) return head->ratKillTrigger.get();
     return nullptr;
+}
+
+bool DeadRat(const Platform::Collider& collider) {
+    return collider.gameObject().GetComponentInParent<RagdollForce>() != nullptr;
+}
+
+// What a bullet landing on it moves out of the way: a dead rat, or any loose body.
+bool Loose(const Platform::RaycastHit& hit) {
+    const Platform::Collider* collider = hit.collider.get();
+    if (!collider) return false;
+    if (DeadRat(*collider)) return true;
+    const Platform::RigidBody* body = hit.rigidbody.get();
+    return body && !body->isKinematic();
+}
+
+// What a player would call the thing a ray met; empty when it met nothing.
+std::string Describe(const Platform::RaycastHit& hit) {
+    const Platform::Collider* collider = hit.collider.get();
+    if (!collider) return {};
+    return DeadRat(*collider) ? "a dead rat" : collider->gameObject().name();
 }
 
 // Whether a point of the screen is where a touch reaches the look pad first.
@@ -310,7 +335,7 @@ bool Bot::InFlight(const RatKillTrigger* rat) const {
     return false;
 }
 
-bool Bot::AimPoint(const RatKillTrigger& rat, Vector3& point) {
+Bot::Sight Bot::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string* cover) {
     // Points a player would try: the head, the middle of the body, then towards its edges.
     Vector3 candidates[6];
     int n = 0;
@@ -333,26 +358,42 @@ bool Bot::AimPoint(const RatKillTrigger& rat, Vector3& point) {
                                     c + Vector3{half.x, 0, 0}, c - Vector3{half.x, 0, 0}})
             if (n < 6) candidates[n++] = t.TransformPoint(local);
     }
-    if (n == 0) return false;
+    if (n == 0) {
+        if (cover) cover->clear();
+        return Sight::Covered;
+    }
     point = candidates[0];
     const ShootController* shooter = Shooter();
     CameraMove* camera = CameraMove::Instance().get();
-    if (!shooter || !camera) return true;
+    if (!shooter || !camera) return Sight::InSight;
     const Vector3 eye = camera->transform().position();
+    int loose = -1;
+    Platform::RaycastHit first, looseHit;
     for (int i = 0; i < n; ++i) {
         const Vector3 to = candidates[i] - eye;
         const float distance = to.magnitude();
         Platform::RaycastHit hit;
-        if (distance > 0.0f &&
-            Platform::PhysicsWorld::Current().Raycast(eye, to / distance, distance + 1.0f, shooter->layerMask,
-                                                      hit) &&
-            RatOf(hit.collider.get()) == &rat) {
+        if (distance <= 0.0f || !Platform::PhysicsWorld::Current().Raycast(
+                                    eye, to / distance, distance + 1.0f, shooter->layerMask, hit))
+            continue;
+        if (RatOf(hit.collider.get()) == &rat) {
             point = candidates[i];
-            return true;
+            return Sight::InSight;
+        }
+        if (!first.collider) first = hit;
+        if (loose < 0 && hit.distance < distance && Loose(hit)) {
+            loose = i;
+            looseHit = hit;
         }
     }
-    // Hidden: aiming there anyway pushes away what is in front.
-    return false;
+    // Hidden: a shot at a dead rat or a loose thing in front pushes it aside; a wall stays.
+    if (loose >= 0) {
+        point = candidates[loose];
+        if (cover) *cover = Describe(looseHit);
+        return Sight::BehindLoose;
+    }
+    if (cover) *cover = Describe(first);
+    return Sight::Covered;
 }
 
 Vector2 Bot::AimError(Vector3 point) {
@@ -373,8 +414,11 @@ RatKillTrigger* Bot::ChooseRat() {
             if (!allowSkipped && std::find(skipped_.begin(), skipped_.end(), rat->id()) != skipped_.end())
                 continue;
             Vector3 point;
-            // A hidden rat is chosen only when no rat is in sight.
-            const float hidden = AimPoint(*rat, point) ? 0.0f : 1000.0f;
+            // A hidden rat is chosen only when no rat is in sight, one behind a wall last.
+            const Sight sight = AimPoint(*rat, point);
+            const float hidden = sight == Sight::InSight       ? 0.0f
+                                 : sight == Sight::BehindLoose ? 1000.0f
+                                                               : 2000.0f;
             const float turn = AimError(point).magnitude() + hidden;
             if (!best || turn < bestTurn) {
                 best = rat;
@@ -472,6 +516,17 @@ int Bot::TutorialHint() {
 
 bool Bot::OnRat(const RatKillTrigger& rat) {
     return RatOnRay() == &rat;
+}
+
+bool Bot::OnLoose(float within) {
+    const ShootController* shooter = Shooter();
+    CameraMove* camera = CameraMove::Instance().get();
+    if (!shooter || !camera) return false;
+    const Platform::Transform& eye = camera->transform();
+    Platform::RaycastHit hit;
+    return Platform::PhysicsWorld::Current().Raycast(eye.position(), eye.forward(), within,
+                                                     shooter->layerMask, hit) &&
+           Loose(hit);
 }
 
 const RatKillTrigger* Bot::RatOnRay() {
@@ -600,11 +655,10 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     const float h = static_cast<float>(Platform::Screen::height());
     const float m = settings_.margin;
     Vector3 point;
-    bool visible = true;
     if (barrel_)
         point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
     else
-        visible = AimPoint(*target_, point);
+        AimPoint(*target_, point);
     const Vector2 error = AimError(point);
 
     if (edge_ != 0) {
@@ -648,9 +702,12 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             // Whatever living rat the crosshair is on is worth the bullet, unless one is on its way to it.
             const RatKillTrigger* onRay = RatOnRay();
             const bool onOther = onRay && onRay != target_.get() && !InFlight(onRay);
-            // A hidden rat: a shot at what covers it pushes that away.
+            // A dead rat or a loose thing between the crosshair and the rat, whether it hides the
+            // whole rat or only catches the aim ray: a shot there pushes it aside. Bullets leave a
+            // wall where it is: none is spent on one.
+            const float reach = (point - camera->transform().position()).magnitude();
             const bool push =
-                !visible && error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience;
+                error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience && OnLoose(reach);
             if (ready && (onRay == target_.get() || onOther || push)) {
                 Fire(input, onRay, now);
                 return;
@@ -743,6 +800,61 @@ bool Bot::FeedTap(Platform::InputSystem& input) {
     return true;
 }
 
+bool Bot::WatchProgress(Platform::InputSystem& input, const Platform::TimeState& time) {
+    const double step = std::max(0.0, time.time - lastGameTime_);
+    lastGameTime_ = time.time;
+    const auto* brain = Vantor::Core::Level::LevelBrain::Instance().get();
+    const Platform::SceneObject* level = brain ? brain->currentLevelObject.get() : nullptr;
+    const CameraMove* camera = CameraMove::Instance().get();
+    // Screens, the store and the level's end are not play: they have limits of their own.
+    if (!level || !camera || camera->isLevelEnded || GameState() != States::GamePlayState::Instance())
+        return false;
+    const int group = camera->targetIndex;
+    if (level->id() != progressLevel_ || group != progressGroup_ ||
+        brain->killedRatCountInLevel != progressKills_) {
+        progressLevel_ = level->id();
+        progressGroup_ = group;
+        progressKills_ = brain->killedRatCountInLevel;
+        stalled_ = 0.0;
+        return false;
+    }
+    stalled_ += step;
+    if (stalled_ < settings_.stallLimit) return false;
+    Lift(input);
+    const auto* scenario = LevelScenario::Instance().get();
+    std::string where = "level " + std::to_string(Vantor::Core::PrefsBrain::LevelNumber());
+    if (brain && brain->currentLevel) where += " \"" + brain->currentLevel->levelName + "\"";
+    where += ", group " + std::to_string(group + 1) + " of " +
+             std::to_string(scenario ? scenario->targetsList.size() : 0);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", settings_.stallLimit);
+    Stop(where + ": no rat died and the camera did not move on for " + seconds +
+         " s of game time, waiting for " + WaitingFor());
+    return true;
+}
+
+std::string Bot::WaitingFor() {
+    const CameraMove* camera = CameraMove::Instance().get();
+    if (camera && camera->handAnimation && camera->handAnimation->isReload) return "the reload to end";
+    if (camera && camera->fpCameraLook && !camera->fpCameraLook->isMove)
+        return "the camera to reach the group";
+    if (barrel_) return "the barrel " + barrel_->gameObject().name() + " to come under the crosshair";
+    RatKillTrigger* rat = target_ && Alive(*target_) ? target_.get() : ChooseRat();
+    if (!rat) return "a living rat to show in the group";
+    const std::string name = rat->ratParent ? rat->ratParent->gameObject().name() : rat->gameObject().name();
+    Vector3 point;
+    std::string cover;
+    switch (AimPoint(*rat, point, &cover)) {
+        case Sight::InSight:
+            break;
+        case Sight::BehindLoose:
+            return name + ", hidden behind " + cover + " that the shots did not move aside";
+        case Sight::Covered:
+            return name + (cover.empty() ? ", out of the aim ray's reach" : ", hidden behind " + cover);
+    }
+    return name + ", in sight but never under the crosshair with the weapon ready";
+}
+
 void Bot::Stop(std::string why) {
     if (stopped()) return;
     stopReason_ = std::move(why);
@@ -776,6 +888,7 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
         Stop("the level ended and no screen came up");
         return;
     }
+    if (WatchProgress(input, time)) return;
     if (lastBusy_ < 0.0 || state == States::GamePlayState::Instance() || !taps_.empty() ||
         screen_ != Platform::ObjectId{})
         lastBusy_ = now;

@@ -4,8 +4,10 @@
 // down on the look pad, drag until the aim ray is on a rat's head or body, lift to fire. It waits
 // out reloads and travels, shoots a barrel instead of the rats its blast would reach when they are
 // two or more, follows the teaching level's hints (down on the tap hint, drag on the drag hint,
-// lift on the release hint), never fires again at a rat whose bullet is still on its way, and presses
-// screen buttons by touching them where the interface event system finds them. Between levels it
+// lift on the release hint), never fires again at a rat whose bullet is still on its way, shoots
+// aside a dead rat (or any loose thing) that hides the rat it wants but never wastes a bullet on a
+// wall, gives up on a level where no rat dies and the camera does not move on for a while, and
+// presses screen buttons by touching them where the interface event system finds them. Between levels it
 // answers every screen the same way: it looks at it a moment, takes what is offered (the
 // advertisement's outcome is the ads service's policy, not the bot's), and declines once an offer
 // it took is still up with nothing pending. It holds no random source of its own, so a seed and a
@@ -44,6 +46,11 @@ struct BotSettings {
     double idleLimit = 10.0;
     // Seconds a screen is looked at before a button of it is pressed, and between presses on it.
     double screenDelay = 1.5;
+    // Seconds of game time in play with no rat killed and no move to another group before the bot
+    // gives up on the level. The longest such wait in hundreds of default levels is under 5 s
+    // (travel, reload and a few tries of aimPatience); 60 s leaves a level that can still be won
+    // every chance, while a stuck run ends in about a second of wall time.
+    double stallLimit = 60.0;
 };
 
 class Bot final : public Platform::InputSource {
@@ -75,6 +82,9 @@ class Bot final : public Platform::InputSource {
     Platform::Vector2 finger() const { return finger_; }
 
   private:
+    // How a rat's points look from the eye: one in sight, all hidden but one behind something a
+    // bullet moves (a dead rat, a loose body), or all behind what bullets leave where it is.
+    enum class Sight { InSight, BehindLoose, Covered };
     struct Pending {
         Platform::ObjectId rat;
         double firedAt;
@@ -104,9 +114,12 @@ class Bot final : public Platform::InputSource {
     // The nearest turn away among the rats of the group the camera faces, those in sight first.
     RatKillTrigger* ChooseRat();
     // The point to aim at: the head when the rat has one and it is in sight, else a point of the
-    // body in sight. False when none is in sight (`point` is then the first tried).
-    static bool AimPoint(const RatKillTrigger& rat, Platform::Vector3& point);
+    // body in sight, else one whose view a shot can clear, else the first tried. `cover` gets what
+    // hides the rat when it is not in sight.
+    static Sight AimPoint(const RatKillTrigger& rat, Platform::Vector3& point, std::string* cover = nullptr);
     static bool OnRat(const RatKillTrigger& rat);
+    // Whether the aim ray meets something a bullet moves nearer than `within`.
+    static bool OnLoose(float within);
     // The living rat the aim ray is on, if any.
     static const RatKillTrigger* RatOnRay();
     static bool WeaponReady();
@@ -124,6 +137,11 @@ class Bot final : public Platform::InputSource {
     bool Screens(double now);
     // Presses the claim of the first mission whose reward waits; false when none is left.
     bool ClaimMission();
+    // Counts game time in play since the last kill or move to another group; stops the bot at
+    // the limit. True when it stopped.
+    bool WatchProgress(Platform::InputSystem& input, const Platform::TimeState& time);
+    // What the level waits for, as the stop message says it.
+    std::string WaitingFor();
 
     BotSettings settings_;
     Phase phase_ = Phase::Waiting;
@@ -152,6 +170,12 @@ class Bot final : public Platform::InputSource {
     double endedAt_ = -1.0;                    // when the camera declared the level's end
     std::vector<Platform::ObjectId> skipped_;  // rats out of reach of the last aims
     std::vector<RatSighting> sightings_;
+    // Progress: the level, group and kills last seen, and the game time in play since.
+    Platform::ObjectId progressLevel_{};
+    int progressGroup_ = -1;
+    int progressKills_ = -1;
+    double stalled_ = 0.0;
+    double lastGameTime_ = 0.0;
     // The screen being answered: when it came up, whether its offer was taken and when the
     // last press on it was.
     Platform::ObjectId screen_{};

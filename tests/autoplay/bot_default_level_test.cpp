@@ -1,5 +1,6 @@
-// The bot on levels of the default pack: the teaching level played as its hints ask, and barrels
-// shot when their blast takes several rats at once.
+// The bot on levels of the default pack: the teaching level played as its hints ask, barrels
+// shot when their blast takes several rats at once, a dead rat in the way shot aside, and a level
+// that cannot go on left with a message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +10,13 @@
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "shooting/firing/shoot_controller.hpp"
 #include "targets/props/props.hpp"
 #include "targets/rats/default_level_fixture.hpp"
+#include "targets/rats/ragdoll_force.hpp"
 #include "targets/tutorial/tutorial.hpp"
 
 namespace RatTest {
@@ -167,6 +172,91 @@ TEST_F(BotOnDefaultLevel, TheLevelRecordCarriesItsBlastsChestCoinsAndTheMissions
     EXPECT_EQ(record->chestCoins, OpenableChest::kCoins);
     EXPECT_EQ(record->missionRewards, 120);
     runtime->input().SetSource(nullptr);
+}
+
+// What hides the last rat of the first group once the other is dead.
+enum class Cover {
+    Ragdoll,       // the dead rat's ragdoll, on a crate between the stand point and the last rat
+    StuckRagdoll,  // the same, wedged so that no shot moves it
+    Wall,          // a wall
+};
+
+struct CoverCase {
+    Cover cover;
+    const char* what;
+    bool killed;         // the bot gets the rat
+    bool fires;          // it spends bullets on what hides the rat
+    const char* reason;  // why the bot stops otherwise
+};
+
+TEST_F(BotOnDefaultLevel, ShootsADeadRatAsideThatHidesTheLastRatAndStopsWhereNothingHelps) {
+    for (const CoverCase c : {
+             CoverCase{Cover::Ragdoll, "a dead rat hides it: shot aside", true, true, ""},
+             CoverCase{Cover::StuckRagdoll, "a dead rat no shot moves", false, true,
+                       "a dead rat that the shots did not move aside"},
+             CoverCase{Cover::Wall, "a wall: no bullet spent on it", false, false, "Wall"},
+         }) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Boot(7);  // two rats side by side in the first group, no barrel
+        const std::vector<RatSighting> rats = Seen();
+        ASSERT_EQ(rats.size(), 2u);
+        // The first rat dies by hand; what hides the other stands a third of the way to it.
+        FireAtBody(rats[0]);
+        Frames(30);
+        ASSERT_EQ(Seen().size(), 1u);
+        const Platform::Vector3 eye = Camera().transform().position();
+        const Platform::Vector3 at = eye + (rats[1].body - eye) * 0.35f;
+        Platform::SceneObject* level = Level().currentLevelObject.get();
+        auto* ragdoll = level->GetComponentInChildren<RagdollForce>();
+        ASSERT_NE(ragdoll, nullptr);
+        Platform::RigidBody& body = *ragdoll->ragdoll.front();
+        if (c.cover == Cover::Wall) {
+            Platform::SceneObject* wall = Platform::SceneObject::Create("Wall", level);
+            wall->transform().SetPosition(at);
+            wall->AddComponent<Platform::BoxCollider>()->SetSize({1.0f, 1.0f, 0.2f});
+        } else {
+            // Below the line of sight: only the ragdoll on it is in the way.
+            Platform::SceneObject* crate = Platform::SceneObject::Create("Crate", level);
+            crate->transform().SetPosition(at - Platform::Vector3{0, 0.2f, 0});
+            crate->AddComponent<Platform::BoxCollider>()->SetSize({0.4f, 0.1f, 0.4f});
+            body.transform().SetPosition(at);
+            body.SetVelocity({});
+            if (c.cover == Cover::StuckRagdoll) body.SetIsKinematic(true);
+        }
+        Frames(30);
+        // Neither the head nor the middle of the body is in sight of the aim ray.
+        const int mask = level->GetComponentInChildren<ShootController>()->layerMask;
+        for (const Platform::Vector3 point : {Seen()[0].head, Seen()[0].body}) {
+            Platform::RaycastHit hit;
+            ASSERT_TRUE(
+                Platform::PhysicsWorld::Current().Raycast(eye, (point - eye).normalized(), 20.0f, mask, hit));
+            EXPECT_EQ(hit.collider->gameObject().name(), c.cover == Cover::Wall ? "Wall" : "Body");
+            EXPECT_EQ(hit.collider->GetComponent<Platform::RigidBody>() != nullptr, c.cover != Cover::Wall);
+        }
+        const Platform::Vector3 laid = body.transform().position();
+
+        Bot bot;
+        runtime->input().SetSource(&bot);
+        double played = 0.0;
+        for (; played < 90.0 && Seen().size() == 1u && !bot.stopped(); played += kFrame) Frames(1);
+        runtime->input().SetSource(nullptr);
+        EXPECT_EQ(Seen().size() != 1u, c.killed) << "after " << played << " s, " << bot.stopReason();
+        EXPECT_EQ(bot.shotsFired() > 0, c.fires);
+        if (c.killed) {
+            EXPECT_LT(played, 10.0);
+            EXPECT_GT((body.transform().position() - laid).magnitude(), 0.5f) << "the ragdoll was shot aside";
+            EXPECT_FALSE(bot.stopped());
+            continue;
+        }
+        EXPECT_EQ(bot.stopReason(),
+                  "level 8 \"" + Level().currentLevel->levelName +
+                      "\", group 1 of 4: no rat died and the camera did not move on for 60 s of "
+                      "game time, waiting for Rat 2, hidden behind " +
+                      c.reason);
+        EXPECT_NEAR(played, 60.0, 0.5);
+        EXPECT_FALSE(bot.fingerDown());
+    }
 }
 
 }  // namespace

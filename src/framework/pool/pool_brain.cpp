@@ -7,8 +7,10 @@
 
 #include "framework/pool/poolable.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace Vantor::Core::Pool {
 
@@ -229,6 +231,7 @@ void PoolBrain::ActiveToPassive(PoolObjectClass& pool, int slot) {
     SceneObject& object = *pool.activeObjects.At(slot);
     pool.MoveToBack(slot, pool.passiveObjects);
     Platform::Transform& t = object.transform();
+    StopTweens(object);
     t.SetParent(&transform(), false);
     t.SetLocalPosition(Platform::Vector3{});
     const Platform::Transform& templ = pool.data->prefab->transform();
@@ -236,6 +239,16 @@ void PoolBrain::ActiveToPassive(PoolObjectClass& pool, int slot) {
     t.SetLocalScale(templ.localScale());
     if (IPoolable* poolable = object.GetComponent<IPoolable>()) poolable->OnPooled();
     object.SetActive(false);
+}
+
+// What animated the object belonged to its last hand-out: left running, it would move the object
+// in the pool, and its completion (a coin's landing hands the coin back) would return the object
+// a second time, or return it from under its next user.
+void PoolBrain::StopTweens(SceneObject& object) {
+    Platform::TweenEngine* tweens = Platform::Engine::Current().services().tweens;
+    if (!tweens) return;
+    if (tweens->IsTweening(&object.transform())) tweens->KillTarget(&object.transform());
+    if (tweens->IsTweening(&object)) tweens->KillTarget(&object);
 }
 
 SceneObject& PoolBrain::Take(Enum_PoolObject poolName) {

@@ -1,7 +1,8 @@
 #pragma once
 // Recycles short-lived scene objects (impacts, decals, payout coins). Each pool pre-creates its
 // objects at start-up, hands out the oldest waiting one first, grows on demand up to its limit,
-// and takes objects back under this manager with the template's placement restored.
+// and takes objects back under this manager with the template's placement restored and their
+// tweens ended, so that nothing of a hand-out acts on the object after it.
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -145,6 +146,8 @@ class PoolBrain : public Vantor::Helpers::Singleton<PoolBrain> {
     PoolObjectClass& FindPoolOrThrow(Enum_PoolObject poolName);
     void ActiveToPassive(PoolObjectClass& pool, int slot);
     void PassiveToActive(PoolObjectClass& pool, int slot);
+    // Ends the tweens whose target is the object or its transform, without their completion.
+    void StopTweens(Platform::SceneObject& object);
     Platform::SceneObject& Take(Enum_PoolObject poolName);
     Platform::Routine DestroyObjectTimer(Enum_PoolObject poolName,
                                          Platform::Ref<Platform::SceneObject> target, float time);

@@ -266,5 +266,36 @@ TEST_F(SuccessFlow, EvenAPayoutOfNothingPlaysTheCoinBurst) {
     EXPECT_EQ(ShownPanels(), Strings{"Map"});
 }
 
+// Coins of a burst can be taken back before they land: the next level's teardown takes back every
+// pooled object. Their flights end there; landing later must neither hand a coin back a second
+// time nor take back a coin that a newer burst has since been given.
+TEST_F(SuccessFlow, CoinsTakenBackInFlightGoBackOnce) {
+    Play();
+    auto& coins = Vantor::Core::Pool::PoolBrain::Instance()->pools.front();
+    auto pools = Vantor::Core::Pool::PoolBrain::Instance();
+
+    // A burst over a running level (a coin pack bought in the store), then the map's play button.
+    screens->BlackscreenCoins(10);
+    Seconds(0.5);
+    screens->GoNextLevel();
+    Frames(2);
+    ASSERT_EQ(CurrentState(), GamePlayState::Instance());
+    EXPECT_EQ(coins.activeObjects.size(), 0u);
+    EXPECT_EQ(coins.passiveObjects.size(), 10u);
+
+    // Taken back, then handed out again to a new burst: the first flights would land first.
+    screens->BlackscreenCoins(10);
+    Seconds(0.2);
+    pools->DestroyAllObjects();
+    screens->BlackscreenCoins(10);
+    Seconds(0.7);
+    EXPECT_EQ(coins.activeObjects.size(), 10u) << "an old flight took back a coin of the new burst";
+    Seconds(3.0);
+    EXPECT_EQ(coins.activeObjects.size(), 0u);
+    EXPECT_EQ(coins.passiveObjects.size(), 10u);
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning,
+                              "[PoolBrain] Target Object is not in this pools active list : CoinImage"));
+}
+
 }  // namespace
 }  // namespace FrameworkTest
