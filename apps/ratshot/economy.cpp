@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "autoplay/bot.hpp"
@@ -25,6 +28,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "shooting/weapons/gun_data.hpp"
 #include "store/catalogue/store_catalogue.hpp"
 
 namespace ratshot {
@@ -69,12 +73,21 @@ bool ParseAds(const std::string& text, Platform::AdOutcome& outcome) {
 }
 
 std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
+    // A weapon comes with its default skin: that skin is never for sale.
+    std::set<std::pair<std::string, std::string>> defaultSkins;
+    for (const GunData* gun : resources.LoadAll<GunData>(""))
+        if (gun->defaultSkin) defaultSkins.emplace(gun->gunName, gun->defaultSkin->skinName);
+    const auto comesWithItsWeapon = [&](const StoreAssets& e) {
+        return e.assetType == StoreAssetTypes::WeaponSkin &&
+               defaultSkins.contains({e.gunName, e.gunSkinName});
+    };
     std::vector<EconomyItem> items;
     for (StoreCatalogue* catalogue : resources.LoadAll<StoreCatalogue>("")) {
         for (const auto* list : {&catalogue->storeAssets, &catalogue->weaponSkinAssets})
             for (const StoreAssets& e : *list)
                 // A skin card is a page of skins, each its own item, and not for sale itself.
-                if (e.assetType != StoreAssetTypes::Coin && e.coinPrice > 0 && e.weaponSkinAssets.empty())
+                if (e.assetType != StoreAssetTypes::Coin && e.coinPrice > 0 && e.weaponSkinAssets.empty() &&
+                    !comesWithItsWeapon(e))
                     items.push_back(
                         {e.assetName,
                          std::string(Platform::EnumNames<StoreAssetTypes>::names[static_cast<std::size_t>(

@@ -3,9 +3,24 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/settings/global_settings_holder.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/services/rewarded_ads.hpp"
+
+namespace {
+
+double RealNow() {
+    return Platform::Engine::Current().time().realtimeSinceStartup;
+}
+
+double Timeout() {
+    const Vantor::Core::GlobalSettings* settings = GlobalSettingsHolder::GlobalSettings().get();
+    return settings ? double{settings->rewardedTimeout} : AdsBrain::kDefaultTimeout;
+}
+
+}  // namespace
 
 RewardedRequest AdsBrain::RequestRewarded(Callback onClaimed, Callback onFail,
                                           const Platform::Component* requester) {
@@ -18,6 +33,7 @@ RewardedRequest AdsBrain::RequestRewarded(Callback onClaimed, Callback onFail,
     p.onFail = std::move(onFail);
     p.requester = const_cast<Platform::Component*>(requester);
     p.hasRequester = requester != nullptr;
+    p.deadline = RealNow() + Timeout();
     pending_.push_back(std::move(p));
     // The completion names its request by id, so an earlier or later request can never take it.
     service.Show(kPlacement, [self = Platform::Ref<AdsBrain>(this), id](bool rewarded) {
@@ -35,7 +51,28 @@ bool AdsBrain::IsPending(RewardedRequest request) const {
                                             [&](const Pending& p) { return p.id == request.id; });
 }
 
+void AdsBrain::Update() {
+    if (pending_.empty()) return;
+    const double now = RealNow();
+    // Collected first: a failure callback may request again (that request waits its full time)
+    // or cancel another request (which then finds nothing to run).
+    expired_.clear();
+    for (const Pending& p : pending_)
+        if (p.deadline <= now) expired_.push_back(p.id);
+    for (const std::uint32_t id : expired_) {
+        if (!IsPending({id})) continue;
+        Platform::Log::Warning(
+            "[AdsBrain] A rewarded advertisement had no answer in time: it counts as unavailable");
+        Complete(id, false);
+    }
+}
+
 void AdsBrain::OnRewardedCompleted(std::uint32_t id, bool state) {
+    // A request that timed out has left the list: its late answer finds nothing.
+    Complete(id, state);
+}
+
+void AdsBrain::Complete(std::uint32_t id, bool state) {
     const auto it =
         std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
     // A second completion of one request finds nothing: each runs its callbacks at most once.

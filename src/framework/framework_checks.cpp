@@ -1,6 +1,7 @@
 #include "framework/framework_checks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -46,6 +47,8 @@ void CheckPoolData(const Pool::PoolObjectData& pool, FieldProblems& p) {
 
 void CheckGlobalSettings(const GlobalSettings& s, FieldProblems& p) {
     p.RequireRange("minMaxSensitivity/0", double{s.minMaxSensitivity.x}, 0.0, double{s.minMaxSensitivity.y});
+    if (!(std::isfinite(s.rewardedTimeout) && s.rewardedTimeout >= 0.0f))
+        p.Fail("rewardedTimeout", "must be a finite number of seconds, 0 or more");
 }
 
 // Start-up loads these by name; without them it stops before the first frame.

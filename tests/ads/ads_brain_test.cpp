@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/ads_brain.hpp"
+#include "framework/settings/global_settings_holder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "support/memory_services.hpp"
@@ -116,6 +117,68 @@ TEST_F(AdsFixture, AClaimMayRequestAgainAndThatRequestKeepsItsOwnCallbacks) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first claimed", "second failed"}));
     Deliver();
     EXPECT_EQ(calls.size(), 2u);
+}
+
+// A service that never answers: the request fails once it has waited the authored real time,
+// however the game's clock runs, and the answer that comes after that runs nothing.
+TEST_F(AdsFixture, AnUnansweredRequestFailsAfterItsTimeAndItsLateAnswerIsIgnored) {
+    struct Case {
+        const char* name;
+        bool authored;
+        float timeout;
+        double expires;  // real seconds
+    };
+    const Case cases[] = {
+        {"no settings", false, 0.0f, 30.0},
+        {"authored 2 s", true, 2.0f, 2.0},
+        {"authored 0 s", true, 0.0f, 0.0},
+    };
+    Vantor::Core::GlobalSettings settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.rewardedTimeout = c.timeout;
+        GlobalSettingsHolder::SetResourceLookup(
+            [&](std::string_view) -> Platform::Asset* { return c.authored ? &settings : nullptr; });
+        calls.clear();
+        game.ads.SetPolicy(AdOutcome::NoAnswer);
+        Platform::Time::SetTimeScale(0.0f);  // a paused or slowed game does not hold the request
+        const RewardedRequest win = ads->RequestRewarded(Claimed("win"), Failed("win"));
+        ads->RequestRewarded(Claimed("store"));  // no failure callback: nothing to run
+        for (double waited = 0.1; waited < c.expires - 1e-6; waited += 0.1) {
+            game.ads.Tick();
+            game.Frame(0.1);
+        }
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(c.expires == 0.0 || ads->IsPending(win));
+        game.Frame(0.2);
+        EXPECT_EQ(calls, std::vector<std::string>{"win failed"});
+        EXPECT_EQ(ads->PendingCount(), 0);
+        EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 2);
+
+        game.ads.AnswerHeld(true);
+        Deliver();
+        EXPECT_EQ(calls, std::vector<std::string>{"win failed"}) << "the late answer runs nothing";
+        Platform::Time::SetTimeScale(1.0f);
+        log.Clear();
+    }
+    GlobalSettingsHolder::SetResourceLookup(nullptr);
+}
+
+TEST_F(AdsFixture, AFailureThatRequestsAgainGivesTheNewRequestItsFullTime) {
+    game.ads.SetPolicy(AdOutcome::NoAnswer);
+    ads->RequestRewarded(Claimed("first"), [this] {
+        calls.push_back("first failed");
+        ads->RequestRewarded(Claimed("again"), Failed("again"));
+    });
+    game.Frame(30.5);
+    EXPECT_EQ(calls, std::vector<std::string>{"first failed"});
+    EXPECT_EQ(ads->PendingCount(), 1);
+    game.Frame(29.0);
+    EXPECT_EQ(calls.size(), 1u);
+    game.ads.SetPolicy(AdOutcome::Reward);
+    game.ads.AnswerHeld(true);  // in time: the second request is still waiting
+    Deliver();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first failed", "again claimed"}));
 }
 
 TEST_F(AdsFixture, RequestsDieWithTheGateway) {

@@ -280,8 +280,11 @@ bool IsWeapon(const std::string& name) {
 }
 
 // Level 2's map offers the air rifle and the bot holds more than it costs. The weapon goes first,
-// and what is left buys the cheapest of the other tabs. A weapon bought is kept by the save: the
-// next run does not buy it again, though it goes on shopping.
+// and what is left buys the cheapest of the other tabs, where it covers any: with the coin pack
+// watched for on level 1's map, the laser. The rifle comes with its standard skin and the pistol's
+// and the arms the game starts with are the player's: none of them is bought or watched for. A
+// weapon bought is kept by the save: the next run does not buy it again, though it goes on
+// shopping.
 TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordFirstAndTheSaveKeepsIt) {
     for (const char* ads : {"accept", "none"}) {
         SCOPED_TRACE(ads);
@@ -297,7 +300,14 @@ TEST(AutoplayBot, BuysTheCheapestWeaponItCanAffordFirstAndTheSaveKeepsIt) {
         EXPECT_EQ(first.out.find("] info: the bot buys", won), rifle) << first.out;
         const std::vector<Purchase> bought = Bought(first.out);
         const int spent = SpentBefore(first.out, std::string::npos);
-        EXPECT_GT(bought.size(), 1u) << first.out;
+        if (std::string_view(ads) == "accept") {
+            ASSERT_GT(bought.size(), 1u) << first.out;
+            EXPECT_EQ(bought[1].name, "lazer") << first.out;
+        } else {
+            EXPECT_EQ(bought.size(), 1u) << "the 240 coins left cover no other item" << first.out;
+        }
+        for (const Purchase& p : bought) EXPECT_EQ(p.name.find("_standard"), std::string::npos) << p.name;
+        EXPECT_EQ(first.out.find("watches an advertisement for classic"), std::string::npos) << first.out;
         EXPECT_NE(first.out.find("]   sink purchase: " + std::to_string(spent) + "\n"), std::string::npos)
             << first.out;
         EXPECT_NE(MatchedBalance(first.out), -1) << first.out;

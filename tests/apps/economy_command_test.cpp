@@ -74,8 +74,9 @@ TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
 
 // In a hundred levels the bot buys everything the store sells for coins, on every tab: each
 // weapon, arm skin and attachment, and every skin of every weapon (the skin cards themselves are
-// not for sale). What it spends is booked on the levels' lines. Without advertisements and with
-// a calendar that never turns, coins are the only way to any item.
+// not for sale, nor the default skins, which come with their weapons). What it spends is booked on
+// the levels' lines. Without advertisements and with a calendar that never turns, coins are the
+// only way to any item.
 TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
     TestSupport::TempDir dir;
     const fs::path out = dir.File("out");
@@ -97,6 +98,7 @@ TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
     for (const auto& item : json["items"]) {
         const std::string name = item["name"].get<std::string>();
         EXPECT_EQ(std::find(cards.begin(), cards.end(), name), cards.end()) << name;
+        EXPECT_EQ(name.find("_standard"), std::string::npos) << name << " comes with its weapon";
         priced += item["price"].get<int>();
         if (item["price"].get<int>() > 0) kinds.push_back(item["type"].get<std::string>());
     }

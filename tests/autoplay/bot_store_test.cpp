@@ -120,37 +120,50 @@ TEST_F(BotInTheStore, BuysOnEveryTabWeaponsFirstAndPutsEachInUse) {
 
 // With the skins tab's cards beyond swiping, the skin card's arrows keep the bot on the first
 // card: what the first card sells is bought, the rest of the tab is out of reach, and the visit
-// ends all the same.
+// ends all the same. The standard card sells nothing (its skins come with their weapons), so the
+// camouflage card is made the first here, and the tactical arms, out of reach, dearer than its
+// skins.
 TEST_F(BotInTheStore, AVisitThatCannotReachACardEndsAllTheSame) {
     VisitAfterLevel(4, 20000, Platform::AdOutcome::Unavailable, [](Platform::Scene& scene) {
         Platform::SceneObject* scroll = scene.FindObject("StoreCanvas/Screen/Panels/skins/Scroll");
         ASSERT_NE(scroll, nullptr);
         scroll->GetComponent<Platform::ScrollRect>()->SetEnabled(false);
+        Platform::Transform* camo = scroll->transform().Find("Content/skins_camo");
+        ASSERT_NE(camo, nullptr);
+        camo->SetSiblingIndex(0);
+        for (StoreAssets& e : StoreUIBrain::Instance()->StoreAssets)
+            if (e.assetName == "tactical") e.coinPrice = 5000;
     });
     const std::vector<std::string> bought = Named("the bot buys ");
-    EXPECT_NE(std::find(bought.begin(), bought.end(), "shotgun_standard"), bought.end());
-    for (const char* beyond : {"pistol_desert", "tactical"})
-        EXPECT_EQ(std::find(bought.begin(), bought.end(), beyond), bought.end()) << beyond;
+    for (const char* first : {"pistol_desert", "airrifle_forest", "shotgun_hunter", "suppressor"})
+        EXPECT_NE(std::find(bought.begin(), bought.end(), first), bought.end()) << first;
+    EXPECT_EQ(std::find(bought.begin(), bought.end(), "tactical"), bought.end());
+    for (const std::string& name : bought) EXPECT_EQ(name.find("_standard"), std::string::npos) << name;
     EXPECT_FALSE(bot.stopped()) << bot.stopReason();
 }
 
 struct ViewCase {
     const char* what;
-    bool classicOwned;  // the one item sold only for views after level 4
+    bool tacticalOwned;  // made the one item sold only for views after level 4
     const char* watched;
 };
 
 // Once the coins have bought all they cover, the advertisement goes to an item still sold for
-// views; a coin pack gets it only when no such item is left.
+// views; a coin pack gets it only when no such item is left. The arms the game starts with are
+// owned, never watched for.
 TEST_F(BotInTheStore, WatchesForACoinPackOnlyWhenNoItemIsLeftToWatchFor) {
-    for (const ViewCase c : {ViewCase{"an arm skin sold for views is left", false, "classic"},
+    for (const ViewCase c : {ViewCase{"an arm skin sold for views is left", false, "tactical"},
                              ViewCase{"everything on offer is owned", true, "coins_small"}}) {
         SCOPED_TRACE(c.what);
         Restart();
         log.Clear();
-        if (c.classicOwned) runtime->prefs().SetInt(ShootingKeys::ArmSkinBought("classic"), 1);
-        VisitAfterLevel(4, 20000, Platform::AdOutcome::Reward);
+        if (c.tacticalOwned) runtime->prefs().SetInt(ShootingKeys::ArmSkinBought("tactical"), 1);
+        VisitAfterLevel(4, 20000, Platform::AdOutcome::Reward, [](Platform::Scene&) {
+            for (StoreAssets& e : StoreUIBrain::Instance()->StoreAssets)
+                if (e.assetName == "tactical") e.coinPrice = 0;
+        });
         EXPECT_EQ(Named("the bot watches an advertisement for "), std::vector<std::string>{c.watched});
+        EXPECT_EQ(runtime->prefs().GetInt(ShootingKeys::ArmSkinBought("classic")), 1);
         runtime->input().SetSource(nullptr);
     }
 }

@@ -167,6 +167,7 @@ TEST_F(DefaultPack, SettingsCarryTheirDefaultsAndTheMenuHint) {
     EXPECT_FLOAT_EQ(global->minMaxSensitivity.y, fresh.minMaxSensitivity.y);
     EXPECT_FLOAT_EQ(global->sensitivityDecraseRate, fresh.sensitivityDecraseRate);
     EXPECT_FLOAT_EQ(global->sensitivityIncraseRate, fresh.sensitivityIncraseRate);
+    EXPECT_FLOAT_EQ(global->rewardedTimeout, fresh.rewardedTimeout);
 
     auto ui = GlobalSettingsHolder::UISettings();
     ASSERT_TRUE(ui);

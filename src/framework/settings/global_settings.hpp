@@ -15,6 +15,9 @@ class GlobalSettings : public Platform::Asset {
     Platform::Vector2 minMaxSensitivity{0.4f, 1.0f};  // (min, max)
     float sensitivityDecraseRate = 0.08f;
     float sensitivityIncraseRate = 0.2f;
+    // Real seconds a rewarded advertisement may leave a request unanswered before it counts as
+    // unavailable.
+    float rewardedTimeout = 30.0f;
 
     void Reflect(Platform::FieldVisitor& v) override {
         Asset::Reflect(v);
@@ -25,6 +28,7 @@ class GlobalSettings : public Platform::Asset {
         v("minMaxSensitivity", minMaxSensitivity);
         v("sensitivityDecraseRate", sensitivityDecraseRate);
         v("sensitivityIncraseRate", sensitivityIncraseRate);
+        v("rewardedTimeout", rewardedTimeout);
     }
 };
 

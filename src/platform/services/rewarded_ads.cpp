@@ -18,7 +18,16 @@ void RewardedAds::Show(std::string_view placement, Completion completion) {
     if (it == shownByPlacement_.end()) it = shownByPlacement_.emplace(std::string(placement), 0).first;
     ++it->second;
     ++totalShown_;
+    if (outcome == AdOutcome::NoAnswer) {
+        held_.push_back(std::move(completion));
+        return;
+    }
     pending_.push_back({std::move(completion), outcome == AdOutcome::Reward});
+}
+
+void RewardedAds::AnswerHeld(bool rewarded) {
+    for (Completion& completion : held_) pending_.push_back({std::move(completion), rewarded});
+    held_.clear();
 }
 
 void RewardedAds::Tick() {

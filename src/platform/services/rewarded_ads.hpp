@@ -6,8 +6,10 @@
 // - each Show() gets exactly one completion, never from inside Show() itself, but from the first
 //   Tick() that starts after it, on the thread that calls Tick() (the main thread, once a frame);
 // - a completion may call Show() again: that request completes on the following Tick();
-// - an unavailable advertisement is still completed, with false, on a later frame.
-// Destroying the service drops the completions still pending, unrun.
+// - an unavailable advertisement is still completed, with false, on a later frame;
+// - except under NoAnswer, which stands for a real service that drops a callback: that request
+//   is held, unanswered, until AnswerHeld() gives it a late answer.
+// Destroying the service drops the completions still pending or held, unrun.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,6 +25,7 @@ enum class AdOutcome : std::uint8_t {
     Reward,       // watched to the end: completes with true
     Refuse,       // the viewer left early: false
     Unavailable,  // nothing to show (IsReady() is false): false
+    NoAnswer,     // shown, but the completion never comes unless AnswerHeld() sends it late
 };
 
 class RewardedAds {
@@ -52,6 +55,11 @@ class RewardedAds {
     // batch. A Tick() from inside a completion does nothing.
     void Tick();
 
+    // Completes every request held by NoAnswer with `rewarded`, on the next Tick(), as a late
+    // answer. Requests shown afterwards under NoAnswer are held again.
+    void AnswerHeld(bool rewarded);
+    int HeldCount() const { return static_cast<int>(held_.size()); }
+
     // Requests made so far (every Show(), whatever its outcome), per placement and in all.
     int ShownCount(std::string_view placement) const;
     int ShownCount() const { return totalShown_; }
@@ -75,6 +83,7 @@ class RewardedAds {
     // keep their capacity, so a steady stream of requests allocates nothing for the queue itself.
     std::vector<Request> pending_;
     std::vector<Request> delivering_;
+    std::vector<Completion> held_;  // shown under NoAnswer, in request order
     bool ticking_ = false;
     std::map<std::string, int, std::less<>> shownByPlacement_;
     int totalShown_ = 0;

@@ -35,7 +35,14 @@ void WeaponsBrain::Awake() {
 }
 
 void WeaponsBrain::InitializeBrain() {
-    UnlockWeapon(FirstOrThrow(allGuns, "allGuns")->gunName);
+    GunData* starter = FirstOrThrow(allGuns, "allGuns");
+    ArmSkinData* defaultArms = FirstOrThrow(armSkins, "armSkins");
+    // The starting look is the player's own: the store never sells what a fresh save wears. A
+    // save from before weapons came with their default skins gets those skins here.
+    UnlockWeapon(starter->gunName);
+    for (const auto& gun : allGuns)
+        if (gun && gun.get() != starter && gun->IsBuyed()) UnlockDefaultSkin(*gun);
+    UnlockArmSkin(defaultArms->skinName);
 
     const std::string savedGun = Prefs().GetString(currentGunKey, "");
     GunData* gun = GetGunData(savedGun);
@@ -48,7 +55,7 @@ void WeaponsBrain::InitializeBrain() {
             arm = skin.get();
             break;
         }
-    currentArmSkin = arm ? arm : FirstOrThrow(armSkins, "armSkins");
+    currentArmSkin = arm ? arm : defaultArms;
 }
 
 void WeaponsBrain::UnlockWeapon(std::string_view weaponName) {
@@ -57,6 +64,11 @@ void WeaponsBrain::UnlockWeapon(std::string_view weaponName) {
         throw Platform::MissingMemberError("[StoreBrain] Target Weapon Doesn't Exist : " +
                                            std::string(weaponName));
     Prefs().SetInt(gun->buyedKey(), 1);
+    UnlockDefaultSkin(*gun);
+}
+
+void WeaponsBrain::UnlockDefaultSkin(const GunData& gun) {
+    if (gun.defaultSkin) UnlockSkin(gun.gunName, gun.defaultSkin->skinName);
 }
 
 void WeaponsBrain::UnlockSkin(std::string_view gunname, std::string_view skinName) {

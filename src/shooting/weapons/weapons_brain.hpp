@@ -25,10 +25,12 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     static inline const std::string currentGunKey{ShootingKeys::currentGun};
     static inline const std::string currentArmSkinKey{ShootingKeys::currentArmSkin};
 
-    // Start-up: owns the starter weapon and equips the saved weapon and arm skin.
+    // Start-up: owns the starting look (the starter weapon, its default skin and the default arm
+    // skin) and the default skin of every weapon owned, and equips the saved weapon and arm skin.
     void InitializeBrain();
 
-    // Throws MissingMemberError when the weapon is not in the catalogue; nothing is stored then.
+    // Owns the weapon and its default skin. Throws MissingMemberError when the weapon is not in
+    // the catalogue; nothing is stored then.
     void UnlockWeapon(std::string_view weaponName);
     void UnlockSkin(std::string_view gunname, std::string_view skinName);
     void UnlockArmSkin(std::string_view skinName);
@@ -60,5 +62,7 @@ class WeaponsBrain : public Vantor::Helpers::Singleton<WeaponsBrain> {
     }
 
   private:
+    void UnlockDefaultSkin(const GunData& gun);
+
     Platform::Ref<GunData> _lastGunData;  // the weapon to restore after a bonus level
 };

@@ -71,6 +71,11 @@ AttachmentData* FindAttachment(WeaponsBrain& weapons, std::string_view name) {
         if (a && a->attachmentName == name) return a.get();
     return nullptr;
 }
+// What the weapon wears: the chosen skin, or its default one while none is chosen.
+bool Wears(const GunData* gun, std::string_view skinName) {
+    const GunSkinData* worn = gun ? gun->GetCurrentSkin() : nullptr;
+    return worn && worn->skinName == skinName;
+}
 bool IsBuyableNow(const StoreAssets& e) {
     return !e.IsBuyed() && !e.IsShowed() && e.CanBuyable();
 }
@@ -334,11 +339,11 @@ void StoreUIBrain::ChangeAsset(std::string_view targetAsset) {
                     inUse = weapons->currentGun && weapons->currentGun->gunName == found->gunName;
                     break;
                 case StoreAssetTypes::WeaponSkin:
-                    if (GunData* gun = weapons->GetGunData(found->gunName))
-                        inUse = gun->CurrentSkinName() == found->gunSkinName;
+                    inUse = Wears(weapons->GetGunData(found->gunName), found->gunSkinName);
                     break;
                 case StoreAssetTypes::ArmSkin:
-                    inUse = weapons->CurrentArmSkinName() == found->armSkinName;
+                    inUse =
+                        weapons->currentArmSkin && weapons->currentArmSkin->skinName == found->armSkinName;
                     break;
                 case StoreAssetTypes::Attachment:
                     if (found->attachmentName == kNoToggleAttachment)
@@ -420,7 +425,7 @@ void StoreUIBrain::ChangeWeaponSkinAsset(std::string_view targetAsset) {
     Show(skinsSoloBuyButton.get(), offered && !owned && !previewed->canBuyWithRewarded);
     Show(skinsChoiceButton.get(), offered && owned);
     if (owned) {
-        const bool inUse = gun->CurrentSkinName() == skinName;
+        const bool inUse = Wears(gun, skinName);
         SetText(skinsChoiceButtonText.get(), inUse ? "SELECTED" : "SELECT");
         SetColor(skinsChoiceButton.get(), inUse ? kInUseColor : kNotInUseColor);
         SetInteractable(skinsChoiceButton.get(), !inUse);

@@ -66,10 +66,26 @@ int SwipeMenu::CurrentPage() const {
 }
 
 void SwipeMenu::Awake() {
+    FindSetters();
+}
+
+void SwipeMenu::FindSetters() {
     const int count = PageCount();
     assetSetters.assign(static_cast<std::size_t>(count), nullptr);
     for (int i = 0; i < count; ++i)
         assetSetters[static_cast<std::size_t>(i)] = transform().GetChild(i)->GetComponent<StoreAssetSetter>();
+}
+
+// Slot i must hold page i's card whatever pages came, went or moved since creation: a stale list
+// would select another card than the one whose dot is lit.
+StoreAssetSetter* SwipeMenu::SetterOf(int page) {
+    const auto slot = static_cast<std::size_t>(page);
+    Platform::SceneObject& card = transform().GetChild(page)->gameObject();
+    const bool stale = slot >= assetSetters.size() ||
+                       (assetSetters[slot] ? &assetSetters[slot]->gameObject() != &card
+                                           : card.GetComponent<StoreAssetSetter>() != nullptr);
+    if (stale) FindSetters();
+    return assetSetters[slot].get();
 }
 
 void SwipeMenu::Update() {
@@ -82,9 +98,8 @@ void SwipeMenu::Update() {
         Snap(*scrollBar, _scrollPos, count);
     const int page = SwipePages::PageAt(_scrollPos, count);
     LightIndicators(pagePoints.get(), page);
-    // Pages added after creation have no slot and select nothing.
-    if (page >= 0 && page < static_cast<int>(assetSetters.size()))
-        if (StoreAssetSetter* setter = assetSetters[static_cast<std::size_t>(page)].get()) setter->SetAsset();
+    if (page < 0) return;
+    if (StoreAssetSetter* setter = SetterOf(page)) setter->SetAsset();
 }
 
 void SwipeMenu::Swipe(bool isLeft) {

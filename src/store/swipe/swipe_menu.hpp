@@ -52,7 +52,7 @@ class SwipeMenu : public Platform::Component {
 
   public:
     std::vector<float> pos;
-    std::vector<Platform::Ref<StoreAssetSetter>> assetSetters;
+    std::vector<Platform::Ref<StoreAssetSetter>> assetSetters;  // page i's card, kept in step with the pages
     Platform::Ref<Platform::Transform> pagePoints;
 
     // One page towards page 0 (left) or away from it; ignored while a turn animates and at either end.
@@ -73,6 +73,8 @@ class SwipeMenu : public Platform::Component {
 
   private:
     int PageCount() const;
+    void FindSetters();
+    StoreAssetSetter* SetterOf(int page);
     Platform::Tween turn_;
 };
 

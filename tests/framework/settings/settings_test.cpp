@@ -25,6 +25,7 @@ TEST_F(Settings, FreshGlobalSettingsCarryTheDefaults) {
     EXPECT_FLOAT_EQ(g.minMaxSensitivity.y, 1.0f);
     EXPECT_FLOAT_EQ(g.sensitivityDecraseRate, 0.08f);
     EXPECT_FLOAT_EQ(g.sensitivityIncraseRate, 0.2f);
+    EXPECT_FLOAT_EQ(g.rewardedTimeout, 30.0f);
 }
 
 TEST_F(Settings, LoadedByNameOnceAndAgainOnlyAfterTheCachedAssetIsGone) {

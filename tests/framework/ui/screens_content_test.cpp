@@ -7,6 +7,7 @@
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "framework/ui/ui_template.hpp"
+#include "platform/services/rewarded_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_particle.hpp"
 #include "progression/coins/money_brain.hpp"
@@ -81,6 +82,28 @@ TEST_F(DefaultScreens, AWinLeadsThroughTheWinScreenAndTheMapToTheNextLevel) {
     Frames(90);
     EXPECT_TRUE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
     EXPECT_TRUE(Shown("Canvas/Success/Body/ClaimButton"));
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+}
+
+// An advertisement service that never answers: the claimed double waits the pack's 30 real
+// seconds, then the win pays as without an advertisement and the map follows.
+TEST_F(DefaultScreens, AClaimWhoseAdvertisementNeverAnswersGoesOnToTheMap) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    runtime->ads().SetPolicy(Platform::AdOutcome::NoAnswer);
+    LevelBrain::Instance()->killedRatCountInLevel = 4;
+    GameBrain::Instance()->SuccessLevel();
+    Frames(90);
+    Press("Canvas/Success/Body/Claim2xButton");
+    Frames(60 * 29);
+    Press("Canvas/Success/Body/ContinueButton");  // ignored: the claim waits for its answer
+    EXPECT_TRUE(Shown("Canvas/Success"));
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 0);
+    Frames(60 * 2);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), UIBrain::Instance()->currentTemplate->TotalEarned());
+    Frames(90);
+    EXPECT_TRUE(Shown("Canvas/Map/Screen"));
+    EXPECT_EQ(runtime->ads().HeldCount(), 1);
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
 }
 

@@ -126,6 +126,27 @@ TEST_F(SuccessFlow, OneWinPaysOnce) {
     EXPECT_EQ(money->CurrentMoney(), 400 + 100 + 200) << "the map's bonus came between the wins";
 }
 
+TEST_F(SuccessFlow, AClaimWhoseAdvertisementNeverAnswersPaysAsAfterAFailure) {
+    Play();
+    services.ads.SetPolicy(AdOutcome::NoAnswer);
+    Win(5);  // 200 coins
+    screens->NextLevelButton(2.0f);
+    Seconds(29.5);
+    screens->NextLevelButton(1.0f);  // the claim was pressed: continue waits for its answer
+    EXPECT_EQ(money->CurrentMoney(), 0);
+    EXPECT_EQ(ShownPanels(), Strings{"Success"});
+    Seconds(1.0);
+    EXPECT_EQ(money->CurrentMoney(), 200) << "no answer in 30 s counts as no advertisement";
+    Seconds(1.5);
+    EXPECT_EQ(ShownPanels(), Strings{"Map"});
+
+    const int onTheMap = money->CurrentMoney();
+    services.ads.AnswerHeld(true);
+    DeliverAds();
+    EXPECT_EQ(money->CurrentMoney(), onTheMap) << "a reward that comes late pays nothing";
+    EXPECT_EQ(ShownPanels(), Strings{"Map"});
+}
+
 TEST_F(SuccessFlow, TheMapsPlayButtonRaisesTheLevelNumberOnce) {
     Play();
     Win(1);

@@ -60,6 +60,27 @@ TEST(RewardedAds, ScriptedOutcomesComeFirstThenThePolicy) {
     EXPECT_EQ(ads.ShownCount(), 4);
 }
 
+TEST(RewardedAds, NoAnswerHoldsTheRequestUntilALateAnswer) {
+    RewardedAds ads;
+    ads.SetPolicy(AdOutcome::NoAnswer);
+    EXPECT_TRUE(ads.IsReady()) << "the service believes it shows one";
+    std::vector<std::string> results;
+    ads.Show("default", [&](bool ok) { results.push_back(ok ? "a+" : "a-"); });
+    ads.QueueOutcomes({AdOutcome::Refuse});
+    ads.Show("default", [&](bool ok) { results.push_back(ok ? "b+" : "b-"); });
+    for (int i = 0; i < 100; ++i) ads.Tick();
+    EXPECT_EQ(results, std::vector<std::string>{"b-"});
+    EXPECT_EQ(ads.HeldCount(), 1);
+    EXPECT_EQ(ads.PendingCount(), 0);
+
+    ads.AnswerHeld(true);
+    EXPECT_EQ(results.size(), 1u) << "a late answer still comes on a Tick";
+    ads.Tick();
+    EXPECT_EQ(results, (std::vector<std::string>{"b-", "a+"}));
+    EXPECT_EQ(ads.HeldCount(), 0);
+    EXPECT_EQ(ads.ShownCount(), 2);
+}
+
 TEST(RewardedAds, ShowFromACompletionWaitsForTheNextTick) {
     RewardedAds ads;
     ads.QueueOutcomes({AdOutcome::Refuse, AdOutcome::Refuse});

@@ -41,6 +41,8 @@ TEST_F(DefaultChest, AClaimedPrizeIsGrantedAndTheMapFollows) {
     Press("Canvas/Loot/Panel/Claim");
     Frames(150);
     EXPECT_TRUE(WeaponsBrain::Instance()->GetGunData("sniper")->IsBuyed()) << "the rotation's first prize";
+    EXPECT_TRUE(WeaponsBrain::Instance()->GetGunData("sniper")->defaultSkin->IsBuyed())
+        << "won with its skin";
     EXPECT_EQ(WeaponsBrain::Instance()->currentGun->gunName, "sniper");
     EXPECT_FALSE(Shown("Canvas/Loot/Panel"));
     EXPECT_TRUE(Shown("Canvas/Map/Screen"));

@@ -99,6 +99,36 @@ TEST_F(WeaponsFixture, FirstStartOwnsAndEquipsTheStarterWithoutSavingTheChoice) 
     EXPECT_FALSE(prefs.HasKey("currentGun"));
     EXPECT_FALSE(prefs.HasKey("currentArmSkin"));
     EXPECT_EQ(weapons->CurrentArmSkinName(), "null");
+    // The look it starts with is its own: the starter's default skin and the first arms.
+    EXPECT_EQ(prefs.GetInt("pistol_basic_isBuyed"), 1);
+    EXPECT_EQ(prefs.GetInt("bare_isBuyed"), 1);
+    EXPECT_FALSE(prefs.HasKey("pistol_gold_isBuyed"));
+    EXPECT_FALSE(prefs.HasKey("tattoo_isBuyed"));
+}
+
+// However a weapon became the player's (bought, won, or owned by a save from before weapons came
+// with their default skins), its default skin is owned with it, and nothing else is.
+TEST_F(WeaponsFixture, AWeaponOwnedComesWithItsDefaultSkin) {
+    WeaponsBrain* weapons = Catalogue();
+    weapons->GetGunData("sniper")->defaultSkin = Skin("sniper", "plain");
+    weapons->GetGunData("minigun")->defaultSkin = Skin("minigun", "plain");
+    prefs.SetInt("minigun_isBuyed", 1);  // a save of before
+    weapons->InitializeBrain();
+    EXPECT_EQ(prefs.GetInt("minigun_plain_isBuyed"), 1);
+    EXPECT_FALSE(prefs.HasKey("sniper_plain_isBuyed")) << "the sniper is not owned";
+
+    weapons->UnlockWeapon("sniper");
+    EXPECT_EQ(prefs.GetInt("sniper_plain_isBuyed"), 1);
+    EXPECT_EQ(weapons->GetGunData("sniper")->CurrentSkinName(), "null") << "owning is not equipping";
+
+    // A weapon authored without a default skin brings none.
+    weapons->GetGunData("sniper")->defaultSkin = nullptr;
+    PreferenceStore fresh;
+    engine.services().prefs = &fresh;
+    weapons->UnlockWeapon("sniper");
+    EXPECT_EQ(fresh.GetInt("sniper_isBuyed"), 1);
+    EXPECT_FALSE(fresh.HasKey("sniper_plain_isBuyed"));
+    engine.services().prefs = &prefs;
 }
 
 TEST_F(WeaponsFixture, StartUpEquipsTheSavedItemsAndFallsBackOnStaleNames) {

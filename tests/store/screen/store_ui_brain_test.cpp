@@ -249,6 +249,52 @@ TEST_F(StoreScreen, ASkinCardPreviewsEachWeaponAndOffersOnlyOwnedWeapons) {
     EXPECT_FALSE(store->skinsChoiceButton->interactable());
 }
 
+// A fresh save wears the pistol's default skin and the first arms, and owns them: their cards
+// offer them as selected, never for coins or views, and a buy press takes nothing.
+TEST(StoreScreenStartingLook, TheStartingLookIsOwnedAndWornNotSold) {
+    std::vector<StoreAssets> entries = ScreenFixture::DefaultEntries();
+    StoreAssets classic = ScreenFixture::Entry(StoreAssetTypes::ArmSkin, "classic", 200);
+    classic.armSkinName = "classic";
+    StoreAssets card = ScreenFixture::Entry(StoreAssetTypes::WeaponSkin, "skins_standard", 150);
+    card.gunName = "pistol";
+    card.gunSkinName = "standard";
+    card.weaponSkinAssets = {"pistol_standard"};
+    entries.push_back(classic);
+    entries.push_back(card);
+    std::vector<StoreAssets> skins = ScreenFixture::DefaultSkins();
+    StoreAssets standard = ScreenFixture::Entry(StoreAssetTypes::WeaponSkin, "pistol_standard", 150);
+    standard.gunName = "pistol";
+    standard.gunSkinName = "standard";
+    skins.push_back(standard);
+    struct F : ScreenFixture {
+        using ScreenFixture::ScreenFixture;
+        void TestBody() override {}
+    } f(entries, skins);
+    f.money->SetCurrentMoney(1000);
+    f.store->OpenStore(false);
+
+    f.store->ChangeAsset("classic");
+    EXPECT_TRUE(f.At("classic").IsBuyed());
+    EXPECT_FALSE(ScreenFixture::Shown(f.store->buyButtonsParent.get()));
+    EXPECT_FALSE(ScreenFixture::Shown(f.store->soloBuyButton.get()));
+    EXPECT_TRUE(ScreenFixture::Shown(f.store->choiceButton.get()));
+    EXPECT_EQ(f.store->choiceButtonText->text(), "SELECTED");
+    EXPECT_TRUE(ScreenFixture::Shown(f.Marker(f.At("classic"))));
+    f.store->BuyButtonClicked(false);
+    EXPECT_EQ(f.money->CurrentMoney(), 1000);
+
+    f.store->ChangeAsset("skins_standard");
+    ASSERT_NE(f.store->weaponSkinAsset, nullptr);
+    EXPECT_TRUE(f.store->weaponSkinAsset->IsBuyed());
+    EXPECT_FALSE(ScreenFixture::Shown(f.store->skinsBuyButtonsParent.get()));
+    EXPECT_FALSE(ScreenFixture::Shown(f.store->skinsSoloBuyButton.get()));
+    EXPECT_TRUE(ScreenFixture::Shown(f.store->skinsChoiceButton.get()));
+    EXPECT_EQ(f.store->skinsChoiceButtonText->text(), "SELECTED");
+    EXPECT_FALSE(f.store->skinsChoiceButton->interactable());
+    f.store->BuyButtonClicked(false);
+    EXPECT_EQ(f.money->CurrentMoney(), 1000);
+}
+
 TEST(StoreScreenSkins, AnEmptyOrUnknownSkinListOrAMissingWeaponHidesTheSkinButtons) {
     struct Case {
         const char* what;

@@ -1,5 +1,6 @@
 // Swipe menus: page bands, snapping after a drag, page turns at either end and while one runs,
-// a single page, pages added at run time, and the store tab record.
+// a single page, pages added or moved at run time, the card each page selects, and the store tab
+// record.
 #include <gtest/gtest.h>
 
 #include "platform/core/log.hpp"
@@ -8,6 +9,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/scrollbar.hpp"
+#include "store/screen/store_screen_fixture.hpp"
 #include "store/swipe/swipe_menu.hpp"
 #include "support/memory_services.hpp"
 
@@ -162,6 +164,52 @@ TEST_F(Swipe, AKilledTurnTakesInputAgainAndDisablingGoesBackToTheFirstPage) {
     content->SetActive(false);
     EXPECT_EQ(bar->value(), 0.0f);
     EXPECT_EQ(menu->ScrollPos(), 0.0f);
+}
+
+// A menu of cards over an open store screen: the page under the scroll position is the card the
+// store selects, and so the one a buy button buys.
+struct SwipeSelection : StoreTest::ScreenFixture {
+    Platform::Scrollbar* bar = Child("Cards Bar")->AddComponent<Platform::Scrollbar>();
+    Platform::SceneObject* content = Child("Cards");
+    SwipeMenu* menu = nullptr;
+
+    SwipeSelection() {
+        content->SetActive(false);
+        for (const char* name : {"pistol", "sniper"}) Page(name);
+        menu = content->AddComponent<SwipeMenu>();
+        menu->scrollBar = bar;
+        content->SetActive(true);
+        store->OpenStore(false);
+    }
+    Platform::SceneObject* Page(const std::string& assetName) {
+        Platform::SceneObject* page = Child("Page " + assetName, content);
+        page->AddComponent<StoreAssetSetter>()->assetName = assetName;
+        return page;
+    }
+    std::string Selected() const { return store->lastAsset ? store->lastAsset->assetName : "none"; }
+    void Turn(bool left) {
+        menu->Swipe(left);
+        for (int i = 0; i < 12; ++i) game.Frame();
+    }
+};
+
+TEST_F(SwipeSelection, EveryPageSelectsItsOwnCardThoughPagesComeAndMoveAtRunTime) {
+    game.Frame();
+    EXPECT_EQ(Selected(), "pistol");
+    Turn(false);
+    EXPECT_EQ(Selected(), "sniper");
+
+    Page("winter");  // pages now at 0, 0.5 and 1
+    Turn(false);
+    EXPECT_EQ(menu->CurrentPage(), 2);
+    EXPECT_EQ(Selected(), "winter");
+
+    // The last page moves to the front: the page now last is the sniper's.
+    content->transform().GetChild(2)->SetSiblingIndex(0);
+    game.Frame();
+    EXPECT_EQ(Selected(), "sniper");
+    Turn(true);
+    EXPECT_EQ(Selected(), "pistol");
 }
 
 TEST(StoreUIPanelToggle, OpeningHidesTheBadgeForGoodAndLocksTheTab) {
