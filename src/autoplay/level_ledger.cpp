@@ -43,9 +43,9 @@ int ChestPercent() {
 
 void CoinFlows::Book(const MoneyChange& change) {
     const std::int64_t delta = std::int64_t{change.after} - change.before;
-    if (change.reason == "purchase" && !beforeFirstPurchase) beforeFirstPurchase = change.before;
     for (const CoinColumn& column : kCoinColumns) {
         if (column.reason != change.reason) continue;
+        if (column.sink && !beforeFirstPurchase) beforeFirstPurchase = change.before;
         this->*column.coins += column.sink ? -delta : delta;
         return;
     }
