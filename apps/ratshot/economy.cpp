@@ -144,7 +144,6 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
             // A level is done when the map's play button loads the next one.
             bool finished = false;
             for (const Autoplay::LevelRecord& record : ledger.Poll()) {
-                if (levelsDone == options.levels) break;
                 EconomyLevel& l = report.levels.emplace_back();
                 l.level = record.number;
                 l.coins = record.coins;
