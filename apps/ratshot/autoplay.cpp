@@ -100,19 +100,20 @@ class Reporter final : public Platform::AnalyticsSink {
     Platform::SceneObject* levelObject_ = nullptr;
 };
 
-// Log lines go to the report, stamped like the rest.
+// Log lines go to the report, stamped like the rest; debug lines only when asked for.
 class ReportLogSink final : public Platform::LogSink {
   public:
-    explicit ReportLogSink(Reporter& reporter) : reporter_(reporter) {}
+    ReportLogSink(Reporter& reporter, bool verbose) : reporter_(reporter), verbose_(verbose) {}
     void Write(Platform::LogLevel level, std::string_view message) override {
-        static constexpr const char* kLevels[] = {"info", "warning", "error"};
-        reporter_.Line() << kLevels[static_cast<int>(level)] << ": " << message << '\n';
+        if (level == Platform::LogLevel::Debug && !verbose_) return;
+        reporter_.Line() << Platform::LogLevelName(level) << ": " << message << '\n';
         if (level == Platform::LogLevel::Error) ++errors_;
     }
     int errors() const { return errors_; }
 
   private:
     Reporter& reporter_;
+    bool verbose_;
     int errors_ = 0;
 };
 
@@ -158,7 +159,7 @@ void KeepOldSave(const std::string& path, const std::string& kept) {
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
     RegisterGameTypes();
     Reporter reporter(out);
-    ReportLogSink logSink(reporter);
+    ReportLogSink logSink(reporter, options.verbose);
     Platform::ScopedLogSink logScope(logSink);
 
     std::string kept;

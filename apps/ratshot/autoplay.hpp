@@ -23,6 +23,7 @@ struct AutoplayOptions {
     Platform::AdOutcome ads = Platform::AdOutcome::Reward;
     int levels = 0;        // the run ends once this many levels are finished; 0: no limit
     int levelsPerDay = 3;  // the run's calendar turns one day every this many finished levels
+    bool verbose = false;  // print the game's debug log lines too
 };
 
 // The bot plays level after level; the run ends when the bot stops (at a screen it cannot answer),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autoplay/bot.hpp"
+#include "autoplay/level_ledger.hpp"
 #include "economy_report.hpp"
 #include "framework/saved_keys.hpp"
 #include "framework/settings/prefs_brain.hpp"
@@ -19,7 +20,6 @@
 #include "platform/content/content_error.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
@@ -97,40 +97,6 @@ std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
     return items;
 }
 
-// Books every change of the balance to the level under way, by the reason its maker gave.
-class Ledger {
-  public:
-    Ledger() {
-        connection_ =
-            MoneyBrain::BalanceChanged.Add(this, this, [this](const MoneyChange& c) { OnChange(c); });
-    }
-    Ledger(const Ledger&) = delete;
-    Ledger& operator=(const Ledger&) = delete;
-
-    EconomyLevel current;
-
-  private:
-    void OnChange(const MoneyChange& change) {
-        const int delta = change.after - change.before;
-        const std::string_view why = change.reason;
-        if (delta < 0)
-            current.purchases -= delta;
-        else if (why == "payout")
-            current.payout += delta;
-        else if (why == "map bonus")
-            current.mapBonus += delta;
-        else if (why == "prize")
-            current.prizes += delta;
-        else if (why == "mission")
-            current.missionRewards += delta;
-        else if (why == "daily reward")
-            current.dailyRewards += delta;
-        else
-            current.other += delta;
-    }
-    Platform::Connection connection_;
-};
-
 }  // namespace
 
 int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& err) {
@@ -173,40 +139,41 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
             return 1;
         }
 
-        Ledger ledger;
+        Autoplay::LevelLedger ledger(runtime.prefs().GetInt(MoneyBrain::PREF_MONEYTEXT, 0));
         bool started = false;
-        int levelNumber = 0;
+        bool chestOpened = false;
         long long framesInLevel = 0;
         const auto frameLimit = static_cast<long long>(options.maxSecondsPerLevel / kFrame);
         while (levelsDone < options.levels) {
             runtime.Step(kFrame);
             Platform::Scene* scene = &runtime.engine().activeScene();
-            const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance();
-            if (!money) continue;  // still loading
+            if (!MoneyBrain::Instance()) continue;  // still loading
             if (!started) {
                 started = true;
-                report.startBalance = money->CurrentMoney();
-                levelNumber = Vantor::Core::PrefsBrain::LevelNumber();
+                report.startBalance = MoneyBrain::Instance()->CurrentMoney();
             }
-            if (Shown(scene, kLootPanel)) ledger.current.chestOpened = true;
+            if (Shown(scene, kLootPanel)) chestOpened = true;
 
-            const int number = Vantor::Core::PrefsBrain::LevelNumber();
-            if (number != levelNumber) {  // the map's play button loaded the next level
-                ledger.current.level = levelNumber;
-                ledger.current.balance = money->CurrentMoney();
-                ledger.current.chestProgress =
+            // A level is done when the map's play button loads the next one.
+            bool finished = false;
+            for (const Autoplay::LevelRecord& record : ledger.Poll()) {
+                EconomyLevel& l = report.levels.emplace_back();
+                l.level = record.number;
+                l.coins = record.coins;
+                l.chestOpened = chestOpened;
+                l.chestProgress =
                     runtime.prefs().GetFloat(std::string(Vantor::Core::FrameworkKeys::chestProgress), 0.0f);
-                report.levels.push_back(ledger.current);
-                const EconomyLevel& l = report.levels.back();
-                out << "level " << l.level << ": balance " << l.balance << " (payout " << l.payout << ", map "
-                    << l.mapBonus << ", prizes " << l.prizes << ", daily " << l.dailyRewards << ", spent "
-                    << l.purchases << ")" << (l.chestOpened ? ", chest opened" : "") << '\n';
-                ledger.current = {};
-                levelNumber = number;
-                framesInLevel = 0;
+                out << "level " << l.level << ": " << l.coins.Equation()
+                    << (l.chestOpened ? ", chest opened" : "") << '\n';
+                chestOpened = false;
                 ++levelsDone;
+                finished = true;
+            }
+            if (finished) {
+                framesInLevel = 0;
                 continue;
             }
+            const int levelNumber = Vantor::Core::PrefsBrain::LevelNumber();
             if (bot.stopped()) {
                 report.stopReason =
                     "the bot stopped on level " + std::to_string(levelNumber) + ": " + bot.stopReason();

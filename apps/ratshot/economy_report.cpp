@@ -62,8 +62,8 @@ struct Scale {
 
     explicit Scale(const EconomyReport& r) : count(r.levels.size()) {
         for (const EconomyLevel& l : r.levels) {
-            low = std::min(low, double(l.balance));
-            high = std::max(high, double(l.balance));
+            low = std::min(low, double(l.Balance()));
+            high = std::max(high, double(l.Balance()));
         }
         for (const EconomyItem& item : r.items) high = std::max(high, double(item.price));
     }
@@ -89,7 +89,7 @@ void EconomyReport::MarkFirstAffordable() {
     for (EconomyItem& item : items) {
         item.firstAffordableLevel = 0;
         for (const EconomyLevel& l : levels)
-            if (l.level >= item.minLevel && l.balance >= item.price) {
+            if (l.level >= item.minLevel && l.coins.BeforePurchases() >= item.price) {
                 item.firstAffordableLevel = l.level;
                 break;
             }
@@ -98,7 +98,7 @@ void EconomyReport::MarkFirstAffordable() {
 
 std::int64_t EconomyReport::LedgerBalance() const {
     std::int64_t total = startBalance;
-    for (const EconomyLevel& l : levels) total += std::int64_t{l.Income()} - l.purchases;
+    for (const EconomyLevel& l : levels) total += l.coins.Net();
     return total;
 }
 
@@ -106,18 +106,19 @@ void WriteEconomyJson(const EconomyReport& r, std::ostream& out) {
     using Platform::JsonValue;
     JsonValue levels = JsonValue::array();
     for (const EconomyLevel& l : r.levels) {
-        levels.push_back({{"level", l.level},
-                          {"balance", l.balance},
-                          {"payout", l.payout},
-                          {"mapBonus", l.mapBonus},
-                          {"prizes", l.prizes},
-                          {"missionRewards", l.missionRewards},
-                          {"dailyRewards", l.dailyRewards},
-                          {"purchases", l.purchases},
-                          {"other", l.other},
-                          // Per mille: an integer, so that the text cannot vary with float printing.
-                          {"chestProgressPermille", static_cast<int>(l.chestProgress * 1000.0 + 0.5)},
-                          {"chestOpened", l.chestOpened}});
+        JsonValue level = {{"level", l.level},
+                           {"balance", l.Balance()},
+                           {"openingBalance", l.coins.opening},
+                           {"balanceBeforePurchases", l.coins.BeforePurchases()}};
+        for (const Autoplay::CoinColumn& column : Autoplay::kCoinColumns)
+            level[std::string(column.key)] = l.coins.*column.coins;
+        JsonValue other = JsonValue::object();
+        for (const auto& [reason, coins] : l.coins.other) other[reason] = coins;
+        level["other"] = other;
+        // Per mille: an integer, so that the text cannot vary with float printing.
+        level["chestProgressPermille"] = static_cast<int>(l.chestProgress * 1000.0 + 0.5);
+        level["chestOpened"] = l.chestOpened;
+        levels.push_back(level);
     }
     JsonValue items = JsonValue::array();
     for (const EconomyItem& item : r.items)
@@ -126,7 +127,7 @@ void WriteEconomyJson(const EconomyReport& r, std::ostream& out) {
                          {"price", item.price},
                          {"minLevel", item.minLevel},
                          {"firstAffordableLevel", item.firstAffordableLevel}});
-    const std::int64_t last = r.levels.empty() ? r.startBalance : r.levels.back().balance;
+    const std::int64_t last = r.levels.empty() ? r.startBalance : r.levels.back().Balance();
     const JsonValue doc = {{"seed", r.seed},
                            {"ads", r.adsPolicy},
                            {"levelsAsked", r.levelsAsked},
@@ -231,13 +232,13 @@ void WriteEconomySvg(const EconomyReport& r, std::ostream& out) {
     if (!r.levels.empty()) {
         out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
         for (std::size_t i = 0; i < r.levels.size(); ++i)
-            out << (i ? " " : "") << Fixed(s.X(i)) << ',' << Fixed(s.Y(r.levels[i].balance));
+            out << (i ? " " : "") << Fixed(s.X(i)) << ',' << Fixed(s.Y(double(r.levels[i].Balance())));
         out << "\"/>\n";
     }
     for (std::size_t i = 0; i < r.levels.size(); ++i)
         out << "<circle class=\"balance\" data-level=\"" << r.levels[i].level << "\" data-balance=\""
-            << r.levels[i].balance << "\" cx=\"" << Fixed(s.X(i)) << "\" cy=\""
-            << Fixed(s.Y(r.levels[i].balance)) << "\" r=\"3\"/>\n";
+            << r.levels[i].Balance() << "\" cx=\"" << Fixed(s.X(i)) << "\" cy=\""
+            << Fixed(s.Y(double(r.levels[i].Balance()))) << "\" r=\"3\"/>\n";
     out << "</g>\n</svg>\n";
 }
 

@@ -15,30 +15,30 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/level_ledger.hpp"
+
 namespace ratshot {
 
 struct EconomyLevel {
-    int level = 0;               // the level number won
-    int balance = 0;             // after everything of this level, up to the next level's start
-    int payout = 0;              // the win screen's coins, multiplier included
-    int mapBonus = 0;            // the map's bonus for reaching the next point
-    int prizes = 0;              // coins of loot-chest prizes
-    int missionRewards = 0;      // coins of claimed missions
-    int dailyRewards = 0;        // coins of claimed daily rewards
-    int purchases = 0;           // coins spent in the store (0 or more)
-    int other = 0;               // any change of the balance none of the above explains
+    int level = 0;  // the level number won
+    // Every change of the balance from the level's start to the next level's: the balance at the
+    // start, then payout, map bonus, prizes, mission and daily rewards, coin packs and purchases.
+    Autoplay::CoinFlows coins;
     double chestProgress = 0.0;  // 0..1 after the level
     bool chestOpened = false;
 
-    int Income() const { return payout + mapBonus + prizes + missionRewards + dailyRewards + other; }
+    // After everything of this level, up to the next level's start.
+    std::int64_t Balance() const { return coins.Closing(); }
 };
 
 struct EconomyItem {
     std::string name;
     std::string type;  // the store's asset type
     int price = 0;
-    int minLevel = 0;              // the store offers it from this level number on
-    int firstAffordableLevel = 0;  // the first level won after which it was offered and paid for; 0: never
+    int minLevel = 0;  // the store offers it from this level number on
+    // The first level won after which it was offered and the balance, before anything was bought
+    // on that map, covered its price; 0: never.
+    int firstAffordableLevel = 0;
 };
 
 struct EconomyReport {
@@ -50,9 +50,10 @@ struct EconomyReport {
     std::vector<EconomyLevel> levels;
     std::vector<EconomyItem> items;
 
-    // Sets every item's firstAffordableLevel from the levels' balances.
+    // Sets every item's firstAffordableLevel from the levels' balances before their purchases.
     void MarkFirstAffordable();
-    // The income minus the purchases of every level, plus the start: what the balance must be.
+    // The start plus every level's changes: what the last level's balance must be, since each
+    // level's own starting balance was read from the game.
     std::int64_t LedgerBalance() const;
 };
 

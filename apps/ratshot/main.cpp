@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines");
+    autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
 
     ratshot::EconomyOptions economy;
     economy.contentDir = RATSHOT_DEFAULT_CONTENT;

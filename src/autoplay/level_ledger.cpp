@@ -25,16 +25,58 @@ UITemplate* Screens() {
     return ui ? ui->currentTemplate.get() : nullptr;
 }
 
+// What the level brain counted of the level's play so far.
+void CountPlay(LevelRecord& record) {
+    const auto level = Vantor::Core::Level::LevelBrain::Instance();
+    if (!level) return;
+    record.kills = level->killedRatCountInLevel;
+    record.headshots = level->headshootCountInLevel;
+    record.explosions = level->explosionCountInLevel;
+    record.chestCoins = level->earnedMoneyFromChest;
+}
+
+int ChestPercent() {
+    return static_cast<int>(std::lround(UITemplate::LastChestPercent() * 100.0f));
+}
+
 }  // namespace
+
+void CoinFlows::Book(const MoneyChange& change) {
+    const std::int64_t delta = std::int64_t{change.after} - change.before;
+    for (const CoinColumn& column : kCoinColumns) {
+        if (column.reason != change.reason) continue;
+        if (column.sink && !beforeFirstPurchase) beforeFirstPurchase = change.before;
+        this->*column.coins += column.sink ? -delta : delta;
+        return;
+    }
+    other[std::string(change.reason)] += delta;
+}
+
+std::int64_t CoinFlows::Net() const {
+    std::int64_t net = 0;
+    for (const CoinColumn& column : kCoinColumns)
+        net += column.sink ? -(this->*column.coins) : this->*column.coins;
+    for (const auto& [reason, coins] : other) net += coins;
+    return net;
+}
+
+std::string CoinFlows::Equation() const {
+    std::ostringstream line;
+    line << "balance " << opening;
+    for (const CoinColumn& column : kCoinColumns)
+        line << (column.sink ? " - " : " + ") << column.label << ' ' << this->*column.coins;
+    for (const auto& [reason, coins] : other)
+        line << (coins < 0 ? " - " : " + ") << reason << ' ' << (coins < 0 ? -coins : coins);
+    line << " = " << Closing();
+    return line.str();
+}
 
 std::string LevelRecord::ToString() const {
     std::ostringstream line;
     line << "level " << number << " \"" << name << "\" " << type << " " << result << ": kills " << kills
-         << ", headshots " << headshots << ", earned " << earned << ", coefficient x" << coefficient
-         << ", payout " << payout << ", map bonus " << mapBonus << ", balance " << balance << ", explosions "
-         << explosions << ", chest coins " << chestCoins << ", mission rewards " << missionRewards
-         << ", daily rewards " << dailyRewards << ", purchases " << purchases << ", chest " << chestPercent
-         << "%, prize " << (prize.empty() ? "none" : prize);
+         << ", headshots " << headshots << ", explosions " << explosions << ", chest coins " << chestCoins
+         << ", earned " << earned << ", coefficient x" << coefficient << "; " << coins.Equation()
+         << "; chest " << chestPercent << "%, prize " << (prize.empty() ? "none" : prize);
     return line.str();
 }
 
@@ -55,11 +97,10 @@ void LevelLedger::OnChange(const MoneyChange& change) {
         sources_[reason] += delta;
     else
         sinks_[reason] -= delta;
-    // Missions are claimed on the map, between levels: they go to the next record whatever is under way.
-    if (change.reason == "mission") missionCoins_ += static_cast<int>(delta);
+    if (change.reason == "prize") prizeCoins_ += static_cast<int>(delta);
     if (!current_) return;
+    current_->coins.Book(change);
     if (change.reason == "payout") {
-        current_->payout += static_cast<int>(delta);
         const UITemplate* screens = Screens();
         current_->earned = screens ? screens->TotalEarned() : 0;
         // The multiplier counts only when the payout is what it gives: a refused or missing
@@ -67,26 +108,13 @@ void LevelLedger::OnChange(const MoneyChange& change) {
         const float offered = screens && screens->multiplyBar ? screens->multiplyBar->currentCoeff : 1.0f;
         current_->coefficient =
             offered > 1.0f && UITemplate::Payout(current_->earned, offered) == delta ? offered : 1.0f;
-    } else if (change.reason == "map bonus") {
-        current_->mapBonus += static_cast<int>(delta);
-    } else if (change.reason == "prize") {
-        prizeCoins_ += static_cast<int>(delta);
-    } else if (change.reason == "daily reward") {
-        current_->dailyRewards += static_cast<int>(delta);
-    } else if (change.reason == "purchase") {
-        current_->purchases -= static_cast<int>(delta);
     }
 }
 
 void LevelLedger::OnEnd(bool won) {
     if (!current_ || !current_->result.empty()) return;
-    const auto level = Vantor::Core::Level::LevelBrain::Instance();
     current_->result = won ? "won" : "failed";
-    if (!level) return;
-    current_->kills = level->killedRatCountInLevel;
-    current_->headshots = level->headshootCountInLevel;
-    current_->explosions = level->explosionCountInLevel;
-    current_->chestCoins = level->earnedMoneyFromChest;
+    CountPlay(*current_);
 }
 
 void LevelLedger::WatchChest() {
@@ -109,6 +137,7 @@ void LevelLedger::WatchChest() {
 void LevelLedger::Begin() {
     current_.emplace();
     current_->number = Vantor::Core::PrefsBrain::LevelNumber();
+    if (const auto money = MoneyBrain::Instance()) current_->coins.opening = money->CurrentMoney();
     const auto level = Vantor::Core::Level::LevelBrain::Instance();
     if (level && level->currentLevel) {
         const auto& data = *level->currentLevel;
@@ -121,10 +150,7 @@ void LevelLedger::Begin() {
 void LevelLedger::Finish() {
     if (!current_) return;
     if (current_->result.empty()) current_->result = "left";
-    if (const auto money = MoneyBrain::Instance()) current_->balance = money->CurrentMoney();
-    current_->missionRewards = missionCoins_;
-    missionCoins_ = 0;
-    current_->chestPercent = static_cast<int>(std::lround(UITemplate::LastChestPercent() * 100.0f));
+    current_->chestPercent = ChestPercent();
     done_.push_back(*current_);
     ++finished_;
     current_.reset();
@@ -148,14 +174,9 @@ std::optional<LevelRecord> LevelLedger::Unfinished() const {
     LevelRecord record = *current_;
     if (record.result.empty()) {
         record.result = "unfinished";
-        if (const auto level = Vantor::Core::Level::LevelBrain::Instance()) {
-            record.explosions = level->explosionCountInLevel;
-            record.chestCoins = level->earnedMoneyFromChest;
-        }
+        CountPlay(record);
     }
-    if (const auto money = MoneyBrain::Instance()) record.balance = money->CurrentMoney();
-    record.missionRewards = missionCoins_;
-    record.chestPercent = static_cast<int>(std::lround(UITemplate::LastChestPercent() * 100.0f));
+    record.chestPercent = ChestPercent();
     return record;
 }
 

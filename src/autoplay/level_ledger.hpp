@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/event.hpp"
@@ -17,23 +18,67 @@ struct MoneyChange;
 
 namespace Autoplay {
 
+// The changes of the balance over a stretch of play, one column per reason they were made for,
+// and the balance they started from. The balance they end on is not kept beside them but follows
+// from them, so what a record says always adds up.
+struct CoinFlows {
+    std::int64_t opening = 0;  // the balance when the stretch began
+    std::int64_t payout = 0;   // the win screen's coins, multiplier included
+    std::int64_t mapBonus = 0;
+    std::int64_t prizes = 0;  // coins of loot-chest prizes
+    std::int64_t missionRewards = 0;
+    std::int64_t dailyRewards = 0;
+    std::int64_t coinPacks = 0;  // the store's coin packs, paid for with advertisements
+    std::int64_t purchases = 0;  // coins spent in the store
+    // Net change by any reason without a column of its own ("untagged" for none given).
+    std::map<std::string, std::int64_t> other;
+    // The balance just before the stretch's first purchase; none when nothing was bought.
+    std::optional<std::int64_t> beforeFirstPurchase;
+
+    // Books one change under its reason's column.
+    void Book(const MoneyChange& change);
+    // Every column's coins in, minus every column's coins out.
+    std::int64_t Net() const;
+    std::int64_t Closing() const { return opening + Net(); }
+    // What the balance held for shopping: before the first purchase, or at the end.
+    std::int64_t BeforePurchases() const { return beforeFirstPurchase.value_or(Closing()); }
+    // "balance B + payout P + ... - purchases S = C": every column, the unnamed ones last.
+    std::string Equation() const;
+};
+
+// A column of CoinFlows: the reason its changes carry, its name in a printed line and in JSON, and
+// whether it counts coins going out. Unnamed reasons go to CoinFlows::other.
+struct CoinColumn {
+    std::string_view reason;
+    std::string_view label;
+    std::string_view key;
+    std::int64_t CoinFlows::*coins;
+    bool sink;
+};
+inline constexpr CoinColumn kCoinColumns[] = {
+    {"payout", "payout", "payout", &CoinFlows::payout, false},
+    {"map bonus", "map bonus", "mapBonus", &CoinFlows::mapBonus, false},
+    {"prize", "prizes", "prizes", &CoinFlows::prizes, false},
+    {"mission", "mission rewards", "missionRewards", &CoinFlows::missionRewards, false},
+    {"daily reward", "daily rewards", "dailyRewards", &CoinFlows::dailyRewards, false},
+    {"coin pack", "coin packs", "coinPacks", &CoinFlows::coinPacks, false},
+    {"purchase", "purchases", "purchases", &CoinFlows::purchases, true},
+};
+
 struct LevelRecord {
     int number = 0;
     std::string name;
     std::string type;
-    std::string result;  // "won" or "failed"
+    std::string result;  // "won", "failed", "left", or "unfinished" when the run ended in it
     int kills = 0;
     int headshots = 0;
-    int earned = 0;  // the win's coins before the multiplier
-    float coefficient = 1.0f;
-    int payout = 0;
-    int mapBonus = 0;
-    int balance = 0;
     int explosions = 0;
-    int chestCoins = 0;      // coins the level's chests gave
-    int missionRewards = 0;  // coins claimed from missions since the previous record
-    int dailyRewards = 0;    // coins of daily rewards claimed on this level's map
-    int purchases = 0;       // coins spent in the store during the level and on its map
+    int chestCoins = 0;  // coins the level's chests gave, part of what the win earned
+    int earned = 0;      // the win's coins before the multiplier
+    float coefficient = 1.0f;
+    // Every change of the balance from the level's load to the next one's: the win, its map, the
+    // store visits, the missions and daily rewards claimed meanwhile.
+    CoinFlows coins;
     int chestPercent = 0;
     std::string prize;  // the chest's prize and whether it was claimed; empty when none opened
 
@@ -77,7 +122,6 @@ class LevelLedger {
     std::optional<LevelRecord> current_;
     std::optional<LootPanelPrizes> chestPrize_;  // the prize of the chest on screen
     int prizeCoins_ = 0;                         // coins the chest's prize paid
-    int missionCoins_ = 0;                       // since the last record
     Platform::ObjectId level_{};
     int finished_ = 0;
 };

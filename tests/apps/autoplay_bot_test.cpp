@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/coin_sum.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -100,30 +101,41 @@ TEST(AutoplayBot, WinsAChosenLevel) {
 struct LevelLine {
     int number = 0;
     std::string result;
-    int earned = 0;
-    std::string coefficient;
-    int payout = 0;
-    int mapBonus = 0;
-    int balance = 0;
+    int kills = 0;
+    int headshots = 0;
     int explosions = 0;
     int chestCoins = 0;
+    int earned = 0;
+    std::string coefficient;
+    TestSupport::CoinSum coins;  // the balance it opened on, each column, the balance it closed on
+    int payout = 0;
+    int mapBonus = 0;
     int missionRewards = 0;
     int dailyRewards = 0;
     int purchases = 0;
+    int balance = 0;  // closing
     std::string prize;
 };
 
 std::vector<LevelLine> LevelLines(const std::string& out) {
     static const std::regex line(
-        R"(\] level (\d+) "[^"]*" \w+ (\w+): kills \d+, headshots \d+, earned (\d+), coefficient x([0-9.]+), )"
-        R"(payout (\d+), map bonus (\d+), balance (-?\d+), explosions (\d+), chest coins (\d+), )"
-        R"(mission rewards (\d+), daily rewards (\d+), purchases (\d+), chest \d+%, prize ([^\n]*)\n)");
+        R"(\] level (\d+) "[^"]*" \w+ (\w+): kills (\d+), headshots (\d+), explosions (\d+), chest coins (\d+), )"
+        R"(earned (\d+), coefficient x([0-9.]+); (balance [^;\n]*); chest \d+%, prize ([^\n]*)\n)");
     std::vector<LevelLine> lines;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        lines.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), m[4], std::stoi(m[5]), std::stoi(m[6]),
-                         std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]),
-                         std::stoi(m[11]), std::stoi(m[12]), m[13]});
+        LevelLine l{std::stoi(m[1]), m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]),
+                    std::stoi(m[7]), m[8]};
+        l.coins = TestSupport::ReadCoinSum(m[9]).value_or(TestSupport::CoinSum{});
+        auto column = [&](const char* label) { return static_cast<int>(l.coins.Column(label).value_or(-1)); };
+        l.payout = column("payout");
+        l.mapBonus = column("map bonus");
+        l.missionRewards = column("mission rewards");
+        l.dailyRewards = column("daily rewards");
+        l.purchases = column("purchases");
+        l.balance = static_cast<int>(l.coins.closing);
+        l.prize = m[10];
+        lines.push_back(l);
     }
     return lines;
 }
@@ -249,14 +261,16 @@ TEST(AutoplayBot, AContinuedSaveOpensTheLedgerOnItsBalance) {
     EXPECT_NE(next.out.find("] coin ledger: opening balance " + std::to_string(saved) + "\n"),
               std::string::npos)
         << next.out;
-    // Besides the level's coins, the store visit on its map: what it bought and the coin packs it
-    // watched for.
+    // The line opens on the saved balance and closes on what the save holds next: besides the
+    // level's coins, the store visit on its map, what it bought and the coin packs it watched for.
+    EXPECT_EQ(lines[0].coins.opening, saved) << next.out;
+    EXPECT_EQ(lines[0].coins.opening + lines[0].coins.Net(), lines[0].balance) << next.out;
+    EXPECT_EQ(lines[0].purchases, SpentBefore(next.out, std::string::npos)) << next.out;
     static const std::regex pack(R"(\]   source coin pack: (\d+)\n)");
     std::smatch packs;
     const int packCoins = std::regex_search(next.out, packs, pack) ? std::stoi(packs[1]) : 0;
-    EXPECT_EQ(MatchedBalance(next.out), saved + lines[0].payout + lines[0].mapBonus +
-                                            lines[0].missionRewards + packCoins -
-                                            SpentBefore(next.out, std::string::npos));
+    EXPECT_EQ(lines[0].coins.Column("coin packs"), packCoins) << next.out;
+    EXPECT_EQ(MatchedBalance(next.out), lines[0].balance);
 }
 
 struct Purchase {

@@ -4,15 +4,19 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/serial/json_text.hpp"
+#include "support/coin_sum.hpp"
+#include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xml_reader.hpp"
 
@@ -106,6 +110,51 @@ TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     EXPECT_EQ(spent, priced);
 }
+
+class EconomyLines : public ::testing::TestWithParam<const char*> {};
+
+// Each printed level line is the JSON's level as a coin sum that adds up, opening where the line
+// before it closed; with advertisements watched, coin packs are among its columns.
+TEST_P(EconomyLines, EveryLineAddsUpAndIsTheJsonsLevel) {
+    TestSupport::TempDir dir;
+    const fs::path out = dir.File("out");
+    const TestSupport::ProgramRun run =
+        TestSupport::RunCommand(std::string(RATSHOT_BINARY) + " economy --levels 100 --ads " + GetParam() +
+                                " --out " + out.string() + " 2>/dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const Platform::JsonValue json = Platform::ParseJsonText(ReadText(out / "economy.json"));
+    const Platform::JsonValue& levels = json["levels"];
+    ASSERT_EQ(levels.size(), 100u);
+    std::istringstream lines(run.out);
+    std::string line;
+    std::int64_t balance = json["startBalance"].get<std::int64_t>();
+    std::int64_t coinPacks = 0;
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.dump());
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_TRUE(line.starts_with("level " + std::to_string(level["level"].get<int>()) + ": ")) << line;
+        const std::optional<TestSupport::CoinSum> sum = TestSupport::ReadCoinSum(line);
+        ASSERT_TRUE(sum) << line;
+        EXPECT_EQ(sum->opening, balance);
+        EXPECT_EQ(sum->opening + sum->Net(), sum->closing) << line;
+        EXPECT_EQ(sum->opening, level["openingBalance"].get<std::int64_t>());
+        EXPECT_EQ(sum->closing, level["balance"].get<std::int64_t>());
+        for (const auto& [label, key] : {std::pair{"payout", "payout"},
+                                         {"map bonus", "mapBonus"},
+                                         {"prizes", "prizes"},
+                                         {"mission rewards", "missionRewards"},
+                                         {"daily rewards", "dailyRewards"},
+                                         {"coin packs", "coinPacks"},
+                                         {"purchases", "purchases"}})
+            EXPECT_EQ(sum->Column(label), level[key].get<std::int64_t>()) << label;
+        coinPacks += level["coinPacks"].get<std::int64_t>();
+        balance = sum->closing;
+    }
+    EXPECT_EQ(coinPacks > 0, std::string(GetParam()) == "accept");
+    EXPECT_TRUE(json["ledger"]["balanced"].get<bool>()) << json["ledger"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, EconomyLines, ::testing::Values("accept", "refuse", "none"));
 
 TEST(EconomyCommand, RefusesAnUnknownAdvertisementPolicy) {
     TestSupport::TempDir dir;

@@ -8,9 +8,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/serial/json_text.hpp"
+#include "progression/coins/money_brain.hpp"
 #include "ratshot/economy_report.hpp"
 #include "support/xml_reader.hpp"
 
@@ -22,7 +24,8 @@ using ratshot::EconomyReport;
 using TestSupport::XmlElement;
 using TestSupport::XmlReader;
 
-// Eight levels: a purchase, a chest opening, a daily reward, a dip and a flat stretch.
+// Eight levels, booked as the game changes the balance: a purchase, a chest opening, a daily
+// reward, a dip and a flat stretch.
 EconomyReport Recorded() {
     EconomyReport r;
     r.seed = 9;
@@ -34,20 +37,26 @@ EconomyReport Recorded() {
     for (int n = 1; n <= 8; ++n) {
         EconomyLevel l;
         l.level = n;
-        l.payout = payouts[n - 1];
-        l.mapBonus = 100;
-        l.dailyRewards = n == 4 ? 250 : 0;
-        l.prizes = n == 6 ? 1000 : 0;
-        l.purchases = n == 5 ? 400 : (n == 7 ? 100 : 0);
+        l.coins.opening = balance;
+        auto book = [&](std::string_view reason, int coins) {
+            const int before = balance;
+            balance += coins;
+            l.coins.Book(MoneyChange{before, balance, reason});
+        };
+        if (payouts[n - 1] > 0) book("payout", payouts[n - 1]);
+        book("map bonus", 100);
+        if (n == 4) book("daily reward", 250);
+        if (n == 6) book("prize", 1000);
+        if (n == 5) book("purchase", -400);  // the map's store, after the win's coins
+        if (n == 7) book("purchase", -100);
         l.chestProgress = n == 6 ? 0.0 : (n % 6) / 6.0;
         l.chestOpened = n == 6;
-        balance += l.Income() - l.purchases;
-        l.balance = balance;
         r.levels.push_back(l);
     }
     r.items = {{"airrifle", "Weapon", 400, 2, 0},
                {"sniper", "Weapon", 1600, 7, 0},
                {"Tom & \"Jerry\" <gold>", "WeaponSkin", 900, 0, 0},
+               {"winter", "ArmSkin", 1100, 5, 0},
                {"minigun", "Weapon", 99999, 10, 0}};
     r.MarkFirstAffordable();
     return r;
@@ -121,9 +130,12 @@ TEST(EconomyReport, TheChartsSeriesAreTheJsonsLevelsChestsAndFirstAffordableItem
             listed[item["name"].get<std::string>()] = item["firstAffordableLevel"].get<int>();
     EXPECT_EQ(marked, listed);
     // 400 coins first reached at level 3; the sniper waits for its minimum level though the chest
-    // paid for it at 6; the skin's name survives XML escaping; the minigun is never affordable.
-    EXPECT_EQ(listed,
-              (std::map<std::string, int>{{"airrifle", 3}, {"sniper", 7}, {"Tom & \"Jerry\" <gold>", 4}}));
+    // paid for it at 6; the skin's name survives XML escaping; the arm skin is affordable on level
+    // 5's map, before the purchase there takes the balance below its price; the minigun never is.
+    EXPECT_EQ(listed, (std::map<std::string, int>{
+                          {"airrifle", 3}, {"sniper", 7}, {"Tom & \"Jerry\" <gold>", 4}, {"winter", 5}}));
+    EXPECT_EQ(levels[4]["balanceBeforePurchases"], 1125);
+    EXPECT_EQ(levels[4]["balance"], 725);
 
     EXPECT_TRUE(w.json["ledger"]["balanced"].get<bool>());
     EXPECT_EQ(w.json["ledger"]["balance"], levels.back()["balance"]);
@@ -148,7 +160,7 @@ TEST(EconomyReport, ShortRunsAndAnUnbalancedLedgerAreWrittenAsTheyAre) {
     }
     // A change of the balance the record does not explain shows as an unbalanced ledger.
     EconomyReport r = Recorded();
-    r.levels.back().balance += 5;
+    r.levels.back().coins.opening += 5;
     const Written w = Write(r);
     EXPECT_FALSE(w.json["ledger"]["balanced"].get<bool>());
     EXPECT_EQ(w.json["ledger"]["expectedBalance"].get<int>() + 5, w.json["ledger"]["balance"].get<int>());

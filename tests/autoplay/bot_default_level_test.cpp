@@ -159,6 +159,18 @@ TEST_F(BotOnDefaultLevel, TheLevelRecordCarriesItsBlastsChestCoinsAndTheMissions
         chest->transform().TransformPoint(chest->GetComponent<Platform::Collider>()->center());
     Fire(at + Platform::Vector3{0, 2, 0}, at);
     MoneyBrain::Instance()->IncraseMoney(120, true, "mission");
+    // Under way, the record counts what was played so far.
+    for (int i = 0; i < 3600 && watch.kills() < 2; ++i) {
+        Frames(1);
+        for (const PlayEvent& e : watch.Poll()) events.push_back(e);
+    }
+    ASSERT_FALSE(Ended());
+    const std::optional<Autoplay::LevelRecord> underWay = ledger.Unfinished();
+    ASSERT_TRUE(underWay);
+    EXPECT_EQ(underWay->result, "unfinished");
+    EXPECT_EQ(underWay->kills, watch.kills());
+    EXPECT_EQ(underWay->headshots, watch.headshots());
+    EXPECT_GT(underWay->kills, 0);
     PlayLevel(watch, events, 60.0);
     for (int i = 0; i < 300 && !ledger.Unfinished()->result.starts_with("won"); ++i) {
         Frames(1);
@@ -170,7 +182,9 @@ TEST_F(BotOnDefaultLevel, TheLevelRecordCarriesItsBlastsChestCoinsAndTheMissions
     EXPECT_GT(watch.explosions(), 0);
     EXPECT_EQ(record->explosions, watch.explosions());
     EXPECT_EQ(record->chestCoins, OpenableChest::kCoins);
-    EXPECT_EQ(record->missionRewards, 120);
+    EXPECT_EQ(record->kills, watch.kills());
+    EXPECT_EQ(record->coins.missionRewards, 120);
+    EXPECT_EQ(record->coins.Closing(), MoneyBrain::Instance()->CurrentMoney());
     runtime->input().SetSource(nullptr);
 }
 

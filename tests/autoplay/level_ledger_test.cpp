@@ -54,6 +54,35 @@ TEST_F(LedgerFixture, BooksWhatTheBalanceReallyMovedAtItsLimits) {
     EXPECT_EQ(ledger.Expected(), Saved());
 }
 
+// Each reason the game gives has its column; any other is booked under its own name, so that
+// the printed sum adds up whatever made the change.
+TEST(CoinFlows, EveryChangeHasAColumnAndTheSumAddsUp) {
+    struct Change {
+        std::string_view reason;
+        int coins;
+    };
+    const Change changes[] = {
+        {"payout", 300},    {"map bonus", 100}, {"prize", 500},     {"mission", 200}, {"daily reward", 50},
+        {"purchase", -900}, {"coin pack", 150}, {"purchase", -200}, {"untagged", 5},  {"refund", -30},
+    };
+    Autoplay::CoinFlows flows;
+    flows.opening = 1000;
+    int balance = 1000;
+    for (const Change& c : changes) {
+        const int before = balance;
+        balance += c.coins;
+        flows.Book(MoneyChange{before, balance, c.reason});
+    }
+    EXPECT_EQ(flows.Closing(), balance);
+    EXPECT_EQ(flows.BeforePurchases(), 2150) << "the balance when the first purchase was made";
+    EXPECT_EQ(
+        flows.Equation(),
+        "balance 1000 + payout 300 + map bonus 100 + prizes 500 + mission rewards 200 + daily rewards 50 "
+        "+ coin packs 150 - purchases 1100 - refund 30 + untagged 5 = 1175");
+    const Autoplay::CoinFlows nothingBought{.opening = 40, .payout = 60};
+    EXPECT_EQ(nothingBought.BeforePurchases(), 100);
+}
+
 TEST_F(LedgerFixture, StopsBookingOnceGone) {
     MoneyBrain* money = Boot();
     std::int64_t expected = 0;

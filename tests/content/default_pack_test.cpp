@@ -82,7 +82,7 @@ class DefaultPack : public ::testing::Test {
     std::vector<std::string> Problems() const {
         std::vector<std::string> out;
         for (const auto& e : log.Entries())
-            if (e.level != Platform::LogLevel::Info) out.push_back(e.message);
+            if (e.level >= Platform::LogLevel::Warning) out.push_back(e.message);
         return out;
     }
 };

@@ -1,5 +1,9 @@
 #pragma once
 // Leveled logging with pluggable sinks. Tests read lines back from a MemorySink.
+//
+// Debug is for lines that help whoever works on the code (which renderer was found, which index a
+// screen moved to); each sink decides whether it shows them. Info and above are what a player or
+// a designer reading a run wants to see.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,7 +11,10 @@
 
 namespace Platform {
 
-enum class LogLevel : std::uint8_t { Info, Warning, Error };
+enum class LogLevel : std::uint8_t { Debug, Info, Warning, Error };
+
+// "debug", "info", "warning", "error".
+std::string_view LogLevelName(LogLevel level);
 
 struct LogEntry {
     LogLevel level;
@@ -20,7 +27,8 @@ class LogSink {
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
-// Writes to stderr with a level prefix ("warning: ", "error: "); info lines go out plain.
+// Writes to stderr with a level prefix ("warning: ", "error: "); info lines go out plain, debug
+// lines not at all.
 class ConsoleSink final : public LogSink {
   public:
     void Write(LogLevel level, std::string_view message) override;
@@ -43,6 +51,7 @@ class MemorySink final : public LogSink {
 class Log {
   public:
     static void Write(LogLevel level, std::string_view message);
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }

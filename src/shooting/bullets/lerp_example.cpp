@@ -112,7 +112,7 @@ void LerpExample::Land() {
     if (collider && hitTransform) {
         Platform::SceneObject& object = collider->gameObject();
         if (object.CompareTag("deadRat")) {
-            Platform::Log::Info("saaaa");
+            Platform::Log::Debug("saaaa");
             if (auto* ragdoll = object.GetComponentInParent<RagdollForce>())
                 ragdoll->Force2(up * 200.0f - offset * 220.0f);
         } else if (object.CompareTag("book")) {

@@ -19,7 +19,7 @@ void Dress(const std::vector<SkinRendererMatcher>& renderers, const std::vector<
     for (const SkinMaterialMatcher& m : skin) {
         Platform::Renderer* renderer = FindRenderer(renderers, m.rendererName);
         if (!renderer) continue;
-        if (logFound) Platform::Log::Info("Finded Renderer : " + renderer->gameObject().name());
+        if (logFound) Platform::Log::Debug("Finded Renderer : " + renderer->gameObject().name());
         renderer->SetMaterials(m.materials);
     }
 }

@@ -384,7 +384,7 @@ void StoreUIBrain::ChangeAsset(std::string_view targetAsset) {
 void StoreUIBrain::ChangeWeaponSkinAsset(std::string_view targetAsset) {
     if (weaponSkinAsset && weaponSkinAsset->assetName == targetAsset) return;
     weaponSkinAsset = FindEntry(WeaponSkinAssets, targetAsset);
-    Platform::Log::Info("Index : " + std::to_string(currentWeaponSkinIndex));
+    Platform::Log::Debug("Index : " + std::to_string(currentWeaponSkinIndex));
     if (oldWeaponSkinIndex != -1) ShowModel(SkinEntryAt(oldWeaponSkinIndex), false);
 
     const bool skinCard = lastAsset && lastAsset->assetType == StoreAssetTypes::WeaponSkin;
@@ -444,7 +444,7 @@ void StoreUIBrain::SwipeSceneSlice(bool isLeft) {
     if (!lastAsset) return;
     const int target = currentWeaponSkinIndex + (isLeft ? -1 : 1);
     if (target < 0 || target >= static_cast<int>(lastAsset->weaponSkinAssets.size())) return;
-    Platform::Log::Info("targetIndex : " + std::to_string(target));
+    Platform::Log::Debug("targetIndex : " + std::to_string(target));
     oldWeaponSkinIndex = currentWeaponSkinIndex;
     currentWeaponSkinIndex = target;
     ChangeWeaponSkinAsset(lastAsset->weaponSkinAssets[static_cast<std::size_t>(target)]);
@@ -454,7 +454,7 @@ void StoreUIBrain::BuyButtonClicked(bool withRewarded) {
     ::StoreAssets* target = weaponSkinAsset ? weaponSkinAsset : lastAsset;
     if (!target) return;
     targetBuyAsset = target;
-    Platform::Log::Info("Buy Button : " + target->assetName);
+    Platform::Log::Debug("Buy Button : " + target->assetName);
     target->Buy(
         withRewarded || target->IsCanBuyOnlyRewarded(), [this] { OnBuyComplete(); },
         [this] { OnVideoCompleted(); }, this);
@@ -474,13 +474,13 @@ void StoreUIBrain::Refresh() {
 }
 
 void StoreUIBrain::OnVideoCompleted() {
-    Platform::Log::Info("Video Complete");
+    Platform::Log::Debug("Video Complete");
     if (lastAsset) SetText(buyWithRewardedButtonText.get(), AfterViewLabel(*lastAsset));
     Refresh();
 }
 
 void StoreUIBrain::OnBuyComplete() {
-    Platform::Log::Info("Buy Complete");
+    Platform::Log::Debug("Buy Complete");
     Refresh();
 }
 

@@ -105,7 +105,7 @@ void BonusLevelContoller::AfterClaimAds() {
 
 void BonusLevelContoller::OutOfAmmoRejected() {
     if (_ended) return;
-    Platform::Log::Info("rejected");
+    Platform::Log::Debug("rejected");
     ShowOutOfTimePanel(false);
     LevelEndOffer();
 }

@@ -59,7 +59,7 @@ void ExplosionScripts::SetExplosion() {
     Platform::Time::SetTimeScale(kSlowMotionScale);
     Platform::TweenEngine::Current().DelayedCall(kSlowMotionSeconds,
                                                  [] { Platform::Time::SetTimeScale(1.0f); });
-    Platform::Log::Info("aaaaa");
+    Platform::Log::Debug("aaaaa");
 
     if (pointer) pointer->SetActive(false);
     if (particleSystem) particleSystem->Play();
@@ -77,7 +77,7 @@ void ExplosionScripts::SetExplosion() {
         if (auto* rat = collider->GetComponent<RatKillTrigger>()) victims.emplace_back(rat);
     for (const auto& rat : victims) {
         if (!rat) continue;
-        Platform::Log::Info("fare öldü");
+        Platform::Log::Debug("fare öldü");
         if (Platform::SceneObject* copy = rat->Dead()) deadMouses.emplace_back(copy);
     }
 

@@ -121,7 +121,7 @@ TEST_F(Landing, ARagdollIsKickedHarderThanAProp) {
     for (int i = 0; i < 30 && bullet; ++i) Frames(1);
     Frames(1);  // the push acts over the next step
     const float up = body->velocity().y;
-    EXPECT_TRUE(log.Contains("saaaa"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "saaaa"));
     EXPECT_GT(up, propUp);
 }
 

@@ -54,7 +54,7 @@ TEST_F(Spawner, BuildsTheEquippedWeaponAndWiresTheRigToIt) {
     // A fresh save names no skin: the default skin is worn and none is remembered.
     EXPECT_EQ(spawner.currentGunSkinData.get(), nullptr);
     EXPECT_EQ(MaterialName(RendererOf(weapon->gameObject(), "Details")), "Gun Steel");
-    EXPECT_TRUE(log.Contains("Finded Renderer : Body"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "Finded Renderer : Body"));
     EXPECT_TRUE(log.Contains("Finded Renderer : Details"));
     EXPECT_FALSE(weapon->laserObject->activeSelf());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);

@@ -115,8 +115,8 @@ TEST_F(StoreScreen, BuyingWithCoinsGrantsEquipsAndRefreshesTheCard) {
     EXPECT_TRUE(At("sniper").IsBuyed());
     EXPECT_EQ(weapons->currentGun->gunName, "sniper");
     EXPECT_EQ(store->lastAsset, nullptr);  // the swipe menu's next selection redraws the card
-    EXPECT_TRUE(log.Contains("Buy Button : sniper"));
-    EXPECT_TRUE(log.Contains("Buy Complete"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "Buy Button : sniper"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "Buy Complete"));
 
     store->ChangeAsset("sniper");
     EXPECT_FALSE(Shown(store->buyButtonsParent.get()));

@@ -154,7 +154,7 @@ TEST_F(BonusTest, TheOfferRefusedThenDeclinedWinsAtOnce) {
     EXPECT_EQ(Wins(), 0);
 
     bonus->OutOfAmmoRejected();
-    EXPECT_TRUE(log.Contains("rejected"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "rejected"));
     EXPECT_FALSE(outOfTime->activeSelf());
     EXPECT_FALSE(timer->activeSelf());
     EXPECT_TRUE(Won());

@@ -77,6 +77,7 @@ TEST_F(Props, ABarrelBlastKillsTheCurrentGroupInSlowMotionAndThrowsTheirRagdolls
     EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
                             [](const Platform::LogEntry& e) { return e.message == "fare öldü"; }),
               2);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "fare öldü"));
     EXPECT_EQ(LevelScenario::Instance()->targetsList[1].mouseCount, waiting) << "the next group is untouched";
     EXPECT_FALSE(barrel.barrel->activeSelf());
     EXPECT_FALSE(barrel.pointer->activeSelf());
