@@ -58,7 +58,7 @@ TEST_P(HundredLevels, EveryLineAddsUpAndTheLinesChainFromTheOpeningToTheSavedBal
         TestSupport::RunAutoplay("--fresh --levels 100 --seconds 0 --ads " + std::string(GetParam()) +
                                  " --save " + dir.File("save.db"));
     ASSERT_EQ(run.status, 0) << run.out;
-    for (const char* kind : {"] error: ", "] debug: "})
+    for (const char* kind : {"] error: ", "] warning: ", "] debug: "})
         EXPECT_EQ(run.out.find(kind), std::string::npos) << kind;
     for (const char* text : kDebugTexts) EXPECT_EQ(run.out.find(text), std::string::npos) << text;
 
