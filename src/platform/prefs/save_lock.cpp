@@ -31,10 +31,10 @@ SaveLock::SaveLock(const std::string& savePath) : lockPath_(LockPathOf(savePath)
         const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
         if (fd < 0) {
             const int error = errno;
-            throw StorageError("Cannot open preference file " + quoted + ": " +
-                               (error == ENOENT ? std::string("its folder does not exist")
-                                                : "cannot make its lock file '" + lockPath_ +
-                                                      "': " + std::strerror(error)));
+            throw StorageError(
+                "Cannot open preference file " + quoted + ": " +
+                (error == ENOENT ? std::string("its folder does not exist")
+                                 : "cannot make its lock file '" + lockPath_ + "': " + std::strerror(error)));
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
@@ -47,7 +47,8 @@ SaveLock::SaveLock(const std::string& savePath) : lockPath_(LockPathOf(savePath)
             throw StorageError("Cannot open preference file " + quoted + ": cannot lock '" + lockPath_ +
                                "': " + std::strerror(error));
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (fstat(fd, &held) == 0 && stat(lockPath_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             fd_ = fd;

@@ -105,9 +105,10 @@ TEST_F(DailyRewardsTest, AClockBehindTheLastClaimWarnsOnce) {
     calendar.Recompute();
     EXPECT_EQ(calendar.Claim(), 0);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "Daily rewards: the clock reads 2024-10-04, before the last claim on 2024-11-04; "
-                             "no reward can be claimed until the day after it"))
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "Daily rewards: the clock reads 2024-10-04, before the last claim on 2024-11-04; "
+                     "no reward can be claimed until the day after it"))
         << (log.Entries().empty() ? "" : log.Entries()[0].message);
     today_ = 20000 + 31;
     EXPECT_EQ(calendar.Claim(), 0);  // the day of the last claim: nothing, and no warning
