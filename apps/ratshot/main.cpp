@@ -207,7 +207,10 @@ int main(int argc, char** argv) {
     }
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks
-        return Platform::RunValidate(packDir, std::cout);
+        // The list of errors is the command's report; what it comes to is said like any refusal.
+        const int status = Platform::RunValidate(packDir, std::cout);
+        if (status != 0) ratshot::PrintError(std::cerr, packDir + ": the pack has errors, listed above");
+        return status;
     }
     if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);
     if (*autoplayCmd) {

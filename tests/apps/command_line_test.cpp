@@ -77,6 +77,18 @@ TEST(CommandLine, HelpStatesEveryDefault) {
     }
 }
 
+// validate's list of errors is its report, on standard output; the verdict is said like any refusal.
+TEST(CommandLine, ValidateReportsOnStandardOutputAndFailsOnStandardError) {
+    TestSupport::TempDir dir;
+    const TestSupport::ProgramRun run = RunProgram("validate " + dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Level Settings.json: missing"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "ratshot: error: " + dir.Path() + ": the pack has errors, listed above\n");
+    const TestSupport::ProgramRun clean = RunProgram("validate");
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_EQ(clean.err, "");
+}
+
 TEST(CommandLine, VersionNamesTheBuildsCommit) {
     const TestSupport::ProgramRun run = RunProgram("--version");
     EXPECT_EQ(run.status, 0);
