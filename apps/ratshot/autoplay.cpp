@@ -169,14 +169,12 @@ void KeepOldSave(const std::string& path, const std::string& kept) {
 }
 
 // A path the run will write must name a file in a folder that exists.
-void CheckFileArgument(const char* option, const std::string& path) {
+void CheckFileArgument(const char* option, const std::string& path, const char* exampleName) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_directory(path, ec))
-        throw Refusal(
-            std::string(option) + " " + path + " is a folder: name a file, such as " +
-            (fs::path(path) / (std::string_view(option) == "--save" ? "ratshot-save.db" : "events.jsonl"))
-                .string());
+        throw Refusal(std::string(option) + " " + path + " is a folder: name a file, such as " +
+                      (fs::path(path) / exampleName).string());
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec))
         throw Refusal(std::string(option) + " " + path + ": the folder " + folder.string() +
@@ -185,14 +183,15 @@ void CheckFileArgument(const char* option, const std::string& path) {
 
 // Everything about the arguments that needs neither the pack nor the save.
 void CheckArguments(const AutoplayOptions& options) {
-    CheckFileArgument("--save", options.savePath);
+    CheckFileArgument("--save", options.savePath, "ratshot-save.db");
     for (const char* part : kSaveParts) {
         std::error_code ec;
         if (*part && std::filesystem::is_directory(options.savePath + part, ec))
             throw Refusal("--save " + options.savePath + ": " + options.savePath + part +
                           " beside it is a folder, not a save's own file");
     }
-    if (!options.analyticsPath.empty()) CheckFileArgument("--analytics", options.analyticsPath);
+    if (!options.analyticsPath.empty())
+        CheckFileArgument("--analytics", options.analyticsPath, "events.jsonl");
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec))
         throw Refusal("--content " + options.contentDir + ": no such folder");
