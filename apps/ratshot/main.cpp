@@ -71,9 +71,11 @@ CLI::Validator WholeIn(long long min, long long max) {
 
 // One of a few words, in any case; the word is stored in lower case.
 CLI::Validator OneOf(std::vector<std::string> words) {
-    std::string list;
-    for (std::size_t i = 0; i < words.size(); ++i)
+    std::string list, choices;
+    for (std::size_t i = 0; i < words.size(); ++i) {
         list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+        choices += (i == 0 ? "" : "|") + words[i];
+    }
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             std::string lower = text;
@@ -84,13 +86,7 @@ CLI::Validator OneOf(std::vector<std::string> words) {
             text = lower;
             return {};
         },
-        "{" +
-            [&] {
-                std::string joined;
-                for (const std::string& w : words) joined += (joined.empty() ? "" : "|") + w;
-                return joined;
-            }() +
-            "}");
+        "{" + choices + "}");
 }
 
 Platform::AdOutcome AdOutcomeOf(const std::string& word) {
