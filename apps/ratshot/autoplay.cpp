@@ -1,9 +1,13 @@
 #include "autoplay.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <memory>
@@ -168,17 +172,22 @@ void KeepOldSave(const std::string& path, const std::string& kept) {
     }
 }
 
-// A path the run will write must name a file in a folder that exists.
+// A path the run will write must name a file, which may be written, in a folder that exists.
 void CheckFileArgument(const char* option, const std::string& path, const char* exampleName) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    const std::string named = std::string(option) + " " + path;
     if (fs::is_directory(path, ec))
-        throw Refusal(std::string(option) + " " + path + " is a folder: name a file, such as " +
+        throw Refusal(named + " is a folder: name a file, such as " +
                       (fs::path(path) / exampleName).string());
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec))
-        throw Refusal(std::string(option) + " " + path + ": the folder " + folder.string() +
-                      " does not exist");
+        throw Refusal(named + ": the folder " + folder.string() + " does not exist");
+    const bool exists = fs::exists(path, ec);
+    const std::string writable = exists ? path : folder.empty() ? "." : folder.string();
+    if (access(writable.c_str(), W_OK) != 0)
+        throw Refusal(named + ": " + (exists ? "the file" : "its folder") +
+                      " cannot be written: " + std::strerror(errno));
 }
 
 // Everything about the arguments that needs neither the pack nor the save.
@@ -236,8 +245,6 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         CheckArguments(options);
         auto packLoaded = [&](Platform::Resources& pack) {
             CheckPack(options, pack);
-            if (!options.analyticsPath.empty())
-                eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
             // A run on a chosen level is a fresh run.
             if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
                 kept = KeptSaveName(options.savePath);
@@ -250,6 +257,9 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
                             << options.savePath << (existing ? " (continued)" : " (new)") << ", seed "
                             << options.seed << '\n';
             if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
+            // Opened (and emptied) only once the run holds its save.
+            if (!options.analyticsPath.empty())
+                eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
             if (save.HasKey(Platform::DailyRewards::kLastClaimDateKey))
                 firstDay = std::max(firstDay, save.GetInt(Platform::DailyRewards::kLastClaimDateKey));
         };

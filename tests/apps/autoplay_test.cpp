@@ -135,15 +135,20 @@ TEST(Autoplay, OneRunAtATimePlaysASave) {
     const std::string held = std::to_string(first) + "\n";
     for (int i = 0; i < 500 && TestSupport::ReadBytes(save + "-lock") != held; ++i) usleep(10000);
     ASSERT_EQ(TestSupport::ReadBytes(save + "-lock"), held);
+    const std::string events = dir.File("events.jsonl");
+    TestSupport::WriteBytes(events, "an earlier run's events\n");
     for (const char* fresh : {"", "--fresh "}) {
         SCOPED_TRACE(fresh);
-        const Outcome second = Autoplay(std::string(fresh) + "--seconds 1 --save " + save);
+        const Outcome second =
+            Autoplay(std::string(fresh) + "--seconds 1 --analytics " + events + " --save " + save);
         EXPECT_EQ(second.status, 1);
         EXPECT_EQ(second.out, "");
         EXPECT_EQ(second.err, "ratshot: error: Cannot open preference file '" + save +
                                   "': another run holds it (process " + std::to_string(first) +
                                   "); one run at a time may use a save\n");
         EXPECT_FALSE(std::filesystem::exists(save + ".old")) << "the save was not moved from under its run";
+        EXPECT_EQ(TestSupport::ReadBytes(events), "an earlier run's events\n")
+            << "a refused run writes nothing";
     }
     kill(first, SIGKILL);
     int status = 0;
