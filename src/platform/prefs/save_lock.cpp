@@ -12,6 +12,7 @@
 namespace Platform {
 namespace {
 
+// The process id the holder noted in the lock file, as a refusal quotes it; empty when unreadable.
 std::string Holder(int fd) {
     char text[32] = {};
     const ssize_t got = pread(fd, text, sizeof text - 1, 0);
@@ -47,8 +48,8 @@ SaveLock::SaveLock(const std::string& savePath) : lockPath_(LockPathOf(savePath)
             throw StorageError("Cannot open preference file " + quoted + ": cannot lock '" + lockPath_ +
                                "': " + std::strerror(error));
         }
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (fstat(fd, &held) == 0 && stat(lockPath_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             fd_ = fd;
