@@ -1,29 +1,39 @@
 #include "autoplay.hpp"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "autoplay/bot.hpp"
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
+#include "cli_error.hpp"
 #include "framework/level/level_brain.hpp"
-#include "framework/settings/global_settings_holder.hpp"
+#include "framework/settings/level_settings.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
+#include "platform/calendar/daily_rewards.hpp"
 #include "platform/calendar/day_clock.hpp"
 #include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/prefs/preferences.hpp"
+#include "platform/prefs/save_lock.hpp"
 #include "platform/prefs/storage_error.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/analytics.hpp"
@@ -118,9 +128,11 @@ class ReportLogSink final : public Platform::LogSink {
 };
 
 // A run that logged errors did not go as the game intends: it fails, saying how many there were.
-int ExitStatus(Reporter& reporter, const ReportLogSink& log) {
+int ExitStatus(Reporter& reporter, const ReportLogSink& log, std::ostream& err) {
     if (log.errors() == 0) return 0;
-    reporter.Line() << log.errors() << (log.errors() == 1 ? " error" : " errors") << " logged\n";
+    const std::string count = std::to_string(log.errors()) + (log.errors() == 1 ? " error" : " errors");
+    reporter.Line() << count << " logged\n";
+    PrintError(err, "the run logged " + count + " (its report says which)");
     return 1;
 }
 
@@ -142,15 +154,71 @@ std::string KeptSaveName(const std::string& path) {
     }
 }
 
-// Renames every file of the old save together, so that the kept copy opens as it was.
+// What stops a run before it touches the save, said in one line on standard error.
+class Refusal final : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Renames every file of the old save together, so that the kept copy opens as it was. The save is
+// held meanwhile: a save another run is playing is refused, not pulled from under it.
 void KeepOldSave(const std::string& path, const std::string& kept) {
+    const Platform::SaveLock hold(path);
     for (const char* part : kSaveParts) {
         std::error_code ec;
         if (!std::filesystem::exists(path + part, ec)) continue;
         std::filesystem::rename(path + part, kept + part, ec);
         if (ec)
-            throw Platform::StorageError("Cannot keep the old save '" + path + part + "' as '" + kept + part +
-                                         "': " + ec.message());
+            throw Refusal("cannot keep the old save '" + path + part + "' as '" + kept + part +
+                          "': " + ec.message());
+    }
+}
+
+// A path the run will write must name a file, which may be written, in a folder that exists.
+void CheckFileArgument(const char* option, const std::string& path, const char* exampleName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string named = std::string(option) + " " + path;
+    if (fs::is_directory(path, ec))
+        throw Refusal(named + " is a folder: name a file, such as " +
+                      (fs::path(path) / exampleName).string());
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        throw Refusal(named + ": the folder " + folder.string() + " does not exist");
+    const bool exists = fs::exists(path, ec);
+    const std::string writable = exists ? path : folder.empty() ? "." : folder.string();
+    if (access(writable.c_str(), W_OK) != 0)
+        throw Refusal(named + ": " + (exists ? "the file" : "its folder") +
+                      " cannot be written: " + std::strerror(errno));
+}
+
+// Everything about the arguments that needs neither the pack nor the save.
+void CheckArguments(const AutoplayOptions& options) {
+    CheckFileArgument("--save", options.savePath, "ratshot-save.db");
+    for (const char* part : kSaveParts) {
+        std::error_code ec;
+        if (*part && std::filesystem::is_directory(options.savePath + part, ec))
+            throw Refusal("--save " + options.savePath + ": " + options.savePath + part +
+                          " beside it is a folder, not a save's own file");
+    }
+    if (!options.analyticsPath.empty())
+        CheckFileArgument("--analytics", options.analyticsPath, "events.jsonl");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.contentDir, ec))
+        throw Refusal("--content " + options.contentDir + ": no such folder");
+}
+
+// What the run needs of the pack, checked before the save is touched.
+void CheckPack(const AutoplayOptions& options, Platform::Resources& pack) {
+    // The whole pack is loaded: the rules that look across files decide whether it can boot.
+    if (auto issues = Platform::ContentChecks::CheckPack(pack); !issues.empty())
+        throw Platform::ContentError(std::move(issues));
+    if (!pack.PrepareScene(options.scene)) throw Refusal("the pack has no scene \"" + options.scene + "\"");
+    if (options.level > 0) {
+        const auto* levels = pack.Load<Vantor::Core::LevelSettings>("Level Settings");
+        const int count = levels ? static_cast<int>(levels->Levels.size()) : 0;
+        if (options.level > count)
+            throw Refusal("--level " + std::to_string(options.level) + ": the pack's list has " +
+                          std::to_string(count) + (count == 1 ? " level" : " levels"));
     }
 }
 
@@ -162,58 +230,52 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     ReportLogSink logSink(reporter, options.verbose);
     Platform::ScopedLogSink logScope(logSink);
 
-    std::string kept;
-    // A run on a chosen level is a fresh run.
-    if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
-        kept = KeptSaveName(options.savePath);
-        try {
-            KeepOldSave(options.savePath, kept);
-        } catch (const Platform::StorageError& e) {
-            reporter.Line() << "error: " << e.what() << '\n';
-            return 1;
-        }
-    }
-    const bool existing = std::filesystem::exists(options.savePath);
-    reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save " << options.savePath
-                    << (existing ? " (continued)" : " (new)") << ", seed " << options.seed << '\n';
-    if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
-
     std::vector<std::string> ledgerLines;
     std::int64_t expected = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    // The run's calendar: the real day when the run starts, one day further every
-    // `levelsPerDay` finished levels, so that a long run meets the daily rewards.
-    const int firstDay = Platform::LocalDayNumber();
+    // The run's calendar: one day further every `levelsPerDay` finished levels, so that a long run
+    // meets the daily rewards. It starts on the real day, or on the save's last claim when a run
+    // before this one played further ahead, so that a run never goes back to before a claim.
+    int firstDay = Platform::LocalDayNumber();
     int levelsFinished = 0;
+    std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
+    std::string kept;       // where --fresh kept the old save
+    bool existing = false;  // the save existed when the run began
     try {
+        CheckArguments(options);
+        auto packLoaded = [&](Platform::Resources& pack) {
+            CheckPack(options, pack);
+            // A run on a chosen level is a fresh run.
+            if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
+                kept = KeptSaveName(options.savePath);
+                KeepOldSave(options.savePath, kept);
+            }
+            existing = std::filesystem::exists(options.savePath);
+        };
+        auto saveOpened = [&](Platform::PreferenceStore& save) {
+            reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save "
+                            << options.savePath << (existing ? " (continued)" : " (new)") << ", seed "
+                            << options.seed << '\n';
+            if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
+            // Opened (and emptied) only once the run holds its save.
+            if (!options.analyticsPath.empty())
+                eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
+            if (save.HasKey(Platform::DailyRewards::kLastClaimDateKey))
+                firstDay = std::max(firstDay, save.GetInt(Platform::DailyRewards::kLastClaimDateKey));
+        };
         Platform::Runtime runtime(
             {.contentDir = options.contentDir,
              .savePath = options.savePath,
              .seed = options.seed,
              .loadWholePack = true,
-             .dayClock = [&] { return firstDay + levelsFinished / options.levelsPerDay; }});
+             .dayClock = [&] { return firstDay + levelsFinished / options.levelsPerDay; },
+             .packLoaded = packLoaded,
+             .saveOpened = saveOpened});
         runtime.analytics().AddSink(&reporter);
         runtime.ads().SetPolicy(options.ads);
-        std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
-        if (!options.analyticsPath.empty()) {
-            eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
-            runtime.analytics().AddSink(eventFile.get());
-        }
-        // The whole pack is loaded: the rules that look across files decide whether it can boot.
-        if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
-            for (const Platform::ContentIssue& issue : issues)
-                reporter.Line() << "error: " << issue.ToString() << '\n';
-            return 1;
-        }
+        if (eventFile) runtime.analytics().AddSink(eventFile.get());
         if (options.level > 0) {
-            const auto levels = GlobalSettingsHolder::LevelSettings();
-            const int count = levels ? static_cast<int>(levels->Levels.size()) : 0;
-            if (options.level > count) {
-                reporter.Line() << "error: --level " << options.level << ": the pack's list has " << count
-                                << (count == 1 ? " level" : " levels") << '\n';
-                return 1;
-            }
             Vantor::Core::PrefsBrain::SetLevelIndex(options.level - 1);
             Vantor::Core::PrefsBrain::SetLevelNumber(options.level);
             reporter.Line() << "starting on level " << options.level << '\n';
@@ -226,10 +288,8 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             Platform::PreferenceStore::Current().GetInt(MoneyBrain::PREF_MONEYTEXT, 0));
         runtime.input().SetSource(&bot);
 
-        if (!runtime.LoadScene(options.scene)) {
-            reporter.Line() << "error: the pack has no scene \"" << options.scene << "\"\n";
-            return 1;
-        }
+        if (!runtime.LoadScene(options.scene))
+            throw Refusal("the pack has no scene \"" + options.scene + "\"");
         reporter.Line() << "boot " << options.scene << '\n';
         const double frame = 1.0 / options.frameRate;
         const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
@@ -258,21 +318,27 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             << "x)\n";
         runtime.analytics().RemoveSink(&reporter);
         if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+    } catch (const Refusal& e) {
+        PrintError(err, e.what());
+        return 1;
     } catch (const Platform::ContentError& e) {
-        for (const Platform::ContentIssue& issue : e.issues())
-            reporter.Line() << "error: " << issue.ToString() << '\n';
+        for (const Platform::ContentIssue& issue : e.issues()) PrintError(err, issue.ToString());
+        return 1;
+    } catch (const Platform::SaveInUseError& e) {
+        PrintError(err, e.what());
         return 1;
     } catch (const Platform::StorageError& e) {
         // Only opening the save throws this; the player decides what becomes of the file.
-        reporter.Line() << "error: " << e.what() << '\n';
+        std::string message = e.what();
         if (SaveExists(options.savePath))
-            reporter.Line()
-                << "The save file was left as it was. To start a new save instead, run again with "
-                   "--fresh: the old file is kept beside it as "
-                << KeptSaveName(options.savePath) << '\n';
+            message +=
+                ". The save file was left as it was. To start a new save instead, run again with "
+                "--fresh: the old file is kept beside it as " +
+                KeptSaveName(options.savePath);
+        PrintError(err, message);
         return 1;
     } catch (const Platform::Error& e) {
-        reporter.Line() << "error: " << e.what() << '\n';
+        PrintError(err, e.what());
         return 1;
     }
     reporter.Line() << "save written to " << options.savePath << '\n';
@@ -282,16 +348,16 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     try {
         saved = Platform::PreferenceStore::OpenFile(options.savePath)->GetInt(MoneyBrain::PREF_MONEYTEXT, 0);
     } catch (const Platform::StorageError& e) {
-        reporter.Line() << "error: " << e.what() << '\n';
+        PrintError(err, e.what());
         return 1;
     }
     if (saved != expected) {
-        reporter.Line() << "error: the saved balance is " << saved << ", the ledger adds up to " << expected
-                        << '\n';
+        PrintError(err, "the saved balance is " + std::to_string(saved) + ", the ledger adds up to " +
+                            std::to_string(expected));
         return 1;
     }
     reporter.Line() << "the saved balance " << saved << " matches the ledger\n";
-    return ExitStatus(reporter, logSink);
+    return ExitStatus(reporter, logSink, err);
 }
 
 }  // namespace ratshot

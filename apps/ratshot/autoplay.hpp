@@ -30,7 +30,9 @@ struct AutoplayOptions {
 // when the levels asked for are finished or when the seconds are up. Each finished level prints a
 // line; the end prints the coin ledger, and the run fails when the saved balance is not what the
 // ledger adds up to. Prints the run to `out`; the speed (simulated seconds per wall second) goes to `err`, so
-// that `out` is the same for every run with the same seed and save.
+// that `out` is the same for every run with the same seed and save, and so does what stops the
+// program, one line each ("ratshot: error: ..."). A run refused for its arguments, its pack, its
+// scene or its level, or because another run holds the save, leaves the save as it was.
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ratshot

@@ -11,6 +11,7 @@
 
 #include "autoplay/bot.hpp"
 #include "autoplay/level_ledger.hpp"
+#include "cli_error.hpp"
 #include "economy_report.hpp"
 #include "framework/saved_keys.hpp"
 #include "framework/settings/prefs_brain.hpp"
@@ -45,7 +46,7 @@ class ErrorsOnly final : public Platform::LogSink {
     explicit ErrorsOnly(std::ostream& err) : err_(err) {}
     void Write(Platform::LogLevel level, std::string_view message) override {
         if (level == Platform::LogLevel::Error) {
-            err_ << "error: " << message << '\n';
+            PrintError(err_, message);
             ++errors;
         }
     }
@@ -105,13 +106,18 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
     Platform::ScopedLogSink logScope(log);
     Platform::AdOutcome ads{};
     if (!ParseAds(options.ads, ads)) {
-        err << "error: --ads " << options.ads << ": write accept, refuse or none\n";
+        PrintError(err, "--ads: '" + options.ads + "' is not one of accept, refuse or none");
         return 1;
     }
     std::error_code ec;
+    if (!std::filesystem::is_directory(options.contentDir, ec)) {
+        PrintError(err, "--content " + options.contentDir + ": no such folder");
+        return 1;
+    }
     std::filesystem::create_directories(options.outDir, ec);
-    if (ec) {
-        err << "error: cannot make " << options.outDir << ": " << ec.message() << '\n';
+    if (ec || !std::filesystem::is_directory(options.outDir, ec)) {
+        PrintError(err,
+                   "--out " + options.outDir + ": cannot make the folder" + (ec ? ": " + ec.message() : ""));
         return 1;
     }
 
@@ -125,7 +131,7 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
                                        return kFirstDay + levelsDone / options.levelsPerDay;
                                    }});
         if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
-            for (const Platform::ContentIssue& issue : issues) err << "error: " << issue.ToString() << '\n';
+            for (const Platform::ContentIssue& issue : issues) PrintError(err, issue.ToString());
             return 1;
         }
         runtime.ads().SetPolicy(ads);
@@ -135,7 +141,7 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
         Autoplay::Bot bot;
         runtime.input().SetSource(&bot);
         if (!runtime.LoadScene("LoadingScene")) {
-            err << "error: the pack has no scene \"LoadingScene\"\n";
+            PrintError(err, "the pack has no scene \"LoadingScene\"");
             return 1;
         }
 
@@ -187,10 +193,10 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
         }
         runtime.input().SetSource(nullptr);
     } catch (const Platform::ContentError& e) {
-        for (const Platform::ContentIssue& issue : e.issues()) err << "error: " << issue.ToString() << '\n';
+        for (const Platform::ContentIssue& issue : e.issues()) PrintError(err, issue.ToString());
         return 1;
     } catch (const Platform::Error& e) {
-        err << "error: " << e.what() << '\n';
+        PrintError(err, e.what());
         return 1;
     }
 
@@ -202,7 +208,7 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
         std::ofstream svg(dir / "economy.svg", std::ios::binary);
         WriteEconomySvg(report, svg);
         if (!json || !svg) {
-            err << "error: cannot write the report into " << options.outDir << '\n';
+            PrintError(err, "cannot write the report into " + options.outDir);
             return 1;
         }
     }
@@ -210,6 +216,7 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
         << (dir / "economy.json").string() << " and " << (dir / "economy.svg").string() << " written\n";
     if (!report.stopReason.empty()) {
         out << "stopped early: " << report.stopReason << '\n';
+        PrintError(err, "the run stopped early: " + report.stopReason);
         return 1;
     }
     return log.errors > 0 ? 1 : 0;

@@ -1,16 +1,29 @@
 // ratshot: the game's command-line program.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
-#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "autoplay.hpp"
+#include "cli_error.hpp"
 #include "demo.hpp"
 #include "economy.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
+
+#ifndef RATSHOT_VERSION
+#define RATSHOT_VERSION "unknown"
+#endif
+#ifndef RATSHOT_COMMIT
+#define RATSHOT_COMMIT "unknown"
+#endif
 
 namespace {
 
@@ -18,63 +31,128 @@ namespace {
 // derived from it must stay far inside a 64-bit integer.
 constexpr double kMaxSeconds = 1e6;
 
+// Arguments are quoted back in messages: a value a user typed may hold any byte.
+std::string Quoted(const std::string& text) {
+    return "'" + ratshot::OneLine(text) + "'";
+}
+
 // Simulated seconds: finite, from `min` (0 or more) to kMaxSeconds; NaN fails every comparison, so
 // it is refused by name rather than slipping through a range check.
 CLI::Validator SecondsIn(double min, bool allowZero) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double value = 0;
-            if (!CLI::detail::lexical_cast(text, value)) return "'" + text + "' is not a number of seconds";
-            if (!std::isfinite(value)) return "the seconds must be a finite number, got " + text;
+            if (!CLI::detail::lexical_cast(text, value)) return Quoted(text) + " is not a number of seconds";
+            if (!std::isfinite(value))
+                return "the seconds must be a finite number, got " + ratshot::OneLine(text);
             if (value < min || (!allowZero && value == 0) || value > kMaxSeconds)
                 return "the seconds must be " + std::string(allowZero ? "from 0" : "more than 0") + " to " +
-                       std::to_string(static_cast<long long>(kMaxSeconds)) + ", got " + text;
+                       std::to_string(static_cast<long long>(kMaxSeconds)) + ", got " +
+                       ratshot::OneLine(text);
             return {};
         },
         allowZero ? "SECONDS in [0, 1e6]" : "SECONDS in (0, 1e6]");
 }
+
+// A whole number from `min` to `max`, quoted back as typed when it is not one.
+CLI::Validator WholeIn(long long min, long long max) {
+    const std::string range = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const bool whole = CLI::detail::lexical_cast(text, value) &&
+                               text.find_first_not_of("+-0123456789") == std::string::npos;
+            if (!whole || value < min || value > max)
+                return "must be a whole number from " + range + ", got " + Quoted(text);
+            return {};
+        },
+        "N in " + range);
+}
+
+// One of a few words, in any case; the word is stored in lower case.
+CLI::Validator OneOf(std::vector<std::string> words) {
+    std::string list, choices;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+        choices += (i == 0 ? "" : "|") + words[i];
+    }
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            std::string lower = text;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (std::find(words.begin(), words.end(), lower) == words.end())
+                return Quoted(text) + " is not one of " + list;
+            text = lower;
+            return {};
+        },
+        "{" + choices + "}");
+}
+
+Platform::AdOutcome AdOutcomeOf(const std::string& word) {
+    if (word == "refuse") return Platform::AdOutcome::Refuse;
+    if (word == "none") return Platform::AdOutcome::Unavailable;
+    return Platform::AdOutcome::Reward;
+}
+
+constexpr const char* kAdsHelp =
+    "Rewarded advertisements the bot asks for are watched (accept), refused (refuse) or unavailable (none)";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"ratshot: a first-person rat shooting game, run headless"};
     app.require_subcommand(1);
+    app.set_version_flag("--version",
+                         std::string("ratshot ") + RATSHOT_VERSION + " (commit " + RATSHOT_COMMIT + ")",
+                         "Print the version and the commit it was built from, and exit");
 
     ratshot::DemoOptions demo;
     auto* demoCmd = app.add_subcommand("demo", "Run the engine demo");
-    demoCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")->check(SecondsIn(0, false));
-    demoCmd->add_option("--seed", demo.seed, "Random seed");
+    demoCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")
+        ->capture_default_str()
+        ->check(SecondsIn(0, false));
+    demoCmd->add_option("--seed", demo.seed, "Random seed")->capture_default_str();
 
     ratshot::AutoplayOptions play;
     play.contentDir = RATSHOT_DEFAULT_CONTENT;
+    std::string playAds = "accept";
     auto* autoplayCmd = app.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
-    autoplayCmd->add_option("--seconds", play.seconds, "Simulated seconds to run (0: until interrupted)")
-        ->check(SecondsIn(0, true));
-    autoplayCmd->add_option("--seed", play.seed, "Random seed");
-    autoplayCmd->add_option("--save", play.savePath, "Save file")->capture_default_str();
+    auto* playSeconds =
+        autoplayCmd
+            ->add_option(
+                "--seconds", play.seconds,
+                "Simulated seconds to run (0: until interrupted); with --levels and no --seconds, no "
+                "limit")
+            ->capture_default_str()
+            ->check(SecondsIn(0, true));
+    autoplayCmd->add_option("--seed", play.seed, "Random seed")
+        ->capture_default_str()
+        ->check(WholeIn(0, UINT32_MAX));
+    autoplayCmd->add_option("--save", play.savePath, "Save file, created when missing")
+        ->capture_default_str();
     autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
     autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
-    autoplayCmd->add_option("--level", play.level, "Start a fresh run on level number N of the pack's list")
-        ->check(CLI::PositiveNumber);
-    const std::map<std::string, Platform::AdOutcome> adPolicies{{"accept", Platform::AdOutcome::Reward},
-                                                                {"refuse", Platform::AdOutcome::Refuse},
-                                                                {"none", Platform::AdOutcome::Unavailable}};
     autoplayCmd
-        ->add_option("--ads", play.ads,
-                     "Rewarded advertisements the bot asks for are watched (accept), refused, or unavailable "
-                     "(none)")
-        ->transform(CLI::CheckedTransformer(adPolicies, CLI::ignore_case))
-        ->default_str("accept");
-    autoplayCmd->add_option("--levels", play.levels, "End the run once N levels are finished")
-        ->check(CLI::PositiveNumber);
+        ->add_option("--level", play.level,
+                     "Start a fresh run on level number N of the pack's list (default: the save's level)")
+        ->check(WholeIn(1, INT_MAX));
+    autoplayCmd->add_option("--ads", playAds, kAdsHelp)
+        ->capture_default_str()
+        ->check(OneOf({"accept", "refuse", "none"}));
+    auto* playLevels = autoplayCmd
+                           ->add_option("--levels", play.levels,
+                                        "End the run once N levels are finished (default: no level limit)")
+                           ->check(WholeIn(1, INT_MAX));
     autoplayCmd
         ->add_option("--levels-per-day", play.levelsPerDay,
-                     "Finished levels per day of the run's calendar (the real day at the start)")
+                     "Finished levels per day of the run's calendar, which starts on the real day or on the "
+                     "save's last daily claim, whichever is later")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(WholeIn(1, INT_MAX));
     autoplayCmd->add_option("--analytics", play.analyticsPath,
-                            "Write every analytics event to FILE as JSON lines");
+                            "Write every analytics event to FILE as JSON lines (default: none)");
     autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
 
     ratshot::EconomyOptions economy;
@@ -82,32 +160,62 @@ int main(int argc, char** argv) {
     auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
     economyCmd->add_option("--levels", economy.levels, "Levels to play")
         ->required()
-        ->check(CLI::PositiveNumber);
-    economyCmd->add_option("--seed", economy.seed, "Random seed");
-    economyCmd
-        ->add_option("--ads", economy.ads,
-                     "Rewarded advertisements the bot asks for are watched (accept), refused, or unavailable "
-                     "(none)")
+        ->check(WholeIn(1, INT_MAX));
+    economyCmd->add_option("--seed", economy.seed, "Random seed")
         ->capture_default_str()
-        ->check(CLI::IsMember({"accept", "refuse", "none"}));
+        ->check(WholeIn(0, UINT32_MAX));
+    economyCmd->add_option("--ads", economy.ads, kAdsHelp)
+        ->capture_default_str()
+        ->check(OneOf({"accept", "refuse", "none"}));
     economyCmd
         ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(WholeIn(1, INT_MAX));
     economyCmd->add_option("--content", economy.contentDir, "Content pack folder")->capture_default_str();
-    economyCmd->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg")->required();
+    economyCmd
+        ->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing")
+        ->required();
 
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
     validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
 
-    CLI11_PARSE(app, argc, argv);
+    // A first word that is no command is named, rather than taken for a missing one.
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string word = argv[1];
+        const auto commands = app.get_subcommands([](CLI::App*) { return true; });
+        if (std::none_of(commands.begin(), commands.end(),
+                         [&](CLI::App* c) { return c->get_name() == word; })) {
+            ratshot::PrintError(std::cerr, "unknown command " + Quoted(word) +
+                                               ": the commands are autoplay, economy, validate and demo");
+            return 2;
+        }
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        std::string message = e.what();
+        if (dynamic_cast<const CLI::RequiredError*>(&e) && !*demoCmd && !*autoplayCmd && !*economyCmd &&
+            !*validateCmd)
+            message = "name a command: autoplay, economy, validate or demo (ratshot --help says more)";
+        ratshot::PrintError(std::cerr, message);
+        return 2;
+    }
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks
-        return Platform::RunValidate(packDir, std::cout);
+        // The list of errors is the command's report; what it comes to is said like any refusal.
+        const int status = Platform::RunValidate(packDir, std::cout);
+        if (status != 0) ratshot::PrintError(std::cerr, packDir + ": the pack has errors, listed above");
+        return status;
     }
     if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);
-    if (*autoplayCmd) return ratshot::RunAutoplay(play, std::cout, std::cerr);
+    if (*autoplayCmd) {
+        play.ads = AdOutcomeOf(playAds);
+        // A run asked for a number of levels ends after them, however long they take.
+        if (*playLevels && !*playSeconds) play.seconds = 0;
+        return ratshot::RunAutoplay(play, std::cout, std::cerr);
+    }
     if (*demoCmd) return ratshot::RunEngineDemo(demo, std::cout);
     return 0;
 }

@@ -368,7 +368,7 @@ TEST(AutoplayBot, ALevelPastThePacksListIsRefused) {
     TestSupport::TempDir dir;
     const Outcome run = Play("--level 16 --seconds 5 --save " + dir.File("save.db"));
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.out.find("error: --level 16: the pack's list has 15 levels"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "ratshot: error: --level 16: the pack's list has 15 levels\n");
 }
 
 // The run's calendar turns a day every --levels-per-day finished levels, so a long run meets the
@@ -391,6 +391,29 @@ TEST(AutoplayBot, TheRunsCalendarTurnsADayEveryLevelsPerDay) {
         Play("--fresh --levels 3 --levels-per-day 100 --seconds 0 --save " + dir.File("b.db"));
     ASSERT_EQ(still.status, 0) << still.out;
     EXPECT_EQ(claims(still.out), 1) << still.out;
+}
+
+// A long run claims days ahead of the real one. The next run on that save carries the calendar on
+// from its last claim instead of going back to today, where nothing could be claimed until the
+// real day caught up. A run asked for levels alone plays all of them, however long they take.
+TEST(AutoplayBot, ARunCarriesTheSavesCalendarOn) {
+    auto claims = [](const std::string& out) {
+        int n = 0;
+        for (std::size_t at = out.find("DailyReward_Claimed_"); at != std::string::npos;
+             at = out.find("DailyReward_Claimed_", at + 1))
+            ++n;
+        return n;
+    };
+    TestSupport::TempDir dir;
+    const std::string save = " --levels-per-day 1 --save " + dir.File("save.db");
+    const Outcome ahead = Play("--fresh --levels 6" + save);
+    ASSERT_EQ(ahead.status, 0) << ahead.out;
+    EXPECT_NE(ahead.out.find("] level 6 won: "), std::string::npos) << "not cut short at 60 s\n" << ahead.out;
+    EXPECT_EQ(claims(ahead.out), 6) << ahead.out;
+    const Outcome next = Play("--levels 3" + save);
+    ASSERT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(claims(next.out), 2) << "the days after the last claim\n" << next.out;
+    EXPECT_EQ(next.out.find("warning: Daily rewards"), std::string::npos) << next.out;
 }
 
 }  // namespace

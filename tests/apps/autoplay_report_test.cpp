@@ -1,6 +1,6 @@
 // What the main job prints over long runs, as a designer checks it: every level line adds up from
 // its own columns, the lines chain from the opening balance to the saved one, and the game's
-// debug lines stay out unless asked for.
+// debug lines stay out unless asked for; no warning or error is logged.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, HundredLevels, ::testing::Values("accept", "refuse
 // The same run printed with and without --verbose: the debug lines are all the difference.
 TEST(AutoplayReport, DebugLinesArePrintedOnlyWithVerbose) {
     TestSupport::TempDir dir;
-    const std::string args = "--fresh --level 2 --levels 1 --seconds 0 --save ";
+    const std::string args = "--fresh --level 2 --levels 2 --seconds 0 --save ";
     const TestSupport::ProgramRun quiet = TestSupport::RunAutoplay(args + dir.File("a.db"));
     const TestSupport::ProgramRun verbose = TestSupport::RunAutoplay(args + dir.File("b.db") + " --verbose");
     ASSERT_EQ(quiet.status, 0) << quiet.out;

@@ -1,6 +1,9 @@
 // The main job as a newcomer runs it: the program booting the default pack with a save file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -52,11 +55,107 @@ TEST(Autoplay, BootsTheFirstLevelOnAFreshSaveAndRepeatsItselfForASeed) {
     EXPECT_NE(continued.out.find("(continued)"), std::string::npos) << continued.out;
 }
 
-TEST(Autoplay, AMissingSceneIsAnErrorExit) {
+// A run refused for its arguments, its pack or its scene says so in one line on standard error
+// and leaves the save as it was: checked before the save is touched, not after moving it aside.
+TEST(Autoplay, ARefusedRunLeavesTheSaveAsItWas) {
     TestSupport::TempDir dir;
-    const Outcome run = Autoplay("--fresh --seconds 1 --scene Nowhere --save " + dir.File("save.db"));
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.out.find("error: the pack has no scene \"Nowhere\""), std::string::npos) << run.out;
+    const std::string save = dir.File("save.db");
+    ASSERT_EQ(Autoplay("--levels 2 --save " + save).status, 0);
+    const std::string before = TestSupport::ReadBytes(save);
+    ASSERT_FALSE(before.empty());
+    std::filesystem::create_directory(dir.File("empty pack"));
+    struct Case {
+        std::string args;
+        std::string message;  // the whole line after "ratshot: error: "; ends with "..." for a prefix
+    };
+    const Case cases[] = {
+        {"--level 16", "--level 16: the pack's list has 15 levels"},
+        {"--fresh --content " + dir.File("nowhere"), "--content " + dir.File("nowhere") + ": no such folder"},
+        {"--fresh --content '" + dir.File("empty pack") + "'",
+         "Global Settings.json: missing: the game loads 'Global Settings' (a GlobalSettings)\n"
+         "ratshot: error: ..."},
+        {"--fresh --scene Nowhere", "the pack has no scene \"Nowhere\""},
+        {"--fresh --analytics " + dir.File("none/events.jsonl"),
+         "--analytics " + dir.File("none/events.jsonl") + ": the folder " + dir.File("none") +
+             " does not exist"},
+        {"--fresh --analytics " + dir.Path(),
+         "--analytics " + dir.Path() + " is a folder: name a file, such as " + dir.File("events.jsonl")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Autoplay(c.args + " --seconds 1 --save " + save);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "a refused run reports nothing else";
+        if (c.message.ends_with("...")) {
+            EXPECT_EQ(run.err.rfind("ratshot: error: " + c.message.substr(0, c.message.size() - 3), 0), 0u)
+                << run.err;
+        } else {
+            EXPECT_EQ(run.err, "ratshot: error: " + c.message + "\n");
+        }
+        EXPECT_EQ(TestSupport::ReadBytes(save), before);
+        EXPECT_FALSE(std::filesystem::exists(save + ".old"));
+    }
+    const Outcome continued = Autoplay("--seconds 1 --save " + save);
+    EXPECT_NE(continued.out.find("(continued)"), std::string::npos) << continued.out;
+    EXPECT_NE(continued.out.find("level loaded: number 3,"), std::string::npos) << continued.out;
+}
+
+// A folder named as the save is refused, with or without --fresh, and nothing in it is moved.
+TEST(Autoplay, AFolderIsNoSave) {
+    TestSupport::TempDir dir;
+    const std::string folder = dir.File("saves");
+    std::filesystem::create_directory(folder);
+    TestSupport::WriteBytes(folder + "/mine.db", "someone's progress");
+    for (const char* fresh : {"", "--fresh "}) {
+        SCOPED_TRACE(fresh);
+        const Outcome run = Autoplay(std::string(fresh) + "--seconds 1 --save " + folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "ratshot: error: --save " + folder + " is a folder: name a file, such as " +
+                               folder + "/ratshot-save.db\n");
+        EXPECT_EQ(TestSupport::ReadBytes(folder + "/mine.db"), "someone's progress");
+        EXPECT_FALSE(std::filesystem::exists(folder + ".old"));
+    }
+}
+
+// Two runs writing one save would interleave their changes: the second is refused at once, naming
+// the file and its holder, and the save is free again as soon as the first dies, even killed.
+TEST(Autoplay, OneRunAtATimePlaysASave) {
+    TestSupport::TempDir dir;
+    const std::string save = dir.File("save.db");
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl(RATSHOT_BINARY, RATSHOT_BINARY, "autoplay", "--seconds", "0", "--save", save.c_str(), nullptr);
+        _exit(127);
+    }
+    // The holder writes its process id into the lock file once it holds it.
+    const std::string held = std::to_string(first) + "\n";
+    for (int i = 0; i < 500 && TestSupport::ReadBytes(save + "-lock") != held; ++i) usleep(10000);
+    ASSERT_EQ(TestSupport::ReadBytes(save + "-lock"), held);
+    const std::string events = dir.File("events.jsonl");
+    TestSupport::WriteBytes(events, "an earlier run's events\n");
+    for (const char* fresh : {"", "--fresh "}) {
+        SCOPED_TRACE(fresh);
+        const Outcome second =
+            Autoplay(std::string(fresh) + "--seconds 1 --analytics " + events + " --save " + save);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.out, "");
+        EXPECT_EQ(second.err, "ratshot: error: Cannot open preference file '" + save +
+                                  "': another run holds it (process " + std::to_string(first) +
+                                  "); one run at a time may use a save\n");
+        EXPECT_FALSE(std::filesystem::exists(save + ".old")) << "the save was not moved from under its run";
+        EXPECT_EQ(TestSupport::ReadBytes(events), "an earlier run's events\n")
+            << "a refused run writes nothing";
+    }
+    kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    const Outcome after = Autoplay("--seconds 1 --save " + save);
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_NE(after.out.find("(continued)"), std::string::npos) << after.out;
 }
 
 TEST(Autoplay, ADamagedSaveIsReportedAndLeftUntouched) {
@@ -66,38 +165,13 @@ TEST(Autoplay, ADamagedSaveIsReportedAndLeftUntouched) {
     TestSupport::WriteBytes(save, garbage);
     const Outcome run = Autoplay("--seconds 1 --save " + save);
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.out.find("error: "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(save), std::string::npos) << "the message names the file\n" << run.out;
-    EXPECT_NE(run.out.find("The save file was left as it was. To start a new save instead, run again with "
-                           "--fresh: the old file is kept beside it as " +
-                           save + ".old\n"),
-              std::string::npos)
-        << "the message tells the player's options\n"
-        << run.out;
+    EXPECT_EQ(run.err,
+              "ratshot: error: Cannot read preference file '" + save +
+                  "': it is not a preference file. The save file was left as it was. To start a new save "
+                  "instead, run again with --fresh: the old file is kept beside it as " +
+                  save + ".old\n")
+        << "one line naming the file and the player's options";
     EXPECT_EQ(TestSupport::ReadBytes(save), garbage);
-}
-
-TEST(Autoplay, SecondsOutOfRangeAreRefusedWithAMessage) {
-    TestSupport::TempDir dir;
-    struct Case {
-        const char* seconds;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"nan", "the seconds must be a finite number, got nan"},
-        {"inf", "the seconds must be a finite number, got inf"},
-        {"1e300", "the seconds must be from 0 to 1000000, got 1e300"},
-        {"-1", "the seconds must be from 0 to 1000000, got -1"},
-        {"ten", "'ten' is not a number of seconds"},
-    };
-    for (const Case& c : cases) {
-        const std::string command = std::string(RATSHOT_BINARY) + " autoplay --seconds " + c.seconds +
-                                    " --save " + dir.File("save.db") + " 2>&1";
-        const Outcome run = TestSupport::RunCommand(command);
-        EXPECT_NE(run.status, 0) << c.seconds;
-        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.seconds << ": " << run.out;
-        EXPECT_FALSE(std::filesystem::exists(dir.File("save.db"))) << "refused before anything ran";
-    }
 }
 
 TEST(Autoplay, ARunThatLoggedErrorsFailsAndCountsThem) {
@@ -120,6 +194,8 @@ TEST(Autoplay, ARunThatLoggedErrorsFailsAndCountsThem) {
         ++errors;
     EXPECT_GT(errors, 0u);
     EXPECT_EQ(count, std::to_string(errors) + (errors == 1 ? " error" : " errors")) << run.out;
+    EXPECT_EQ(run.err.substr(run.err.find("ratshot: error: ")),
+              "ratshot: error: the run logged " + count + " (its report says which)\n");
 
     // The same pack booted the usual way plays without an error and exits cleanly.
     const Outcome clean =

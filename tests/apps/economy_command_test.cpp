@@ -156,10 +156,26 @@ TEST_P(EconomyLines, EveryLineAddsUpAndIsTheJsonsLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Ads, EconomyLines, ::testing::Values("accept", "refuse", "none"));
 
-TEST(EconomyCommand, RefusesAnUnknownAdvertisementPolicy) {
+// A refused run says why in one line on standard error and writes nothing.
+TEST(EconomyCommand, RefusesWhatItCannotRunInOneLine) {
     TestSupport::TempDir dir;
-    EXPECT_NE(Economy("--levels 2 --ads sometimes --out " + dir.File("x")), 0);
-    EXPECT_FALSE(fs::exists(fs::path(dir.File("x")) / "economy.json"));
+    const std::string out = " --out " + dir.File("x");
+    struct Case {
+        std::string args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"--levels 2 --ads sometimes" + out, "--ads: 'sometimes' is not one of accept, refuse or none"},
+        {"--levels 2 --content " + dir.File("nowhere") + out,
+         "--content " + dir.File("nowhere") + ": no such folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const TestSupport::ProgramRun run = TestSupport::RunProgram("economy " + c.args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.err, "ratshot: error: " + c.error + "\n");
+        EXPECT_FALSE(fs::exists(dir.File("x")));
+    }
 }
 
 }  // namespace

@@ -351,6 +351,7 @@ TEST(BrokenPack, FailsValidateNamingFileAndFieldOrBootsCleanly) {
             EXPECT_EQ(validated, 0) << report.str();
             EXPECT_EQ(run.status, 0) << run.out;
             EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+            EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
             EXPECT_NE(run.out.find("level loaded: number 1"), std::string::npos) << run.out;
             continue;
         }
@@ -362,7 +363,7 @@ TEST(BrokenPack, FailsValidateNamingFileAndFieldOrBootsCleanly) {
         EXPECT_TRUE(named) << "no line names " << c.file << " and " << c.field << ":\n" << report.str();
         // Boot refuses the same pack with an error, never a crash.
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.out.find("error: " + c.file), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("ratshot: error: " + c.file), std::string::npos) << run.err;
     }
 }
 

@@ -1,14 +1,30 @@
 #include "platform/calendar/daily_rewards.hpp"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <utility>
 
 #include "platform/core/engine_services.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
 
 namespace Platform {
+namespace {
+
+// A day number as the calendar date it stands for, for people to read.
+std::string DateText(int day) {
+    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+}  // namespace
+
 DailyRewards::DailyRewards() = default;
 
 DailyRewards::DailyRewards(std::vector<DailyReward> days, PreferenceStore& store, DayClock clock)
@@ -33,7 +49,13 @@ void DailyRewards::Recompute() {
         waitingDay_ = 1;
         return;
     }
-    const std::int64_t gap = std::int64_t{today_} - store_->GetInt(kLastClaimDateKey);
+    const int lastClaim = store_->GetInt(kLastClaimDateKey);
+    const std::int64_t gap = std::int64_t{today_} - lastClaim;
+    if (gap < 0 && !warnedClockBehind_) {
+        warnedClockBehind_ = true;
+        Log::Warning("Daily rewards: the clock reads " + DateText(today_) + ", before the last claim on " +
+                     DateText(lastClaim) + "; no reward can be claimed until the day after it");
+    }
     if (gap <= 0) return;  // claimed today, or the clock reads a day before the last claim
     if (gap > 1) {
         waitingDay_ = 1;  // a day was missed: the streak starts again

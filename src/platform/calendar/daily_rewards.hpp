@@ -7,7 +7,8 @@
 //   last day wraps to day 1 again;
 // - a later claim after one or more days without a claim starts again at day 1;
 // - nothing can be claimed on the day of a claim, nor while the clock reads a day before the last
-//   claim (a clock set back must not hand out a second reward for the same streak).
+//   claim (a clock set back must not hand out a second reward for the same streak); the first time
+//   a calendar finds its clock behind the last claim it logs a warning with both dates.
 //
 // The state lives in the preference store under "dailyRewards_lastClaimDate" (the clock's day
 // number of the last claim) and "dailyRewards_lastClaimedDay" (the 1-based day then claimed), so a
@@ -88,6 +89,7 @@ class DailyRewards {
     std::vector<Subscriber> subscribers_;
     SubscriptionId nextId_ = 1;
     int raising_ = 0;
+    bool warnedClockBehind_ = false;
 };
 
 }  // namespace Platform

@@ -442,12 +442,14 @@ struct SqlitePreferenceBackend::Connection : Database {
 };
 
 SqlitePreferenceBackend::SqlitePreferenceBackend(std::string path, Options options) : path_(std::move(path)) {
+    lock_.emplace(path_);  // before anything reads the file: another run may be writing it
     const SideFiles before = SideFiles::Of(path_);
     try {
         Open(options);
     } catch (const StorageError&) {
         db_.reset();
         before.RemoveCreatedSince(path_);
+        lock_.reset();
         throw;
     }
 }

@@ -9,13 +9,18 @@
 // ours, is damaged, has an unknown or newer format or cannot be written is refused (StorageError
 // naming the path) and left as it was found. A missing or empty file becomes a new preference
 // file; a file of an older format is brought to the current one in one transaction.
+//
+// The file is held (SaveLock) before it is looked at and while the backend lives: a second backend
+// on the same file, in this process or another, is refused with SaveInUseError.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/prefs/preference_backend.hpp"
+#include "platform/prefs/save_lock.hpp"
 #include "platform/prefs/storage_error.hpp"
 
 namespace Platform {
@@ -55,6 +60,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
     void PrepareStatements();
 
     std::string path_;
+    std::optional<SaveLock> lock_;  // outlives the connection: let go only once the file is closed
     std::unique_ptr<Connection> db_;
     std::vector<PreferenceChange> loaded_;
 };

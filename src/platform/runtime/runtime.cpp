@@ -71,13 +71,15 @@ struct Runtime::Impl {
 
 Runtime::Runtime(const RuntimeOptions& options) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.prefs = options.savePath.empty() ? std::make_unique<PreferenceStore>()
-                                       : PreferenceStore::OpenFile(options.savePath);
     RegisterCalendarTypes();  // the runtime reads the pack's calendar, whatever the program registered
     if (options.loadWholePack)
         m.resources.LoadPack(options.contentDir);
     else
         m.resources.Mount(options.contentDir);
+    if (options.packLoaded) options.packLoaded(m.resources);
+    m.prefs = options.savePath.empty() ? std::make_unique<PreferenceStore>()
+                                       : PreferenceStore::OpenFile(options.savePath);
+    if (options.saveOpened) options.saveOpened(*m.prefs);
     Random::InitState(options.seed);
     std::vector<DailyReward> days;
     if (const auto* calendar = m.resources.Load<DailyRewardCalendar>(DailyRewardCalendar::kResourceName))

@@ -9,6 +9,7 @@
 //     rt.Run(10.0);
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,11 +44,18 @@ struct RuntimeOptions {
     // The daily-rewards calendar's notion of today; empty: the local calendar day. A driver that
     // plays many days in one run passes a clock it advances itself.
     DayClock dayClock;
+    // Called with the loaded pack before the save file is opened: what a program must know of the
+    // pack before it touches the save (a scene, a level) is checked here, and what it throws passes
+    // through with the save untouched.
+    std::function<void(Resources&)> packLoaded;
+    // Called with the open save before anything reads it, the calendar's clock included.
+    std::function<void(PreferenceStore&)> saveOpened;
 };
 
 class Runtime {
   public:
-    // Throws ContentError for a broken pack and StorageError for a save file that cannot be used.
+    // Loads the pack, then opens the save. Throws ContentError for a broken pack (the save is not
+    // opened then) and StorageError for a save file that cannot be used.
     explicit Runtime(const RuntimeOptions& options);
     // Tears the scenes down first, while every service their components use is still alive, then
     // flushes the preference store and waits for its writer.

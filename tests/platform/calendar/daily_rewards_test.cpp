@@ -8,6 +8,7 @@
 
 #include "platform/calendar/daily_rewards.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
 
 namespace {
@@ -91,6 +92,29 @@ TEST_F(DailyRewardsTest, StateSurvivesANewCalendarOverTheSameStore) {
     store_.SetInt(DailyRewards::kLastClaimedDayKey, 7);
     nextDay.Recompute();
     EXPECT_EQ(nextDay.WaitingDay(), 1);
+}
+
+// A save whose last claim lies ahead of the clock (a clock set back, or a run that played many
+// days ahead) pays nothing until the clock passes it, and says why once, not at every map.
+TEST_F(DailyRewardsTest, AClockBehindTheLastClaimWarnsOnce) {
+    Platform::MemorySink log;
+    Platform::ScopedLogSink capture(log);
+    store_.SetInt(DailyRewards::kLastClaimDateKey, 20000 + 31);  // 2024-11-04
+    store_.SetInt(DailyRewards::kLastClaimedDayKey, 2);
+    DailyRewards calendar = Make();  // 2024-10-04
+    calendar.Recompute();
+    EXPECT_EQ(calendar.Claim(), 0);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "Daily rewards: the clock reads 2024-10-04, before the last claim on 2024-11-04; "
+                     "no reward can be claimed until the day after it"))
+        << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    today_ = 20000 + 31;
+    EXPECT_EQ(calendar.Claim(), 0);  // the day of the last claim: nothing, and no warning
+    today_ += 1;
+    EXPECT_EQ(calendar.Claim(), 3);  // the streak goes on
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
 }
 
 TEST_F(DailyRewardsTest, RewardRecordsAreOneBased) {

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +19,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
+#include "platform/prefs/save_lock.hpp"
 #include "support/temp_dir.hpp"
 
 using Platform::LogLevel;
@@ -527,6 +530,58 @@ TEST(SqlitePreferences, LockedFileFailsTheCommitWhichIsRetriedLater) {
     store.Flush(true);
     EXPECT_EQ(store.CommittedCount(), store.HandOverCount());
     EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "2");
+}
+
+// Two stores writing one file would interleave their changes; the second is refused before it
+// reads anything, whether it is in this process or another, and the file is free again once the
+// first closes or its process dies.
+TEST(SqlitePreferences, OneStoreAtATimeHoldsAFile) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto first = PreferenceStore::OpenFile(path);
+    first->SetInt("coins", 5);
+    first->Flush(true);
+    const std::string refusal = "Cannot open preference file '" + path + "': another run holds it (process ";
+    try {
+        PreferenceStore::OpenFile(path);
+        ADD_FAILURE() << "opened twice";
+    } catch (const Platform::SaveInUseError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  refusal + std::to_string(getpid()) + "); one run at a time may use a save");
+    }
+    first->SetInt("coins", 6);  // the refusal took nothing from the holder
+    first->Flush(true);
+    EXPECT_EQ(first->CommittedCount(), first->HandOverCount());
+    first.reset();
+    EXPECT_FALSE(std::filesystem::exists(Platform::SaveLock::LockPathOf(path)));
+    EXPECT_EQ(PreferenceStore::OpenFile(path)->GetInt("coins"), 6);
+
+    // A holder killed outright leaves its lock file behind, but not its hold.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        Platform::SaveLock hold(path);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    try {
+        PreferenceStore::OpenFile(path);
+        ADD_FAILURE() << "opened while another process held it";
+    } catch (const Platform::SaveInUseError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(refusal + std::to_string(child) + ")"));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(std::filesystem::exists(Platform::SaveLock::LockPathOf(path)));
+    EXPECT_EQ(PreferenceStore::OpenFile(path)->GetInt("coins"), 6);
 }
 
 }  // namespace
