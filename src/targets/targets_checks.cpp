@@ -26,8 +26,6 @@ constexpr double kMinMove = 0.1;
 constexpr double kMaxMove = 10.0;
 // Look bounds are compared with 90 times a component of a unit direction.
 constexpr double kMaxLookBound = 90.0;
-// The aim camera's bounds where a group leaves them unset.
-constexpr float kDefaultXMin = 20.0f, kDefaultXMax = 20.0f, kDefaultYMin = 23.0f, kDefaultYMax = 15.0f;
 
 std::string Shown(float value) {
     std::ostringstream text;
@@ -36,17 +34,14 @@ std::string Shown(float value) {
 }
 
 void CheckAxis(const std::string& at, const char* axis, bool hasMin, float min, bool hasMax, float max,
-               float defaultMin, float defaultMax, FieldProblems& p) {
+               FieldProblems& p) {
     const std::string minField = at + "/clamp" + axis + "Min", maxField = at + "/clamp" + axis + "Max";
     if (hasMin) p.RequireRange(minField, double{min}, -kMaxLookBound, kMaxLookBound);
     if (hasMax) p.RequireRange(maxField, double{max}, -kMaxLookBound, kMaxLookBound);
-    // Where the group sets neither bound, the camera's own pair applies as it always has.
-    if (!hasMin && !hasMax) return;
-    const float low = hasMin ? min : defaultMin, high = hasMax ? max : defaultMax;
-    if (low > high)
-        p.Fail(hasMin ? minField : maxField, "the look bounds cross (" + std::string(axis) + " from " +
-                                                 Shown(low) + " to " + Shown(high) +
-                                                 "); the view could not turn to the rats");
+    // A bound left unset takes the aim camera's own, which is the game's choice, not the pack's.
+    if (hasMin && hasMax && min > max)
+        p.Fail(minField, "the look bounds cross (" + std::string(axis) + " from " + Shown(min) + " to " +
+                             Shown(max) + "); the view could not turn to the rats");
 }
 
 void CheckScenario(const LevelScenario& scenario, FieldProblems& p) {
@@ -58,10 +53,8 @@ void CheckScenario(const LevelScenario& scenario, FieldProblems& p) {
         const std::string at = FieldProblems::Entry("targetsList", g);
         p.RequireRange(at + "/duration", double{group.duration}, kMinMove, kMaxMove);
         const RotateClamps& c = group.rotateClamps;
-        CheckAxis(at + "/rotateClamps", "X", c.isClampXMin, c.clampXMin, c.isClampXMax, c.clampXMax,
-                  kDefaultXMin, kDefaultXMax, p);
-        CheckAxis(at + "/rotateClamps", "Y", c.isClampYMin, c.clampYMin, c.isClampYMax, c.clampYMax,
-                  kDefaultYMin, kDefaultYMax, p);
+        CheckAxis(at + "/rotateClamps", "X", c.isClampXMin, c.clampXMin, c.isClampXMax, c.clampXMax, p);
+        CheckAxis(at + "/rotateClamps", "Y", c.isClampYMin, c.clampYMin, c.isClampYMax, c.clampYMax, p);
         for (std::size_t r = 0; r < group.mouseList.size(); ++r) {
             const Platform::SceneObject* rat = group.mouseList[r].get();
             if (!rat) continue;
