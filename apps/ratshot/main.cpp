@@ -11,6 +11,7 @@
 #include "economy.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
+#include "validate_play.hpp"
 
 namespace {
 
@@ -99,10 +100,13 @@ int main(int argc, char** argv) {
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
     validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
+    bool playLevels = false;
+    validateCmd->add_flag("--play", playLevels, "Then let the bot win each level of the pack");
 
     CLI11_PARSE(app, argc, argv);
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks
+        if (playLevels) return ratshot::RunValidatePlay({.contentDir = packDir}, std::cout);
         return Platform::RunValidate(packDir, std::cout);
     }
     if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);

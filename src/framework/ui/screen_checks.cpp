@@ -46,6 +46,9 @@ void CheckCalls(const Platform::ActionEvent<Args...>& event, std::string_view fi
 }
 
 void CheckButton(const Platform::Button& button, FieldProblems& p) {
+    // The game adds no listener of its own to a button: one that calls nothing does nothing.
+    if (button.onClick.calls.empty())
+        p.Fail("onClick", "calls nothing; pressing the button would do nothing");
     CheckCalls(button.onClick, "onClick", Platform::CallArgument::None, p);
 }
 
