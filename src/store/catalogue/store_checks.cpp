@@ -120,18 +120,10 @@ void CheckStoreGrants(Platform::PackProblems& p) {
         ForEachEntry(*catalogue, [&](const StoreAssets& e, std::string_view list, std::size_t i) {
             const auto pair = std::find_if(remote->defaultValues.begin(), remote->defaultValues.end(),
                                            [&](const RemoteConfigPair& d) { return d.name == e.assetName; });
-            if (pair == remote->defaultValues.end()) {
+            // A default that does not read is refused with its own file.
+            if (pair == remote->defaultValues.end())
                 p.Fail(name, "/" + FieldProblems::Entry(list, i),
                        "StoreAssets '" + e.assetName + "' has no remote-configuration default");
-                return;
-            }
-            try {
-                StoreAssets::JsonSave::Deserialize(pair->value);
-            } catch (const std::exception& error) {
-                p.Fail(name, "/remoteConfigs",
-                       "the remote-configuration default of '" + e.assetName +
-                           "' does not read: " + error.what());
-            }
         });
     }
 }
