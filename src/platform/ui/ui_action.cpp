@@ -69,7 +69,9 @@ std::string UiActions::ProblemOf(const AuthoredCall& call, CallArgument dynamic)
     const Component* target = call.target.get();
     if (!target) return "the call of '" + call.method + "' has no target";
     if (call.method.empty()) return "a call has no method";
-    const auto [first, last] = Table().equal_range(call.method);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const auto range = Table().equal_range(call.method);
+    const auto first = range.first, last = range.second;
     if (first == last) return "no interface action named '" + call.method + "' is registered";
     const CallArgument kind = call.argument == CallArgument::Dynamic ? dynamic : call.argument;
     auto accepts = [&](const Component& c) {
