@@ -1,5 +1,6 @@
 #include "targets/targets_checks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -67,7 +68,11 @@ void CheckScenario(const LevelScenario& scenario, FieldProblems& p) {
     }
 }
 
-bool HasTriggerVolume(const Platform::SceneObject& object) {
+// A bullet enters the volume only when it is an enabled trigger on an object that is shown with
+// its rat: the rat's root is shown and hidden by the scenario, everything under it stays as authored.
+bool CanBeHit(const Platform::SceneObject& object, const Platform::Transform* root) {
+    for (const Platform::SceneObject* o = &object; o && (!root || o != &root->gameObject()); o = o->parent())
+        if (!o->activeSelf()) return false;
     std::vector<Platform::Collider*> colliders;
     object.GetComponents(colliders);
     for (const Platform::Collider* c : colliders)
@@ -86,10 +91,20 @@ std::string PathOf(const Platform::SceneObject& object) {
 class TemplateProblems {
   public:
     TemplateProblems(Platform::PackProblems& p, const std::string& file) : p_(p), file_(file) {}
+    // `field` as per-type checks spell it ("targetsList/0"), shown as "targetsList[0]".
     void Fail(const Platform::Component& at, std::string_view field, const std::string& message) {
+        std::string label;
+        for (std::size_t start = 0; start <= field.size();) {
+            const std::size_t slash = std::min(field.find('/', start), field.size());
+            const std::string_view part = field.substr(start, slash - start);
+            if (!part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos)
+                label.append("[").append(part).append("]");
+            else
+                label.append(label.empty() ? "" : ".").append(part);
+            start = slash + 1;
+        }
         p_.Fail(file_, "",
-                PathOf(at.gameObject()) + ": " + std::string(at.TypeName()) + "." + std::string(field) +
-                    ": " + message);
+                PathOf(at.gameObject()) + ": " + std::string(at.TypeName()) + "." + label + ": " + message);
     }
 
   private:
@@ -103,9 +118,10 @@ void CheckBody(const RatKillTrigger& body, TemplateProblems& p) {
     if (const Platform::Transform* root = body.ratParent.get(); root && !object.transform().IsChildOf(*root))
         p.Fail(body, "ratParent",
                "the root " + root->gameObject().name() + " is not the rat of the body " + object.name());
-    if (!HasTriggerVolume(object))
+    if (!CanBeHit(object, body.ratParent.get()))
         p.Fail(body, "ratParent",
-               "the body " + object.name() + " has no enabled trigger collider; no bullet can hit it");
+               "the body " + object.name() +
+                   " has no enabled trigger collider shown with its rat; no bullet can hit it");
     // Explosions and the tutorial find rats by their layer.
     if (object.layer() != Platform::Layers::NameToLayer("Rat"))
         p.Fail(body, "ratParent", "the body " + object.name() + " is not on the layer Rat");
@@ -120,23 +136,31 @@ void CheckHead(const HeadShoot& head, TemplateProblems& p) {
         root && !object.transform().IsChildOf(*root))
         p.Fail(head, "ratKillTrigger",
                "the head " + object.name() + " kills the rat " + root->gameObject().name() + ", not its own");
-    if (!HasTriggerVolume(object))
+    if (!CanBeHit(object, body ? body->ratParent.get() : nullptr))
         p.Fail(head, "ratKillTrigger",
-               "the head " + object.name() + " has no enabled trigger collider; no bullet can hit it");
+               "the head " + object.name() +
+                   " has no enabled trigger collider shown with its rat; no bullet can hit it");
 }
 
-// Every rat of a group is killed through a body trigger that hides it.
+// Every rat of a group has a body trigger that hides it when it dies and a head that kills it.
 void CheckGroupsKillable(const LevelScenario& scenario, TemplateProblems& p) {
     for (std::size_t g = 0; g < scenario.targetsList.size(); ++g)
         for (const auto& entry : scenario.targetsList[g].mouseList) {
             const Platform::SceneObject* rat = entry.get();
             if (!rat) continue;
-            bool killable = false;
-            for (const RatKillTrigger* body : rat->GetComponentsInChildren<RatKillTrigger>(true))
-                killable = killable || body->ratParent.get() == &rat->transform();
-            if (!killable)
-                p.Fail(scenario, FieldProblems::Entry("targetsList", g),
+            auto isThisRat = [rat](const RatKillTrigger* body) {
+                return body && body->ratParent.get() == &rat->transform();
+            };
+            bool body = false, head = false;
+            for (const RatKillTrigger* b : rat->GetComponentsInChildren<RatKillTrigger>(true))
+                body = body || isThisRat(b);
+            for (const HeadShoot* h : rat->GetComponentsInChildren<HeadShoot>(true))
+                head = head || isThisRat(h->ratKillTrigger.get());
+            const std::string field = FieldProblems::Entry("targetsList", g);
+            if (!body)
+                p.Fail(scenario, field,
                        "the rat " + rat->name() + " has no RatKillTrigger whose ratParent is the rat");
+            if (!head) p.Fail(scenario, field, "the rat " + rat->name() + " has no HeadShoot that kills it");
         }
 }
 
