@@ -228,7 +228,8 @@ TEST_F(UiContentTest, ProblemOfAnAuthoredCallSaysWhyItWouldNotRun) {
     ASSERT_NE(menu, nullptr);
     for (const AuthoredCall& call : menu->FindChild("Play")->GetComponent<Button>()->onClick.calls)
         EXPECT_EQ(UiActions::ProblemOf(call, CallArgument::None), "") << call.method;
-    const AuthoredCall& toggled = menu->FindChild("Audio")->GetComponent<Toggle>()->onValueChanged.calls.at(0);
+    const AuthoredCall& toggled =
+        menu->FindChild("Audio")->GetComponent<Toggle>()->onValueChanged.calls.at(0);
     EXPECT_EQ(UiActions::ProblemOf(toggled, CallArgument::Bool), "");
     // The same call on a button, whose click passes no value, finds no method taking none.
     EXPECT_THAT(UiActions::ProblemOf(toggled, CallArgument::None),
