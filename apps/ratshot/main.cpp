@@ -17,6 +17,7 @@
 #include "economy.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
+#include "validate_play.hpp"
 
 #ifndef RATSHOT_VERSION
 #define RATSHOT_VERSION "unknown"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
     validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
+    bool validatePlay = false;
+    validateCmd->add_flag("--play", validatePlay, "Then let the bot win each level of the pack");
 
     // A first word that is no command is named, rather than taken for a missing one.
     if (argc > 1 && argv[1][0] != '-') {
@@ -205,8 +208,12 @@ int main(int argc, char** argv) {
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks
         // The list of errors is the command's report; what it comes to is said like any refusal.
-        const int status = Platform::RunValidate(packDir, std::cout);
-        if (status != 0) ratshot::PrintError(std::cerr, packDir + ": the pack has errors, listed above");
+        const int status = validatePlay ? ratshot::RunValidatePlay({.contentDir = packDir}, std::cout)
+                                        : Platform::RunValidate(packDir, std::cout);
+        if (status != 0)
+            ratshot::PrintError(
+                std::cerr, packDir + (validatePlay ? ": the pack has errors or levels not won, listed above"
+                                                   : ": the pack has errors, listed above"));
         return status;
     }
     if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);

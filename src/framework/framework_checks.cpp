@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "framework/loading/scene_loader.hpp"
 #include "framework/pool/enum_pool_object.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/pool/pool_object_data.hpp"
+#include "framework/pool/send_to_pool.hpp"
 #include "framework/settings/global_settings.hpp"
 #include "framework/settings/level_data.hpp"
 #include "framework/settings/level_settings.hpp"
@@ -89,6 +91,28 @@ void CheckPoolNames(PackProblems& p) {
         p, Pool::PoolBrain::kPoolFolder, &Pool::PoolObjectData::poolName, "poolName");
 }
 
+// Pools asked for by name that the pack lacks stop the spawn or the return with an error in the
+// middle of a level: the ones the game spawns itself (impacts and decals on every landing, the
+// win screen's coins) and the ones pooled objects return to.
+void CheckPoolsAskedFor(PackProblems& p) {
+    using Pool::Enum_PoolObject;
+    std::set<std::string, std::less<>> present;
+    for (const auto& [name, data] : p.AssetsUnder<Pool::PoolObjectData>(Pool::PoolBrain::kPoolFolder))
+        present.insert(data->poolName);
+    for (const Enum_PoolObject spawned :
+         {Enum_PoolObject::GunImpact, Enum_PoolObject::BulletDecalProjector, Enum_PoolObject::CoinImage}) {
+        const std::string pool(Pool::NameOf(spawned));
+        if (!present.contains(pool))
+            p.Fail(std::string(Pool::PoolBrain::kPoolFolder) + pool, "",
+                   "missing: the game spawns from the pool '" + pool + "' (a PoolObjectData)");
+    }
+    for (const auto& [name, sender] : p.ComponentsEverywhere<Pool::SendToPool>()) {
+        if (sender->myPool == Enum_PoolObject::Empty) continue;
+        const std::string pool(Pool::NameOf(sender->myPool));
+        if (!present.contains(pool)) p.Fail(name, "", "SendToPool.myPool: no pool is named '" + pool + "'");
+    }
+}
+
 void CheckSoundNames(PackProblems& p) {
     CheckNamesAreIdentifiers<Sounds::SoundData, Sounds::Enum_Sounds>(
         p, Sounds::SoundBrain::kSoundFolder, &Sounds::SoundData::audioName, "audioName");
@@ -104,6 +128,7 @@ void RegisterFrameworkChecks() {
     ContentChecks::ForType<GlobalSettings>(&CheckGlobalSettings);
     ContentChecks::ForPack(&CheckRequiredFiles);
     ContentChecks::ForPack(&CheckPoolNames);
+    ContentChecks::ForPack(&CheckPoolsAskedFor);
     ContentChecks::ForPack(&CheckSoundNames);
     RegisterScreenChecks();
 }

@@ -22,6 +22,7 @@
 #include "platform/content/content_error.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/core/type_registry.hpp"
 
 namespace Platform {
@@ -89,6 +90,22 @@ class PackProblems {
         for (const std::string& name : store_.loadedNames())
             if (name.starts_with(folder))
                 if (T* asset = dynamic_cast<T*>(store_.LoadObject(name))) out.emplace_back(name, asset);
+        return out;
+    }
+
+    // Every component T of the pack's templates and scenes, with the name of its file.
+    template <class T>
+    std::vector<std::pair<std::string, T*>> ComponentsEverywhere() {
+        std::vector<std::pair<std::string, T*>> out;
+        auto collect = [&](const std::string& name, SceneObject& root) {
+            for (T* c : root.GetComponentsInChildren<T>(true)) out.emplace_back(name, c);
+        };
+        for (const std::string& name : store_.loadedNames()) {
+            if (auto* root = dynamic_cast<SceneObject*>(store_.LoadObject(name)))
+                collect(name, *root);
+            else
+                for (SceneObject* sceneRoot : store_.SceneRoots(name)) collect(name, *sceneRoot);
+        }
         return out;
     }
 

@@ -122,6 +122,13 @@ bool Resources::PrepareScene(std::string_view name) {
     return e && e->kind == PackFileKind::Scene;
 }
 
+std::vector<SceneObject*> Resources::SceneRoots(std::string_view name) {
+    std::vector<SceneObject*> roots;
+    if (const PackEntry* e = impl_->Find(name); e && e->kind == PackFileKind::Scene)
+        for (const auto& root : e->roots) roots.push_back(root.get());
+    return roots;
+}
+
 Scene* Resources::LoadScene(std::string_view name, Engine& engine) {
     const PackEntry* e = impl_->Find(name);
     if (!e || e->kind != PackFileKind::Scene) return nullptr;

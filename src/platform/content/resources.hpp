@@ -62,6 +62,9 @@ class Resources {
     Scene* LoadScene(std::string_view name, Engine& engine);
     // Loads the scene file `name` without instantiating it; false when there is no such scene.
     bool PrepareScene(std::string_view name);
+    // The root objects of the scene file `name` as loaded, never instantiated (for checks that
+    // read a scene's content); empty when there is no such scene.
+    std::vector<SceneObject*> SceneRoots(std::string_view name);
 
     // The data asset or template root `name`, loaded on first use; null when absent.
     Object* LoadObject(std::string_view name);

@@ -12,7 +12,7 @@ namespace {
 
 struct Entry {
     CallArgument parameter;
-    bool (*accepts)(Component&);
+    bool (*accepts)(const Component&);
     void (*invoke)(Component&, const CallValue&);
 };
 
@@ -63,6 +63,27 @@ bool UiActions::Call(Component& target, std::string_view name, const CallValue& 
     Log::Error("interface action '" + method + "' with argument " + KindName(value.kind) +
                " found no matching method on '" + target.name() + "' (registered with " + kinds + ")");
     return false;
+}
+
+std::string UiActions::ProblemOf(const AuthoredCall& call, CallArgument dynamic) {
+    const Component* target = call.target.get();
+    if (!target) return "the call of '" + call.method + "' has no target";
+    if (call.method.empty()) return "a call has no method";
+    // Plain names, not a structured binding: the lambda below captures them.
+    const auto range = Table().equal_range(call.method);
+    const auto first = range.first, last = range.second;
+    if (first == last) return "no interface action named '" + call.method + "' is registered";
+    const CallArgument kind = call.argument == CallArgument::Dynamic ? dynamic : call.argument;
+    auto accepts = [&](const Component& c) {
+        for (auto it = first; it != last; ++it)
+            if (it->second.parameter == kind && it->second.accepts(c)) return true;
+        return false;
+    };
+    if (accepts(*target)) return {};
+    for (const auto& c : target->gameObject().components())
+        if (accepts(*c)) return {};
+    return "interface action '" + call.method + "' with argument " + KindName(kind) +
+           " finds no matching method on '" + target->name() + "'";
 }
 
 namespace detail {

@@ -60,9 +60,13 @@ class UiActions {
     // Problems (no such method, an argument of the wrong kind) are logged as errors, and an
     // exception from the method is logged with the component's name; returns whether it ran.
     static bool Call(Component& target, std::string_view name, const CallValue& value);
+    // Why `call`, authored on an event whose own value is of kind `dynamic`, would do nothing when
+    // the event fires: no target, no method, or no registered method of that name taking its
+    // argument on the target's object. Empty when it would run.
+    static std::string ProblemOf(const AuthoredCall& call, CallArgument dynamic);
 
   private:
-    using Accepts = bool (*)(Component& target);
+    using Accepts = bool (*)(const Component& target);
     using Invoker = void (*)(Component& target, const CallValue& value);
     static void Add(std::string_view name, CallArgument parameter, Accepts accepts, Invoker invoke);
 
@@ -115,7 +119,7 @@ void UiActions::Register(std::string_view name) {
     using T = Traits<decltype(Method)>;
     using C = typename T::Class;
     Add(
-        name, T::kind, [](Component& target) { return dynamic_cast<C*>(&target) != nullptr; },
+        name, T::kind, [](const Component& target) { return dynamic_cast<const C*>(&target) != nullptr; },
         [](Component& target, const CallValue& value) {
             C* c = static_cast<C*>(dynamic_cast<C*>(&target));
             if constexpr (T::kind == CallArgument::None) {

@@ -1,14 +1,13 @@
 #include "progression/daily/daily_checks.hpp"
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "platform/calendar/daily_calendar.hpp"
 #include "platform/content/content_checks.hpp"
+#include "progression/daily/daily_reward_panel.hpp"
 #include "progression/daily/daily_reward_text.hpp"
-#include "shooting/weapons/gun_data.hpp"
-#include "shooting/weapons/gun_skin_data.hpp"
+#include "shooting/weapons/weapon_checks.hpp"
 
 namespace {
 
@@ -27,12 +26,14 @@ void CheckCalendar(const DailyRewardCalendar& calendar, FieldProblems& p) {
     }
 }
 
+// A panel opened with a day waiting is left only by claiming it or closing it.
+void CheckPanel(const DailyRewardPanel& panel, FieldProblems& p) {
+    p.RequireSet("claimButton", panel.claimButton);
+}
+
 // Across files: the weapons and skins named must exist somewhere in the pack.
 void CheckCalendarItems(Platform::PackProblems& p) {
-    std::set<std::string> guns, skins;
-    for (const auto& [name, gun] : p.AssetsUnder<GunData>("")) guns.insert(gun->gunName);
-    for (const auto& [name, skin] : p.AssetsUnder<GunSkinData>(""))
-        skins.insert(skin->gunName + "_" + skin->skinName);
+    const PackItemNames items = PackItemNames::Of(p);
 
     for (const auto& [name, calendar] : p.AssetsUnder<DailyRewardCalendar>("")) {
         for (std::size_t i = 0; i < calendar->days.size(); ++i) {
@@ -42,12 +43,12 @@ void CheckCalendarItems(Platform::PackProblems& p) {
                 case DailyRewardText::Kind::Coin:
                     break;
                 case DailyRewardText::Kind::Weapon:
-                    if (!guns.contains(DailyRewardText::WeaponOf(text).gunName))
+                    if (!items.guns.contains(DailyRewardText::WeaponOf(text).gunName))
                         p.Fail(name, where, "\"" + text + "\" names a weapon the pack does not have");
                     break;
                 case DailyRewardText::Kind::Skin: {
                     const DailyRewardText::Item item = DailyRewardText::SkinOf(text);
-                    if (!skins.contains(item.gunName + "_" + item.skinName))
+                    if (!items.HasGunSkin(item.gunName, item.skinName))
                         p.Fail(name, where, "\"" + text + "\" names a weapon skin the pack does not have");
                     break;
                 }
@@ -66,5 +67,6 @@ void CheckCalendarItems(Platform::PackProblems& p) {
 
 void RegisterDailyChecks() {
     Platform::ContentChecks::ForType<DailyRewardCalendar>(&CheckCalendar);
+    Platform::ContentChecks::ForType<DailyRewardPanel>(&CheckPanel);
     Platform::ContentChecks::ForPack(&CheckCalendarItems);
 }

@@ -10,6 +10,9 @@ void CheckMap(const MapBrain& map, Platform::FieldProblems& p) {
     p.RequireNotEmpty("maps", map.maps);
     p.RequireNotEmpty("points", map.points);
     p.RequireEntriesSet("points", map.points);
+    // The map is shown and left through these: without them the game stops between levels.
+    p.RequireSet("mapParent", map.mapParent);
+    p.RequireSet("playButton", map.playButton);
 }
 
 }  // namespace

@@ -162,6 +162,5 @@ std::vector<std::string> CheckLerpBullet(const Platform::SceneObject& bullet) {
     if (!bullet.CompareTag("Bullet")) problems.push_back(name + " is not tagged Bullet");
     if (!mover->rb || !mover->rb->isKinematic()) problems.push_back(name + " has no kinematic body");
     if (!bullet.GetComponent<Platform::Collider>()) problems.push_back(name + " has no collider");
-    if (!(mover->lerpTime > 0.0f)) problems.push_back(name + " has no positive flight time");
     return problems;
 }

@@ -58,5 +58,6 @@ class SceneObject;
 }
 // The rotation that turns the up axis onto `normal`.
 Platform::Quaternion UpAlong(Platform::Vector3 normal);
-// Authoring problems of a bullet template: a kinematic body, a collider, the tag, a flight time.
+// Authoring problems of a bullet template: a kinematic body, a collider, the tag (its flight time
+// is a rule of LerpExample itself).
 std::vector<std::string> CheckLerpBullet(const Platform::SceneObject& bullet);

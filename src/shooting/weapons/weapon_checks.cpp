@@ -6,8 +6,11 @@
 
 #include "framework/settings/level_data.hpp"
 #include "platform/content/content_checks.hpp"
+#include "shooting/bullets/lerp_example.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
+#include "shooting/weapons/attachment_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
+#include "shooting/weapons/gun_skin_data.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 
 namespace {
@@ -38,6 +41,21 @@ void CheckGun(const GunData& gun, FieldProblems& p) {
     p.RequireRange("magazineSize", std::int64_t{gun.AuthoredMagazineSize()}, 1, kMaxMagazineSize);
     p.RequireEntriesSet("skins", gun.skins);
     p.RequireUnique("skins", "skinName", NamesOf(gun.skins, [](const GunSkinData& s) { return s.skinName; }));
+    // A shot is the bullet's flight: without one no rat is ever hit.
+    p.RequireSet("bullet", gun.bullet);
+}
+
+void CheckFlight(const LerpExample& bullet, FieldProblems& p) {
+    p.RequireRange("lerpTime", double{bullet.lerpTime}, kMinBulletFlight, kMaxBulletFlight);
+}
+
+// The bullet template is another file, joined only once the whole pack is read.
+void CheckBulletsFly(PackProblems& p) {
+    for (const auto& [name, gun] : p.AssetsUnder<GunData>(""))
+        if (gun->bullet && !gun->bullet->GetComponent<LerpExample>())
+            p.Fail(
+                name, "/bullet",
+                "GunData.bullet: bullet " + gun->bullet->name() + " has no LerpExample; it would never fly");
 }
 
 // A bonus level hands over a weapon by name; one that names no weapon leaves the player unarmed.
@@ -55,9 +73,26 @@ void CheckBonusWeapons(PackProblems& p) {
 
 }  // namespace
 
+PackItemNames PackItemNames::Of(PackProblems& p) {
+    PackItemNames items;
+    for (const auto& [name, gun] : p.AssetsUnder<GunData>("")) items.guns.insert(gun->gunName);
+    for (const auto& [name, skin] : p.AssetsUnder<GunSkinData>(""))
+        items.gunSkins.insert(skin->gunName + "_" + skin->skinName);
+    for (const auto& [name, arm] : p.AssetsUnder<ArmSkinData>("")) items.armSkins.insert(arm->skinName);
+    for (const auto& [name, a] : p.AssetsUnder<AttachmentData>(""))
+        items.attachments.insert(a->attachmentName);
+    return items;
+}
+
+bool PackItemNames::HasGunSkin(std::string_view gunName, std::string_view skinName) const {
+    return gunSkins.contains(std::string(gunName) + "_" + std::string(skinName));
+}
+
 void RegisterWeaponChecks() {
     using Platform::ContentChecks;
     ContentChecks::ForType<WeaponsBrain>(&CheckWeaponsBrain);
     ContentChecks::ForType<GunData>(&CheckGun);
+    ContentChecks::ForType<LerpExample>(&CheckFlight);
     ContentChecks::ForPack(&CheckBonusWeapons);
+    ContentChecks::ForPack(&CheckBulletsFly);
 }

@@ -21,8 +21,9 @@ namespace Platform {
 class PackProblems;
 }
 // Every entry grants an item the pack holds, and the catalogue's remote-configuration defaults
-// give every entry a text that reads.
+// give every entry a text that reads and price no entry the catalogue lacks.
 void CheckStoreGrants(Platform::PackProblems& problems);
 
-// Per type: CheckStoreCatalogue; per pack: CheckStoreGrants.
+// Per type: CheckStoreCatalogue and the remote defaults (one per name, each naming its own entry
+// and priced within the catalogue's rules); per pack: CheckStoreGrants.
 void RegisterStoreChecks();

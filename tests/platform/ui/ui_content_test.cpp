@@ -219,3 +219,41 @@ TEST_F(UiContentTest, AuthoredCallProblemsAreLoggedAndTheOtherCallsStillRun) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(heard, 2);
 }
+
+// What validate reports of an authored call: only a call that would run when its event fires passes.
+TEST_F(UiContentTest, ProblemOfAnAuthoredCallSaysWhyItWouldNotRun) {
+    packtest::TempPack pack(packtest::TempPack::Files{{"Menu.json", kMenu}});
+    store.LoadPack(pack.dir());
+    SceneObject* menu = store.LoadTemplate("Menu");
+    ASSERT_NE(menu, nullptr);
+    for (const AuthoredCall& call : menu->FindChild("Play")->GetComponent<Button>()->onClick.calls)
+        EXPECT_EQ(UiActions::ProblemOf(call, CallArgument::None), "") << call.method;
+    const AuthoredCall& toggled =
+        menu->FindChild("Audio")->GetComponent<Toggle>()->onValueChanged.calls.at(0);
+    EXPECT_EQ(UiActions::ProblemOf(toggled, CallArgument::Bool), "");
+    // The same call on a button, whose click passes no value, finds no method taking none.
+    EXPECT_THAT(UiActions::ProblemOf(toggled, CallArgument::None),
+                HasSubstr("'ToggleAudio' with argument None finds no matching method on"));
+
+    Ref<Component> screen(menu->GetComponent<MenuScreen>());
+    struct Case {
+        AuthoredCall call;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{.target = {}, .method = "StartLevel"}, "the call of 'StartLevel' has no target"},
+        {{.target = screen, .method = ""}, "a call has no method"},
+        {{.target = screen, .method = "StartLevl"}, "no interface action named 'StartLevl' is registered"},
+        {{.target = screen, .method = "StartLevel", .argument = CallArgument::Int},
+         "'StartLevel' with argument Int finds no matching method"},
+        {{.target = screen, .method = "Open", .argument = CallArgument::String}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.method);
+        const std::string problem = UiActions::ProblemOf(c.call, CallArgument::None);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_THAT(problem, HasSubstr(c.problem));
+    }
+}

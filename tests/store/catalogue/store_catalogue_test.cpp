@@ -87,10 +87,46 @@ TEST(StoreCatalogueValidate, NamesTheFileAndFieldOfABrokenEntry) {
               {"assetName": "lazer", "assetType": "Attachment", "attachmentName": "lazer", "coinPrice": 10},
               {"assetName": "rocket", "assetType": "Attachment", "attachmentName": "rocket", "coinPrice": 10}]})",
          R"({"$type": "RemoteConfigSettings", "defaultValues": [
-              {"name": "lazer", "value": "{\"coinPrice\":\"free\"}"}]})",
-         {"Store/Catalogue.json: /remoteConfigs: the remote-configuration default of 'lazer' does not read",
-          "Store/Catalogue.json: /storeAssets/1: StoreAssets 'rocket' grants an item the pack does not have",
+              {"name": "lazer", "value": "{\"assetName\":\"lazer\",\"coinPrice\":10}"}]})",
+         {"Store/Catalogue.json: /storeAssets/1: StoreAssets 'rocket' grants an item the pack does not have",
           "Store/Catalogue.json: /storeAssets/1: StoreAssets 'rocket' has no remote-configuration default"}},
+        // The store takes an entry's first value by its name: every other reading is refused.
+        {"defaults that would reprice an entry",
+         R"({"$type": "StoreCatalogue", "remoteConfigs": {"$asset": "Store/Remote"}, "storeAssets": [
+              {"assetName": "lazer", "assetType": "Attachment", "attachmentName": "lazer", "coinPrice": 10}]})",
+         R"({"$type": "RemoteConfigSettings", "defaultValues": [
+              {"name": "lazer", "value": "{\"coinPrice\":\"free\"}"},
+              {"name": "lazer", "value": "{\"assetName\":\"lazer\",\"coinPrice\":5}"},
+              {"name": "lazer", "value": "{\"assetName\":\"rocket\",\"coinPrice\":10}"},
+              {"name": "lazer", "value": "{\"assetName\":\"lazer\",\"coinPrice\":-1,\"minLevel\":-2}"},
+              {"name": "lazer", "value": "{\"assetName\":\"lazer\",\"canBuyWithRewarded\":true,\"needRewardCount\":0,\"coinPrice\":1}"},
+              {"name": "lazer", "value": "{\"assetName\":\"lazer\",\"canBuyWithRewarded\":false,\"coinPrice\":0}"}]})",
+         {"Store/Remote.json: /defaultValues/0/value: RemoteConfigSettings.defaultValues[0].value: does not "
+          "read: "
+          "member 'coinPrice': expected an integer, got string",
+          "/defaultValues/1/name: RemoteConfigSettings.defaultValues[1].name: 'lazer' is also the name of "
+          "defaultValues/0",
+          "/defaultValues/2/value: RemoteConfigSettings.defaultValues[2].value: names the entry 'rocket', "
+          "not its "
+          "own 'lazer'",
+          "/defaultValues/3/value: RemoteConfigSettings.defaultValues[3].value: coinPrice: must not be "
+          "negative",
+          "/defaultValues/3/value: RemoteConfigSettings.defaultValues[3].value: minLevel: must not be "
+          "negative",
+          "/defaultValues/4/value: RemoteConfigSettings.defaultValues[4].value: needRewardCount: must be at "
+          "least 1",
+          "/defaultValues/5/value: RemoteConfigSettings.defaultValues[5].value: coinPrice: an entry sold "
+          "neither "
+          "for coins nor for views cannot be obtained"}},
+        {"a default of no entry",
+         R"({"$type": "StoreCatalogue", "remoteConfigs": {"$asset": "Store/Remote"}, "storeAssets": [
+              {"assetName": "lazer", "assetType": "Attachment", "attachmentName": "lazer", "coinPrice": 10}]})",
+         R"({"$type": "RemoteConfigSettings", "defaultValues": [
+              {"name": "lazer", "value": "{\"assetName\":\"lazer\",\"coinPrice\":10}"},
+              {"name": "lazr", "value": "{\"assetName\":\"lazr\",\"coinPrice\":10}"}]})",
+         {"Store/Remote.json: /defaultValues/1/name: RemoteConfigSettings.defaultValues[1].name: 'lazr' "
+          "names no "
+          "entry of Store/Catalogue"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
