@@ -91,8 +91,7 @@ std::string PlayLevel(const ValidatePlayOptions& options, int number, double& to
         runtime.Step(kFrame);
         for (const Autoplay::PlayEvent& e : watch.Poll()) seen.Saw(e.text);
         if (!seen.firstError().empty()) return "an error was logged " + seen.firstError();
-        if (bot.stopped())
-            return "the bot stops: " + bot.stopReason() + "; last " + seen.last();
+        if (bot.stopped()) return "the bot stops: " + bot.stopReason() + "; last " + seen.last();
         for (const Autoplay::LevelRecord& record : ledger.Poll()) {
             if (record.result != "won") return "the level was " + record.result + "; last " + seen.last();
             took = runtime.engine().time().unscaledTime;
