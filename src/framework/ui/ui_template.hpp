@@ -7,6 +7,9 @@
 //
 // One win pays once: the first way off the win screen (claim, 2x, continue) is taken, later
 // presses and presses while its advertisement is pending do nothing, until the next win starts.
+// What the win saves (payout, map bonus, missions, chest, the next level's index and number) is
+// saved in the frame of the payout and committed together; the loot chest and the map after it
+// only show it.
 #include <string>
 #include <string_view>
 #include <vector>
