@@ -26,7 +26,8 @@ struct BotInTheStore : TestSupport::DefaultPackGame {
     ~BotInTheStore() override { runtime->input().SetSource(nullptr); }
 
     // From a save on level `number` holding `coins`, the bot plays the level and visits the store
-    // from the map that follows, where that level's offers stand; returns once the visit has ended.
+    // from the map that follows, where the next level's offers stand (the win saved the level
+    // number with its payout); returns once the visit has ended.
     // `prepare` may change the scene before the level starts.
     void VisitAfterLevel(int number, int coins, Platform::AdOutcome ads,
                          const std::function<void(Platform::Scene&)>& prepare = {}) {
@@ -71,11 +72,12 @@ struct BotInTheStore : TestSupport::DefaultPackGame {
     Autoplay::Bot bot;
 };
 
-// The map after level 4 offers the air rifle and the shotgun, the standard and camouflage skins,
-// the tactical arms (after three skin cards on their tab) and two attachments; the balance covers
-// them all. No advertisement is to be had, so that nothing but the coins buys.
+// The map after level 3, where the store stands at level 4 already, offers the air rifle and the
+// shotgun, the standard and camouflage skins, the tactical arms (after three skin cards on their
+// tab) and two attachments; the balance covers them all. No advertisement is to be had, so that
+// nothing but the coins buys.
 TEST_F(BotInTheStore, BuysOnEveryTabWeaponsFirstAndPutsEachInUse) {
-    VisitAfterLevel(4, 20000, Platform::AdOutcome::Unavailable);
+    VisitAfterLevel(3, 20000, Platform::AdOutcome::Unavailable);
     const std::vector<std::string> bought = Named("the bot buys ");
     ASSERT_GE(bought.size(), 2u);
     EXPECT_EQ(bought[0], "airrifle");

@@ -138,8 +138,19 @@ Platform::Ref<LevelData> LevelBrain::SetNextLevel() {
     return Scripts::Utilities::RandomUtility::RandomItem(candidates);
 }
 
+Platform::Ref<LevelData> LevelBrain::AdvanceLevel() {
+    if (advanced_) return advancedLevel_;
+    Platform::Ref<LevelData> next = SetNextLevel();
+    PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    advanced_ = true;
+    advancedLevel_ = next;
+    return next;
+}
+
 void LevelBrain::LoadNextLevel(bool upgradeLevel) {
-    Platform::Ref<LevelData> level = upgradeLevel ? SetNextLevel() : currentLevel;
+    Platform::Ref<LevelData> level = !upgradeLevel ? currentLevel
+                                     : advanced_   ? advancedLevel_
+                                                   : SetNextLevel();
     if (!level) return;
 
     // With no entry before the saved index (index 0, or an index past the list) the previous
@@ -149,7 +160,9 @@ void LevelBrain::LoadNextLevel(bool upgradeLevel) {
     beforeLevelIsBonus = before >= 0 && before < static_cast<int>(levels.size()) &&
                          levels[static_cast<std::size_t>(before)]->levelType == LevelType::Bonus;
 
-    PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    if (!advanced_) PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    advanced_ = false;
+    advancedLevel_.Reset();
     isLevelStarted = false;
     currentLevel = level;
     DestroyLevel();

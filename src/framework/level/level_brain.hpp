@@ -40,7 +40,12 @@ class LevelBrain : public Helpers::Singleton<LevelBrain> {
     Platform::Ref<LevelData> SetNextLevel();
     // Reloads the current level; the level number and index stay. `start` has no effect.
     void LoadSameLevel(bool loadSameLevel, bool start);
-    // Loads SetNextLevel() when `upgradeLevel`, else currentLevel; raises the level number.
+    // The level won is paid: chooses the next level (SetNextLevel) and saves the raised level
+    // number now, so that the index and the number go to disk with the payout. Until the next
+    // level is loaded, further calls return the same choice and save nothing.
+    Platform::Ref<LevelData> AdvanceLevel();
+    // Loads SetNextLevel() (or the level AdvanceLevel chose) when `upgradeLevel`, else
+    // currentLevel; raises the level number unless AdvanceLevel has already saved it.
     void LoadNextLevel(bool upgradeLevel);
     void StartLevel();
     // The routine behind ForceStartLevel(true). Once scheduled it runs even if the level was
@@ -54,6 +59,10 @@ class LevelBrain : public Helpers::Singleton<LevelBrain> {
     void SetLevel(Platform::Ref<LevelData> targetLevel);
     void SpawnAwakeLevel(int levelId);
     void ReportStart();
+
+    // Set by AdvanceLevel: the index and number saved already point at `advancedLevel_`.
+    bool advanced_ = false;
+    Platform::Ref<LevelData> advancedLevel_;
 };
 
 }  // namespace Vantor::Core::Level

@@ -119,15 +119,10 @@ void UITemplate::SuccessProcess() {
     if (killedRatCountAnimator) killedRatCountAnimator->Execute(kills);
     if (headshotCountAnimator) headshotCountAnimator->Execute(headshots);
 
-    if (auto missions = MissionsBrain::Instance()) {
-        const auto weapons = WeaponsBrain::Instance();
-        const std::string gun = weapons && weapons->currentGun ? weapons->currentGun->gunName : std::string();
-        missions->StepUpMission("killrat", kills);
-        missions->StepUpMission("killrat-" + gun, kills);
-        missions->StepUpMission("headshot", headshots);
-        missions->StepUpMission("headshot-" + gun, headshots);
-        missions->StepUpMission("explodebarrel", level.explosionCountInLevel);
-    }
+    // The missions advance with the payout; the weapon is the one that won.
+    const auto weapons = WeaponsBrain::Instance();
+    winSteps_ = {kills, headshots, level.explosionCountInLevel,
+                 weapons && weapons->currentGun ? weapons->currentGun->gunName : std::string()};
 
     const float duration = std::max(static_cast<float>(kills) * 0.08f, 1.0f);
     std::ostringstream line;
@@ -154,7 +149,9 @@ void UITemplate::SuccessProcess() {
     PlayFromStart(continueButtonAnimator.get(), 0.0f);
     if (continueButton) continueButton->transform().SetLocalScale({0, 0, 0});
 
+    // The number of the level won: the saved one moves on when the win is paid.
     const bool even = PrefsBrain::LevelNumber() % 2 == 0;
+    evenLevel_ = even;
     if (multiplyBar) {
         multiplyBar->ToggleBar(even);
         if (!even) multiplyBar->currentCoeff = 2.0f;
@@ -179,10 +176,6 @@ void UITemplate::SuccessProcess() {
     currentProgress = LastChestPercent();
     targetProgress = std::clamp(currentProgress + kChestFillPerWin, 0.0f, 1.0f);
     isLootCompleted = currentProgress + kChestFillPerWin >= 1.0f;
-    // Stored now, not when the bar has filled: the loot screen can close before that and store
-    // 0, which a late write would undo. Full stays stored until it closes, so a process killed
-    // before then still opens the chest.
-    SetLastChestPercent(targetProgress);
     ShowChestProgress(currentProgress);
     StartChestTween();
 
@@ -224,7 +217,7 @@ void UITemplate::NextLevelButton(float coeff) {
 void UITemplate::OnWinScreenComplete(float coeff) {
     if (winPaid_) return;
     winPaid_ = true;
-    const int payout = Payout(totalEarned, coeff);
+    SaveOutcome(Payout(totalEarned, coeff));
     Platform::TweenEngine& tweens = Platform::TweenEngine::Current();
     if (!isLootCompleted) {
         if (blackScreen) {
@@ -232,7 +225,6 @@ void UITemplate::OnWinScreenComplete(float coeff) {
             blackScreen->gameObject().SetActive(true);
         }
         SetActive(successParent.get(), false);
-        MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
         BlackscreenCoins(kCoinsPerBurst);
         Platform::Sequence fade = tweens.NewSequence(this);
         AppendFade(fade);
@@ -244,7 +236,6 @@ void UITemplate::OnWinScreenComplete(float coeff) {
         return;
     }
     SwitchAnimator(successParent.get(), false);
-    MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
     Platform::Sequence shrink = tweens.NewSequence(this);
     if (successPanelParent) {
         shrink.Append(Platform::ScaleTo(*successPanelParent, successPanelScale * 1.4f, 0.02f))
@@ -255,6 +246,27 @@ void UITemplate::OnWinScreenComplete(float coeff) {
         OpenLootPanel();
     });
     BlackscreenCoins(kCoinsPerBurst);
+}
+
+// Everything the win changes in the save, in one frame and handed to the disk at its end as one
+// transaction: a process killed at any moment after it resumes on the next level with the win
+// paid once; killed before it, it replays the level with nothing of it saved. The screens that
+// follow only show what is saved here.
+void UITemplate::SaveOutcome(int payout) {
+    MoneyBrain::Instance()->IncraseMoney(payout, true, "payout");
+    if (auto missions = MissionsBrain::Instance()) {
+        missions->StepUpMission("killrat", winSteps_.kills);
+        missions->StepUpMission("killrat-" + winSteps_.gun, winSteps_.kills);
+        missions->StepUpMission("headshot", winSteps_.headshots);
+        missions->StepUpMission("headshot-" + winSteps_.gun, winSteps_.headshots);
+        missions->StepUpMission("explodebarrel", winSteps_.explosions);
+    }
+    // Full stays stored until the loot screen closes, so that a process killed before then still
+    // opens the chest on the next win.
+    SetLastChestPercent(targetProgress);
+    // The next level's index and number, and the map's bonus.
+    if (mapBrain) mapBrain->OnLevelPaid();
+    Platform::PreferenceStore::Current().RequestHandOver();
 }
 
 void UITemplate::BlackscreenCoins(int count) {
@@ -382,7 +394,7 @@ void UITemplate::OnWinClipEvent(const Platform::AnimationEvent& event) {
     for (const auto& e : clip->events)
         if (e.time < first->time) first = &e;
     if (event.time != first->time || event.functionName != first->functionName) return;
-    if (PrefsBrain::LevelNumber() % 2 == 0 && multiplyBar) multiplyBar->StartAnimation();
+    if (evenLevel_ && multiplyBar) multiplyBar->StartAnimation();
 }
 
 void UITemplate::GoNextLevel() {

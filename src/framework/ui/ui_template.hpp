@@ -7,6 +7,10 @@
 //
 // One win pays once: the first way off the win screen (claim, 2x, continue) is taken, later
 // presses and presses while its advertisement is pending do nothing, until the next win starts.
+// What the win saves (payout, map bonus, missions, chest, the next level's index and number) is
+// saved in the frame of the payout and committed together; the loot chest and the map after it
+// only show it.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +115,8 @@ class UITemplate : public Platform::Component {
     void OnSuccess();
     void SuccessProcess();
     void OnWinScreenComplete(float coeff);
+    // The payout and everything else the win saves, in one commit.
+    void SaveOutcome(int payout);
     void StartChestTween();
     // The level map and the loot chest that follow the win screen.
     void AppendFade(Platform::Sequence& sequence);  // the black screen to opaque over 1 s
@@ -139,6 +145,15 @@ class UITemplate : public Platform::Component {
     float targetProgress = 0.0f;
     Platform::Ref<Platform::SingleClipPlayer> continueButtonAnimator;
     Platform::Ref<Platform::SingleClipPlayer> claimAnimator;
+    // What the win adds to the missions, counted when it starts and stepped when it is paid.
+    struct MissionSteps {
+        int kills = 0;
+        int headshots = 0;
+        int explosions = 0;
+        std::string gun;
+    };
+    MissionSteps winSteps_;
+    bool evenLevel_ = false;  // the level won has an even number
     // Set once a way off the win screen was taken (and before the first win), cleared when a win
     // starts; a second press or one while the advertisement is pending does nothing.
     bool winClaimed_ = true;

@@ -74,6 +74,7 @@ struct PreferenceStore::Impl {
     std::unique_ptr<PreferenceBackend> backend;
     std::vector<ValueMap::value_type*> dirty;  // node pointers survive rehashing
     bool clearAll = false;
+    bool handOverRequested = false;  // the frame in progress goes when it ends
     std::uint64_t handOvers = 0;
     double lastHandOver = -std::numeric_limits<double>::infinity();
 
@@ -345,10 +346,11 @@ void PreferenceStore::EndFrame(double realTimeSeconds) {
     Impl& impl = *impl_;
     if (!impl.backend) return;
     impl.LogMessages();
+    const bool requested = std::exchange(impl.handOverRequested, false);
     if (!impl.Pending()) return;
     // Real time that runs backwards (a restarted clock) hands over at once rather than never.
     // The slack keeps six frames of a 60 Hz clock at one interval despite rounding.
-    if (realTimeSeconds >= impl.lastHandOver &&
+    if (!requested && realTimeSeconds >= impl.lastHandOver &&
         realTimeSeconds - impl.lastHandOver < kHandOverInterval - 1e-6)
         return;
     impl.lastHandOver = realTimeSeconds;
@@ -366,6 +368,10 @@ void PreferenceStore::Flush(bool wait) {
         impl.done.wait(lock, [&] { return impl.attempted >= target; });
     }
     impl.LogMessages();
+}
+
+void PreferenceStore::RequestHandOver() {
+    if (impl_->backend) impl_->handOverRequested = true;
 }
 
 std::uint64_t PreferenceStore::HandOverCount() const {

@@ -7,7 +7,8 @@
 //   - EndFrame(realTime) closes a frame; closed frames are handed over at most every 0.1 s of
 //     real time (the first change after a quiet spell goes at once).
 //   - Flush() closes the frame in progress and hands everything over now; the destructor flushes
-//     and waits for the writer.
+//     and waits for the writer. RequestHandOver() hands the frame in progress over at its end,
+//     whatever the interval.
 //   - Hand-overs that queue up while the writer is busy go to disk together, as one transaction
 //     holding the last change per key.
 //   - A failed commit is logged as an error (on the main thread, at the next EndFrame or Flush;
@@ -64,6 +65,10 @@ class PreferenceStore {
     // Closes the frame in progress and hands everything over now (pause, level end, shutdown).
     // With `wait`, returns once the writer has tried to commit it (see CommittedCount).
     void Flush(bool wait = false);
+    // Hands the frame in progress over when it ends, without waiting out the interval: changes
+    // that a kill a moment later must not lose (a level's outcome) go to disk with the rest of
+    // their frame, in one transaction, at once.
+    void RequestHandOver();
 
     // Hand-overs made so far, and how many of them are known committed. A hand-over's changes are
     // in the file once CommittedCount() reaches its number. CommittedCount may be read from any

@@ -48,6 +48,21 @@ void MoneyBrain::IncraseMoney(int count, bool withAnim, std::string_view reason)
     Report(before, reason);
 }
 
+void MoneyBrain::IncraseMoneyHeld(int count, std::string_view reason) {
+    const int before = _currentMoney;
+    held_ += std::int64_t{Saturate(std::int64_t{before} + count)} - before;  // what saturation lets through
+    Store(std::int64_t{before} + count);
+    Report(before, reason);
+}
+
+void MoneyBrain::CountUpHeld() {
+    if (held_ == 0) return;
+    targetMoney = Saturate(held_);
+    uncounted_ += held_;
+    held_ = 0;
+    MoneyAnimation();
+}
+
 void MoneyBrain::DecraseMoney(int count, std::string_view reason) {
     const int before = _currentMoney;
     Store(std::int64_t{_currentMoney} - count);
@@ -90,7 +105,7 @@ void MoneyBrain::ShowUncounted(std::int64_t uncounted) {
 }
 
 void MoneyBrain::RefreshCounters() {
-    shown_ = Saturate(std::int64_t{_currentMoney} - uncounted_);
+    shown_ = Saturate(std::int64_t{_currentMoney} - uncounted_ - held_);
     const std::string text = Vantor::Scripts::Utilities::Utilities::FormatScore(shown_);
     for (const auto& counter : moneyText)
         if (Platform::Text* t = counter.get()) t->SetText(text);

@@ -3,9 +3,9 @@
 // one-second count-up on the win screen.
 //
 // The balance is saved whole the moment it changes; the count-up animates only the counters.
-// They show the balance minus the part of animated increases not yet counted, so overlapping
-// count-ups and direct changes during one all end on the saved balance, none lost or counted
-// twice. Arithmetic runs in 64 bits and saturates at the 32-bit limits.
+// They show the balance minus the part of animated increases not yet counted (and of held ones
+// not yet shown), so overlapping count-ups and direct changes during one all end on the saved
+// balance, none lost or counted twice. Arithmetic runs in 64 bits and saturates at the 32-bit limits.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,6 +46,11 @@ class MoneyBrain : public Vantor::Helpers::Singleton<MoneyBrain> {
     void SetCurrentMoney(int value, std::string_view reason = kUntagged);
 
     void IncraseMoney(int count, bool withAnim, std::string_view reason = kUntagged);
+    // Adds `count` and saves it at once, but keeps it off the counters until CountUpHeld(): coins
+    // saved with a level's outcome and shown when their own screen opens.
+    void IncraseMoneyHeld(int count, std::string_view reason = kUntagged);
+    // Counts up what IncraseMoneyHeld added, as an animated increase does; nothing when none is held.
+    void CountUpHeld();
     // Nothing is refused: the balance may go below zero if a caller does not check.
     void DecraseMoney(int count, std::string_view reason = kUntagged);
 
@@ -72,5 +77,6 @@ class MoneyBrain : public Vantor::Helpers::Singleton<MoneyBrain> {
     int _currentMoney = 0;
     std::int64_t uncounted_ = 0;     // the part of the balance the counters have not reached yet
     std::int64_t countUpStart_ = 0;  // uncounted_ when the running count-up started
+    std::int64_t held_ = 0;          // kept off the counters until CountUpHeld
     int shown_ = 0;                  // the value on the counters
 };

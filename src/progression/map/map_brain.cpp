@@ -49,7 +49,13 @@ MapPoint* MapBrain::Point(std::size_t index) const {
     return index < points.size() ? points[index].get() : nullptr;
 }
 
+int MapBrain::WonLevelNumber() const {
+    return levelPaid_ ? wonLevelNumber_ : PrefsBrain::LevelNumber();
+}
+
 void MapBrain::OnLevelCompleted() {
+    levelPaid_ = false;
+    nextLevel_.Reset();
     const int n = PrefsBrain::LevelNumber();
     const int page = n / kLevelsPerPage;
     if (Platform::Image* background = map.get(); background && !maps.empty())
@@ -67,10 +73,9 @@ void MapBrain::SetEnableMap() {
     isShowed_ = false;
 
     Platform::DailyRewards::Current().Recompute();
-    if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance())
-        level->currentLevel = level->SetNextLevel();
-    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
-        money->IncraseMoney(kMapBonus, true, "map bonus");
+    OnLevelPaid();
+    if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance()) level->currentLevel = nextLevel_;
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance()) money->CountUpHeld();
     SetActive(mapParent, true);
     // Without the missions the label keeps its authored text and the badge stays as it is.
     if (MissionsBrain* missions = MissionsBrain::Instance().get()) {
@@ -81,7 +86,7 @@ void MapBrain::SetEnableMap() {
         SetActive(missionsBadge, missions->CanClaim());
     }
 
-    const int n = PrefsBrain::LevelNumber();
+    const int n = WonLevelNumber();
     std::size_t found = points.size();
     for (std::size_t i = 0; i < points.size(); ++i)
         if (LevelOfPoint(static_cast<int>(i), n) == n) {
@@ -112,6 +117,15 @@ void MapBrain::SetEnableMap() {
     if (!current || !current->isdaily) TogglePlayButton(true);
     CheckDailyReward();
     if (const Platform::Ref<StoreUIBrain> store = StoreUIBrain::Instance()) store->CanBuyAnything();
+}
+
+void MapBrain::OnLevelPaid() {
+    if (levelPaid_) return;
+    levelPaid_ = true;
+    wonLevelNumber_ = PrefsBrain::LevelNumber();
+    if (const Platform::Ref<LevelBrain> level = LevelBrain::Instance()) nextLevel_ = level->AdvanceLevel();
+    if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
+        money->IncraseMoneyHeld(kMapBonus, "map bonus");
 }
 
 void MapBrain::SetDisableMap() {
@@ -146,7 +160,7 @@ void MapBrain::TogglePlayButton(bool state) {
 void MapBrain::CheckDailyReward() {
     const bool available = DailyAvailable();
     SetActive(dailyRewardBadge, available);
-    if (!available || isShowed_ || PrefsBrain::LevelNumber() < kFirstForcedDailyLevel) return;
+    if (!available || isShowed_ || WonLevelNumber() < kFirstForcedDailyLevel) return;
     Platform::Analytics::Current().DesignEvent("Button_OpenDailyReward_Force");
     isShowed_ = true;
     Platform::SceneObject* panel = dailyRewardPanel.get();

@@ -1,11 +1,13 @@
 #pragma once
 // The map between levels: a page of six numbered points over a background picture. Built when a
-// level is won, shown when the win screen hands over: it chooses the next level, pays the map
-// bonus, draws the line from the level just won to the next point and brings the play button in.
+// level is won. When the win is paid it chooses the next level and pays the map bonus, both saved
+// with the payout; shown when the win screen hands over, it counts the bonus up, draws the line
+// from the level just won to the next point and brings the play button in.
 #include <string>
 #include <vector>
 
 #include "framework/core/singleton.hpp"
+#include "framework/settings/level_data.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/tween/tween.hpp"
@@ -36,6 +38,10 @@ class MapBrain : public Vantor::Helpers::Singleton<MapBrain> {
     bool isLevelNumsSetted = false;
 
     void OnLevelCompleted();
+    // The win was paid: chooses the next level (index and number saved now) and pays the bonus,
+    // kept off the coin counters until the map shows. Once per win; SetEnableMap does it for a
+    // win that was not paid through it.
+    void OnLevelPaid();
     void SetEnableMap();
     void SetDisableMap();
     void TogglePlayButton(bool state);
@@ -69,12 +75,17 @@ class MapBrain : public Vantor::Helpers::Singleton<MapBrain> {
 
   private:
     void SetPlayButtonScale(float scale);
+    // The number of the level just won: the saved one has moved on once the win was paid.
+    int WonLevelNumber() const;
     MapPoint* Point(std::size_t index) const;
 
     Platform::Ref<MapPoint> currentPoint_;
     Platform::Ref<MapPoint> currentTargetPoint_;
     bool isShowed_ = false;
     bool isToggled_ = false;
+    bool levelPaid_ = false;  // this win's next level is chosen and its bonus paid
+    int wonLevelNumber_ = 0;
+    Platform::Ref<Vantor::Core::Level::LevelData> nextLevel_;
     Platform::Sequence playSeq_;
     Platform::Sequence dailySeq_;
 };

@@ -110,6 +110,40 @@ TEST_F(LevelLifecycle, ListWalkedInOrderThenAtRandomWithTheBonusFlagOfTheEntryBe
     EXPECT_EQ(picked, (std::set<std::string>{"normal A", "bonus", "normal B"}));
 }
 
+// A win saves its next level's index and number together when it is paid; loading that level
+// later raises nothing again, and asking again before then chooses nothing new.
+TEST_F(LevelLifecycle, AdvancingSavesTheIndexAndNumberTogetherAndTheLoadRaisesNothingMore) {
+    AddLevel("A");
+    AddLevel("B");
+    AddLevel("C");
+    CreateManagers(true);
+    Frame();
+    auto chosen = levelBrain->AdvanceLevel();
+    EXPECT_EQ(chosen.get(), levelAssets[1].get());
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_EQ(levelBrain->currentLevel.get(), levelAssets[0].get()) << "still the level won";
+    EXPECT_EQ(levelBrain->AdvanceLevel().get(), chosen.get());
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+
+    levelBrain->currentLevel = chosen;
+    levelBrain->LoadNextLevel(false);
+    EXPECT_EQ(LevelName(), "B");
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    // The next win again; without an advance the load raises the number itself, as before.
+    levelBrain->LoadNextLevel(true);
+    EXPECT_EQ(LevelName(), "C");
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 2);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 3);
+    // Past the list the index stays and the number still goes with the choice.
+    levelBrain->AdvanceLevel();
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 2);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 4);
+    levelBrain->LoadNextLevel(true);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 4);
+}
+
 TEST_F(LevelLifecycle, TutorialLevelsArePlayedOnceInOrderAndNeverPickedAtRandom) {
     AddLevel("tutorial", LevelType::Tutorial);
     AddLevel("normal");

@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_particle.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "progression/map/map_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 #include "store/screen/store_ui_brain.hpp"
 #include "support/default_pack_game.hpp"
@@ -65,10 +66,16 @@ TEST_F(DefaultScreens, AWinLeadsThroughTheWinScreenAndTheMapToTheNextLevel) {
     EXPECT_FALSE(Shown("Canvas/Success/Body/MultiplyBar/Bar"));
     Press("Canvas/Success/Body/ContinueButton");
     const int total = UIBrain::Instance()->currentTemplate->TotalEarned();
-    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), total);
+    // The win's outcome is saved whole when it is paid: the map's bonus and the next level too.
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), total + 100);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(MoneyBrain::Instance()->DisplayedMoney(), 0) << "the counters count up the payout first";
     Frames(90);
     EXPECT_TRUE(Shown("Canvas/Map/Screen"));
-    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), total + 100) << "the map's bonus";
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), total + 100) << "the map's bonus, once";
+    Frames(60);
+    EXPECT_EQ(MoneyBrain::Instance()->DisplayedMoney(), total + 100) << "counted up on the map";
     Press("Canvas/Map/Screen/Play");
     Frames(2);
     EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
@@ -100,7 +107,9 @@ TEST_F(DefaultScreens, AClaimWhoseAdvertisementNeverAnswersGoesOnToTheMap) {
     EXPECT_TRUE(Shown("Canvas/Success"));
     EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 0);
     Frames(60 * 2);
-    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), UIBrain::Instance()->currentTemplate->TotalEarned());
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(),
+              UIBrain::Instance()->currentTemplate->TotalEarned() + MapBrain::kMapBonus)
+        << "the payout and the map's bonus";
     Frames(90);
     EXPECT_TRUE(Shown("Canvas/Map/Screen"));
     EXPECT_EQ(runtime->ads().HeldCount(), 1);
@@ -121,6 +130,7 @@ TEST_F(DefaultScreens, TheGameplayStoreButtonOpensTheStoreOverTheLevel) {
 
 // The win advances the missions by the level's counters: kills, kills with the weapon, headshots,
 // headshots with the weapon, explosions; a weapon without a mission of its own advances nothing more.
+// They advance when the win is paid, with the rest of its outcome.
 TEST_F(DefaultScreens, AWinAdvancesTheMissionsByTheLevelsCounters) {
     ASSERT_NE(scene, nullptr);
     Frames(3);
@@ -129,8 +139,10 @@ TEST_F(DefaultScreens, AWinAdvancesTheMissionsByTheLevelsCounters) {
     level.headshootCountInLevel = 2;
     level.explosionCountInLevel = 1;
     GameBrain::Instance()->SuccessLevel();
-    Frames(5);
+    Frames(90);
     MissionsBrain& missions = *MissionsBrain::Instance();
+    EXPECT_EQ(missions.GetMission("killrat")->CurrentValue(), 0) << "not before the payout";
+    Press("Canvas/Success/Body/ContinueButton");
     EXPECT_EQ(missions.GetMission("killrat")->CurrentValue(), 5);
     EXPECT_EQ(missions.GetMission("killrat-pistol")->CurrentValue(), 5) << "the starter weapon";
     EXPECT_EQ(missions.GetMission("killrat-shotgun")->CurrentValue(), 0);

@@ -72,7 +72,8 @@ TEST_F(SuccessFlow, PaysTheLevelsCoinsTimesTheClaimedMultiplier) {
         EXPECT_EQ(ShownPanels(), Strings{"Success"});
         screens->NextLevelButton(c.coeff);
         DeliverAds();
-        EXPECT_EQ(money->CurrentMoney() - before, c.paid);
+        // The map's bonus is saved with the payout; the map only counts it up.
+        EXPECT_EQ(money->CurrentMoney() - before, c.paid + MapBrain::kMapBonus);
         EXPECT_EQ(ShownPanels(), Strings{});
         Seconds(1.5);
         EXPECT_FALSE(screens->blackScreen->gameObject().activeSelf());
@@ -116,14 +117,14 @@ TEST_F(SuccessFlow, OneWinPaysOnce) {
     EXPECT_EQ(services.ads.ShownCount(), 1);
     DeliverAds();
     screens->NextLevelButton(1.0f);  // after the payout
-    EXPECT_EQ(money->CurrentMoney(), 400);
+    EXPECT_EQ(money->CurrentMoney(), 400 + 100) << "with the map's bonus";
 
-    // The next win pays again.
+    // The next win pays again; opening the map paid no second bonus.
     Replay();
     Win(5);
     screens->NextLevelButton(1.0f);
     screens->NextLevelButton(1.0f);
-    EXPECT_EQ(money->CurrentMoney(), 400 + 100 + 200) << "the map's bonus came between the wins";
+    EXPECT_EQ(money->CurrentMoney(), 400 + 100 + 200 + 100);
 }
 
 TEST_F(SuccessFlow, AClaimWhoseAdvertisementNeverAnswersPaysAsAfterAFailure) {
@@ -136,7 +137,8 @@ TEST_F(SuccessFlow, AClaimWhoseAdvertisementNeverAnswersPaysAsAfterAFailure) {
     EXPECT_EQ(money->CurrentMoney(), 0);
     EXPECT_EQ(ShownPanels(), Strings{"Success"});
     Seconds(1.0);
-    EXPECT_EQ(money->CurrentMoney(), 200) << "no answer in 30 s counts as no advertisement";
+    EXPECT_EQ(money->CurrentMoney(), 200 + MapBrain::kMapBonus)
+        << "no answer in 30 s counts as no advertisement";
     Seconds(1.5);
     EXPECT_EQ(ShownPanels(), Strings{"Map"});
 
@@ -147,14 +149,23 @@ TEST_F(SuccessFlow, AClaimWhoseAdvertisementNeverAnswersPaysAsAfterAFailure) {
     EXPECT_EQ(ShownPanels(), Strings{"Map"});
 }
 
-TEST_F(SuccessFlow, TheMapsPlayButtonRaisesTheLevelNumberOnce) {
+// The index and the number move on together when the win is paid; the map and its play button
+// only show and load the level chosen then.
+TEST_F(SuccessFlow, ThePayoutSavesTheNextLevelAndThePlayButtonLoadsIt) {
     Play();
     Win(1);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 0);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
     screens->NextLevelButton(1.0f);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_EQ(LevelName(), "Cellar") << "still on the level won";
     Seconds(1.5);
-    EXPECT_EQ(PrefsBrain::LevelIndex(), 1) << "the map chose the next level";
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1) << "the map did not move on again";
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
     screens->GoNextLevel();
     screens->GoNextLevel();
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
     EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
     EXPECT_EQ(LevelName(), "Barn");
     EXPECT_FALSE(Map()->mapParent->activeSelf());

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.hpp"
@@ -239,6 +240,51 @@ TEST(PreferenceStore, FlushHandsOverTheFrameInProgressAtOnce) {
               (std::map<std::string, std::string>{{"a", "i:1"}, {"coins", "i:90"}, {"gun_isBuyed", "i:1"}}));
     s.Flush(true);
     EXPECT_EQ(s.HandOverCount(), 2u) << "nothing new, nothing handed over";
+}
+
+// A requested hand-over goes when its frame ends, inside the interval, with the whole frame and
+// nothing of the next; the request is used up by it.
+TEST(PreferenceStore, ARequestedHandOverGoesWithItsWholeFrameAtItsEnd) {
+    Scripted scripted;
+    PreferenceStore& s = *scripted.store;
+    auto written = [&s] {
+        while (s.CommittedCount() < s.HandOverCount()) std::this_thread::yield();
+    };
+    s.SetInt("coins", 1);
+    s.EndFrame(10.0);
+    ASSERT_EQ(s.HandOverCount(), 1u);
+    written();
+
+    s.SetInt("coins", 500);
+    s.RequestHandOver();
+    s.SetInt("levelindex", 4);  // later in the same frame
+    EXPECT_EQ(s.HandOverCount(), 1u) << "not before the frame ends";
+    s.EndFrame(10.0 + 1.0 / 60.0);
+    EXPECT_EQ(s.HandOverCount(), 2u) << "at once, within the tenth of a second";
+    written();
+    s.SetInt("coins", 400);
+    s.EndFrame(10.0 + 2.0 / 60.0);
+    EXPECT_EQ(s.HandOverCount(), 2u) << "the request was used up";
+    s.Flush(true);
+    EXPECT_EQ(scripted.Batches(),
+              (std::vector<std::string>{"coins=i:1;", "coins=i:500;levelindex=i:4;", "coins=i:400;"}));
+
+    // A request in a frame that changed nothing is not kept for a later frame.
+    s.RequestHandOver();
+    s.EndFrame(20.0);
+    s.SetInt("coins", 300);
+    s.EndFrame(20.0 + 1.0 / 60.0);
+    EXPECT_EQ(s.HandOverCount(), 4u) << "the first change after a quiet spell goes at once";
+    s.SetInt("coins", 200);
+    s.RequestHandOver();
+    s.EndFrame(20.0 + 2.0 / 60.0);
+    EXPECT_EQ(s.HandOverCount(), 5u);
+
+    PreferenceStore memory;
+    memory.SetInt("coins", 1);
+    memory.RequestHandOver();
+    memory.EndFrame(0.0);
+    EXPECT_EQ(memory.HandOverCount(), 0u) << "a memory store has nothing to hand over";
 }
 
 TEST(PreferenceStore, HandOverKeepsOnlyTheLastChangePerKey) {

@@ -97,6 +97,35 @@ TEST_F(MoneyFixture, ACountUpSavesTheWholeIncreaseAtOnceAndOnlyAnimatesTheCounte
     EXPECT_EQ(seen[61], 150) << "done within a second";
 }
 
+// Coins saved with a level's outcome but shown on their own screen: off the counters, whatever
+// else counts up meanwhile, until they are counted up themselves; counted once.
+TEST_F(MoneyFixture, HeldCoinsAreSavedAtOnceAndCountedUpOnlyWhenReleased) {
+    game.prefs.SetInt("money", 100);
+    MoneyBrain* money = Boot();
+    money->CountUpHeld();  // nothing held: nothing happens
+    money->IncraseMoney(50, true);
+    money->IncraseMoneyHeld(30);
+    EXPECT_EQ(Saved(), 180);
+    EXPECT_EQ(money->CurrentMoney(), 180);
+    Run(money, 1.5);
+    EXPECT_EQ(money->DisplayedMoney(), 150) << "the count-up ends short of the held coins";
+    money->DecraseMoney(20);
+    EXPECT_EQ(money->DisplayedMoney(), 130);
+
+    money->CountUpHeld();
+    EXPECT_EQ(money->targetMoney, 30);
+    Run(money, 0.5);
+    EXPECT_GT(money->DisplayedMoney(), 130);
+    EXPECT_LT(money->DisplayedMoney(), 160);
+    Run(money, 0.6);
+    EXPECT_EQ(money->DisplayedMoney(), 160);
+    money->CountUpHeld();
+    Run(money, 1.1);
+    EXPECT_EQ(money->DisplayedMoney(), 160) << "counted once";
+    EXPECT_EQ(Saved(), 160);
+    EXPECT_EQ(Shown(), "160");
+}
+
 TEST_F(MoneyFixture, OverlappingCountUpsAndDirectChangesLoseAndDuplicateNothing) {
     game.prefs.SetInt("money", 100);
     MoneyBrain* money = Boot();

@@ -54,11 +54,14 @@ TEST_F(DefaultChest, ADeclinedPrizeStaysInTheRotation) {
     WinWithAFullChest();
     const int before = MoneyBrain::Instance()->CurrentMoney();
     Frames(200);
+    EXPECT_EQ(MoneyBrain::Instance()->DisplayedMoney(), before - 100)
+        << "the map's bonus is held for the map";
     Press("Canvas/Loot/Panel/Decline");
     Frames(90);
     EXPECT_FALSE(Shown("Canvas/Loot/Panel"));
     EXPECT_TRUE(Shown("Canvas/Map/Screen"));
-    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), before + 100) << "the map's bonus, once";
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), before) << "the map's bonus came with the payout, once";
+    EXPECT_EQ(MoneyBrain::Instance()->DisplayedMoney(), before) << "counted up on the map";
     EXPECT_FALSE(WeaponsBrain::Instance()->GetGunData("sniper")->IsBuyed());
     EXPECT_FALSE(Platform::PreferenceStore::Current().HasKey("sniper_lootRewarded"));
     EXPECT_EQ(Platform::PreferenceStore::Current().GetInt("targetPrizeIndex", 0), 1);

@@ -194,6 +194,41 @@ TEST_F(MapFixture, ShowingTheMapChoosesTheNextLevelPaysTheBonusAndAnimatesTheWay
     EXPECT_FALSE(mapBrain->mapParent->activeSelf());
 }
 
+// The win's payout has chosen the next level and paid the bonus, the counters holding it back: the
+// map opens on the level just won, counts the bonus up and moves on no further, however often it
+// is shown for that win.
+TEST_F(MapFixture, AMapOpenedAfterThePayoutShowsTheWinWithoutMovingOnOrPayingAgain) {
+    Boot();
+    Win(5);
+    money->SetCurrentMoney(40);
+    mapBrain->OnLevelPaid();
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 5);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 6);
+    EXPECT_EQ(money->CurrentMoney(), 140);
+    EXPECT_EQ(money->DisplayedMoney(), 40);
+    EXPECT_EQ(levelBrain->currentLevel.get(), nullptr) << "nothing shown yet";
+    mapBrain->OnLevelPaid();
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 6);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        mapBrain->SetEnableMap();
+        EXPECT_EQ(PrefsBrain::LevelIndex(), 5);
+        EXPECT_EQ(PrefsBrain::LevelNumber(), 6);
+        EXPECT_EQ(money->CurrentMoney(), 140);
+        EXPECT_EQ(levelBrain->currentLevel.get(), levels[5].get());
+        EXPECT_EQ(mapBrain->currentPoint(), pts[4]) << "the point of level 5, the one won";
+        Run(1.5);
+        EXPECT_EQ(money->DisplayedMoney(), 140);
+        EXPECT_EQ(View(4).line, 1.0f);
+    }
+
+    // The next win pays its own bonus.
+    Win(6);
+    mapBrain->SetEnableMap();
+    EXPECT_EQ(money->CurrentMoney(), 240);
+}
+
 TEST_F(MapFixture, APageThatJustTurnedAnimatesNothingAndStillBringsThePlayButton) {
     Boot(true);
     // Level 4 with a waiting reward holds the line for the daily panel, which is never closed.
