@@ -12,6 +12,7 @@
 #include "framework/utilities/random_utility.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/navigation/nav_mesh.hpp"
 #include "platform/services/analytics.hpp"
 
@@ -128,7 +129,7 @@ Platform::Ref<LevelData> LevelBrain::SetNextLevel() {
     const auto& levels = _LevelSettings()->Levels;
     const int count = static_cast<int>(levels.size());
     const int i = PrefsBrain::LevelIndex();
-    if (i + 1 < count && i + 1 >= 0) {
+    if (i < count - 1) {
         PrefsBrain::SetLevelIndex(i + 1);
         return levels[static_cast<std::size_t>(i + 1)];
     }
@@ -149,7 +150,7 @@ void LevelBrain::LoadNextLevel(bool upgradeLevel) {
     beforeLevelIsBonus = before >= 0 && before < static_cast<int>(levels.size()) &&
                          levels[static_cast<std::size_t>(before)]->levelType == LevelType::Bonus;
 
-    PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    PrefsBrain::SetLevelNumber(Platform::SaturatingAdd(PrefsBrain::LevelNumber(), 1));
     isLevelStarted = false;
     currentLevel = level;
     DestroyLevel();

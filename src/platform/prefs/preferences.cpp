@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -32,6 +34,7 @@ struct KeyHash {
 struct Entry {
     PreferenceKind kind = PreferenceKind::None;  // None: deleted, and the deletion not yet handed over
     bool dirty = false;                          // changed since the last hand-over
+    mutable bool warned = false;                 // its value was reported as meaningless
     int intValue = 0;
     float floatValue = 0.0f;
     std::string stringValue;
@@ -57,6 +60,55 @@ struct Batch {
     }
     bool Empty() const { return !clearAll && count == 0; }
 };
+
+std::string FloatText(float value) {
+    if (std::isnan(value)) return "nan";
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// A saved text as a warning shows it: quoted, control bytes escaped, a long one cut short.
+std::string QuotedText(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown = "\"";
+    for (const char c : text.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    shown += "\"";
+    if (text.size() > kShown) shown += " (" + std::to_string(text.size()) + " bytes)";
+    return shown;
+}
+
+// What a saved value holds, as a warning about it shows it; `kind` is the kind the reader wanted.
+std::string HeldText(const Entry& entry, PreferenceKind kind) {
+    const bool same = entry.kind == kind;
+    switch (entry.kind) {
+        case PreferenceKind::Int:
+            return (same ? "" : "the integer ") + std::to_string(entry.intValue);
+        case PreferenceKind::Float:
+            return (same ? "" : "the float ") + FloatText(entry.floatValue);
+        case PreferenceKind::String:
+            return (same ? "" : "the text ") + QuotedText(entry.stringValue);
+        case PreferenceKind::None:
+            break;
+    }
+    return "nothing";
+}
+
+void WarnOnce(std::string_view key, const Entry& entry, const std::string& what) {
+    if (entry.warned) return;
+    entry.warned = true;
+    Log::Warning("Saved " + QuotedText(key) + " holds " + what);
+}
 
 void CopyValue(const PreferenceChange& from, PreferenceChange& to) {
     to.key.assign(from.key);
@@ -98,6 +150,7 @@ struct PreferenceStore::Impl {
         auto it = values.find(key);
         if (it == values.end()) it = values.emplace(std::string(key), Entry{}).first;
         Entry& entry = it->second;
+        entry.warned = false;
         if (backend && !entry.dirty) {
             entry.dirty = true;
             dirty.push_back(&*it);
@@ -303,6 +356,41 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const Entry* entry = impl_->Read(key, PreferenceKind::String);
     return entry ? entry->stringValue : std::string(defaultValue);
+}
+
+int PreferenceStore::GetIntIn(std::string_view key, int lo, int hi, int defaultValue,
+                              std::string_view what) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return defaultValue;
+    const Entry& entry = it->second;
+    if (entry.kind == PreferenceKind::Int && entry.intValue >= lo && entry.intValue <= hi)
+        return entry.intValue;
+    WarnOnce(key, entry,
+             HeldText(entry, PreferenceKind::Int) + ", which no " + std::string(what) +
+                 " can be: " + std::to_string(defaultValue) + " is used");
+    return defaultValue;
+}
+
+float PreferenceStore::GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,
+                                  std::string_view what) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return defaultValue;
+    const Entry& entry = it->second;
+    if (entry.kind == PreferenceKind::Float && entry.floatValue >= lo && entry.floatValue <= hi)
+        return entry.floatValue;
+    WarnOnce(key, entry,
+             HeldText(entry, PreferenceKind::Float) + ", which no " + std::string(what) +
+                 " can be: " + FloatText(defaultValue) + " is used");
+    return defaultValue;
+}
+
+void PreferenceStore::WarnUnknownName(std::string_view key, std::string_view what,
+                                      std::string_view used) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return;
+    WarnOnce(key, it->second,
+             HeldText(it->second, PreferenceKind::String) + ", which names no " + std::string(what) + ": " +
+                 QuotedText(used) + " is used");
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

@@ -50,6 +50,18 @@ class PreferenceStore {
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Saved values that must mean something to the game. A value of another kind, outside
+    // [lo, hi] or (floats) not a number reads as `defaultValue`, as an absent one does, and is
+    // logged as a warning naming the key and `what` it stands for, once until the key is written
+    // again (the save itself is left as it is):
+    //   Saved "levelnum" holds -5, which no level number can be: 1 is used
+    int GetIntIn(std::string_view key, int lo, int hi, int defaultValue, std::string_view what) const;
+    float GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,
+                     std::string_view what) const;
+    // For a saved name that names nothing the game has, read and replaced by `used`: the same
+    // warning, once until the key is written again.
+    //   Saved "currentGun" holds "bazooka", which names no weapon: "pistol" is used
+    void WarnUnknownName(std::string_view key, std::string_view what, std::string_view used) const;
     // Writing replaces the key's value whatever its kind. Rewriting an existing key with an int
     // or a float allocates nothing.
     void SetInt(std::string_view key, int value);
