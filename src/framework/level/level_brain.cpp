@@ -14,6 +14,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/saturating.hpp"
 #include "platform/navigation/nav_mesh.hpp"
+#include "platform/prefs/preferences.hpp"
 #include "platform/services/analytics.hpp"
 
 namespace Vantor::Core::Level {
@@ -97,6 +98,7 @@ void LevelBrain::DestroyLevel() {
     currentLevelObject.Reset();
     OnLevelDestroyed.Invoke();
     States::GamePlayState::Instance()->isStateEntered = false;
+    Platform::PreferenceStore::Current().Checkpoint();  // a level boundary: the save's log stays short
 }
 
 void LevelBrain::ReportStart() {

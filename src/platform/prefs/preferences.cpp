@@ -47,18 +47,20 @@ using ValueMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>
 struct Batch {
     std::uint64_t seq = 0;
     bool clearAll = false;
+    bool checkpoint = false;                // fold the log into the file once committed
     std::vector<PreferenceChange> changes;  // the first `count` are live
     std::size_t count = 0;
 
     void Reset() {
         clearAll = false;
+        checkpoint = false;
         count = 0;
     }
     PreferenceChange& Append() {
         if (count == changes.size()) changes.emplace_back();
         return changes[count++];
     }
-    bool Empty() const { return !clearAll && count == 0; }
+    bool Empty() const { return !clearAll && count == 0; }  // nothing to commit
 };
 
 std::string FloatText(float value) {
@@ -163,7 +165,7 @@ struct PreferenceStore::Impl {
         return it != values.end() && it->second.kind == kind ? &it->second : nullptr;
     }
 
-    void HandOver() {
+    void HandOver(bool checkpoint = false) {
         std::unique_ptr<Batch> batch;
         {
             std::lock_guard lock(mutex);
@@ -175,6 +177,7 @@ struct PreferenceStore::Impl {
         if (!batch) batch = std::make_unique<Batch>();
         batch->Reset();
         batch->clearAll = clearAll;
+        batch->checkpoint = checkpoint;
         for (ValueMap::value_type* node : dirty) {
             Entry& entry = node->second;
             PreferenceChange& change = batch->Append();
@@ -227,6 +230,7 @@ struct PreferenceStore::Impl {
         for (std::size_t i = 0; i < merged.count; ++i) index.emplace(merged.changes[i].key, i);
         for (std::size_t b = 1; b < work.size(); ++b) {
             const Batch& batch = *work[b];
+            merged.checkpoint = merged.checkpoint || batch.checkpoint;
             if (batch.clearAll) {
                 merged.clearAll = true;
                 merged.count = 0;
@@ -274,6 +278,14 @@ struct PreferenceStore::Impl {
                 }
             }
             const bool ok = failure.empty();
+            if (ok && batch.checkpoint) {
+                // The commit is safe either way: a fold that fails is tried at the next boundary,
+                // and SQLite's own automatic checkpoint bounds the log meanwhile.
+                try {
+                    backend->Checkpoint();
+                } catch (...) {
+                }
+            }
             {
                 std::lock_guard lock(mutex);
                 attempted = seq;
@@ -453,6 +465,13 @@ void PreferenceStore::Flush(bool wait) {
         std::unique_lock lock(impl.mutex);
         impl.done.wait(lock, [&] { return impl.attempted >= target; });
     }
+    impl.LogMessages();
+}
+
+void PreferenceStore::Checkpoint() {
+    Impl& impl = *impl_;
+    if (!impl.backend) return;
+    impl.HandOver(true);
     impl.LogMessages();
 }
 

@@ -76,6 +76,9 @@ class PreferenceStore {
     // Closes the frame in progress and hands everything over now (pause, level end, shutdown).
     // With `wait`, returns once the writer has tried to commit it (see CommittedCount).
     void Flush(bool wait = false);
+    // Flushes, and has the writer fold the durable file's log of commits into the file once the
+    // hand-over is committed (a level boundary), so that the log stays short however long a run.
+    void Checkpoint();
 
     // Hand-overs made so far, and how many of them are known committed. A hand-over's changes are
     // in the file once CommittedCount() reaches its number. CommittedCount may be read from any

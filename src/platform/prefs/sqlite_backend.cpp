@@ -787,4 +787,9 @@ void SqlitePreferenceBackend::Commit(const PreferenceBatch& batch) {
     if (!c.Exec("COMMIT")) fail(c.Message());
 }
 
+void SqlitePreferenceBackend::Checkpoint() {
+    if (sqlite3_wal_checkpoint_v2(db_->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        throw StorageError("Cannot write preference file " + Quote(path_) + ": " + db_->Message());
+}
+
 }  // namespace Platform

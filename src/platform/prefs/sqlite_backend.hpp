@@ -52,6 +52,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
     // The values read and checked when the file was opened.
     std::vector<PreferenceChange> Load() override;
     void Commit(const PreferenceBatch& batch) override;
+    // Copies the log's commits into the file and empties the log.
+    void Checkpoint() override;
 
   private:
     struct Connection;

@@ -699,3 +699,21 @@ TEST(SqlitePreferences, ADamagedLogFrameWithCommitsAfterItIsRefusedATornLastFram
     ExpectRefusedAndUntouched(path, "the file is damaged (frame 1 of " + std::to_string(frames) +
                                         " of its write-ahead log fails its checksum, and commits follow it)");
 }
+
+TEST(SqlitePreferences, ACheckpointFoldsTheLogIntoTheFileAfterTheHandOver) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto s = PreferenceStore::OpenFile(path);
+    s->SetInt("coins", 1);
+    s->Flush(true);
+    ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+    s->SetInt("coins", 2);  // handed over by the checkpoint itself
+    s->Checkpoint();
+    s->Flush(true);
+    EXPECT_EQ(s->CommittedCount(), s->HandOverCount());
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+    // The file alone holds every commit.
+    const std::string copy = dir.File("copy.db");
+    std::filesystem::copy_file(path, copy);
+    EXPECT_EQ(PreferenceStore::OpenFile(copy)->GetInt("coins"), 2);
+}
