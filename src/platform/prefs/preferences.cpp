@@ -370,17 +370,27 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return entry ? entry->stringValue : std::string(defaultValue);
 }
 
-int PreferenceStore::GetIntIn(std::string_view key, int lo, int hi, int defaultValue,
-                              std::string_view what) const {
+std::optional<int> PreferenceStore::FindIntIn(std::string_view key, int lo, int hi, std::string_view what,
+                                              std::string_view instead) const {
     auto it = impl_->values.find(key);
-    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return defaultValue;
+    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return std::nullopt;
     const Entry& entry = it->second;
     if (entry.kind == PreferenceKind::Int && entry.intValue >= lo && entry.intValue <= hi)
         return entry.intValue;
     WarnOnce(key, entry,
              HeldText(entry, PreferenceKind::Int) + ", which no " + std::string(what) +
-                 " can be: " + std::to_string(defaultValue) + " is used");
-    return defaultValue;
+                 " can be: " + std::string(instead));
+    return std::nullopt;
+}
+
+int PreferenceStore::GetIntIn(std::string_view key, int lo, int hi, int defaultValue,
+                              std::string_view what) const {
+    // Read first: a value in range costs no message text.
+    auto it = impl_->values.find(key);
+    if (it != impl_->values.end() && it->second.kind == PreferenceKind::Int && it->second.intValue >= lo &&
+        it->second.intValue <= hi)
+        return it->second.intValue;
+    return FindIntIn(key, lo, hi, what, std::to_string(defaultValue) + " is used").value_or(defaultValue);
 }
 
 float PreferenceStore::GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,

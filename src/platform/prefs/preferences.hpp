@@ -19,6 +19,7 @@
 //   PreferenceStore::Current().SetInt("coins", 120);
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,11 @@ class PreferenceStore {
     int GetIntIn(std::string_view key, int lo, int hi, int defaultValue, std::string_view what) const;
     float GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,
                      std::string_view what) const;
+    // The same for a value whose absence has a meaning of its own: nothing when absent or
+    // meaningless, and the warning ends with `instead`.
+    //   Saved "lastClaim" holds -7, which no day number can be: it counts as never claimed
+    std::optional<int> FindIntIn(std::string_view key, int lo, int hi, std::string_view what,
+                                 std::string_view instead) const;
     // For a saved name that names nothing the game has, read and replaced by `used`: the same
     // warning, once until the key is written again.
     //   Saved "currentGun" holds "bazooka", which names no weapon: "pistol" is used
