@@ -717,3 +717,32 @@ TEST(SqlitePreferences, ACheckpointFoldsTheLogIntoTheFileAfterTheHandOver) {
     std::filesystem::copy_file(path, copy);
     EXPECT_EQ(PreferenceStore::OpenFile(copy)->GetInt("coins"), 2);
 }
+
+// Once every frame is in the file, the next commit starts the log over with new salts, in place:
+// the old frames after it are stale, not damage.
+TEST(SqlitePreferences, StaleFramesOfALogStartedOverAreNotDamage) {
+    TempDir dir;
+    const std::string source = dir.File("source.db");
+    const std::string path = dir.File("save.db");
+    auto s = PreferenceStore::OpenFile(source);
+    for (int i = 0; i < 200; ++i) s->SetString("big" + std::to_string(i), std::string(500, 'b'));
+    s->Flush(true);
+    for (int k = 1; k <= 3; ++k) {
+        s->SetInt("step", k);
+        s->Flush(true);
+    }
+    const auto before = std::filesystem::file_size(source + "-wal");
+    RawSql(source, "PRAGMA wal_checkpoint(PASSIVE)");  // every frame into the file, the log kept
+    s->SetInt("step", 4);
+    s->Flush(true);
+    const std::string wal = ReadBytes(source + "-wal");
+    ASSERT_EQ(wal.size(), before) << "the log was written over in place";
+    const std::size_t frameSize = kFrameHeader + BigEndianAt(wal, 8);
+    const std::size_t last = kWalHeader + ((wal.size() - kWalHeader) / frameSize - 1) * frameSize;
+    ASSERT_NE(BigEndianAt(wal, last + 8), BigEndianAt(wal, 16)) << "its last frame is of the log before";
+    std::filesystem::copy_file(source, path);
+    WriteBytes(path + "-wal", wal);
+    auto reopened = PreferenceStore::OpenFile(path);
+    EXPECT_EQ(reopened->GetInt("step"), 4);
+    EXPECT_EQ(reopened->GetString("big199"), std::string(500, 'b'));
+}
