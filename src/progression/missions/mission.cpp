@@ -1,7 +1,6 @@
 #include "progression/missions/mission.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 
 #include "platform/core/saturating.hpp"
