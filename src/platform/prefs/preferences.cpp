@@ -106,10 +106,13 @@ std::string HeldText(const Entry& entry, PreferenceKind kind) {
     return "nothing";
 }
 
-void WarnOnce(std::string_view key, const Entry& entry, const std::string& what) {
+// Logs what `what()` says the value under `key` holds, once until it is written again: a value read
+// every frame builds its message only the first time.
+template <class What>
+void WarnOnce(std::string_view key, const Entry& entry, What what) {
     if (entry.warned) return;
     entry.warned = true;
-    Log::Warning("Saved " + QuotedText(key) + " holds " + what);
+    Log::Warning("Saved " + QuotedText(key) + " holds " + what());
 }
 
 void CopyValue(const PreferenceChange& from, PreferenceChange& to) {
@@ -370,49 +373,66 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return entry ? entry->stringValue : std::string(defaultValue);
 }
 
+namespace {
+
+// The entry under `key` when it holds something.
+template <class Map>
+const Entry* Present(const Map& values, std::string_view key) {
+    auto it = values.find(key);
+    return it == values.end() || it->second.kind == PreferenceKind::None ? nullptr : &it->second;
+}
+
+bool IntIn(const Entry& entry, int lo, int hi) {
+    return entry.kind == PreferenceKind::Int && entry.intValue >= lo && entry.intValue <= hi;
+}
+
+}  // namespace
+
 std::optional<int> PreferenceStore::FindIntIn(std::string_view key, int lo, int hi, std::string_view what,
                                               std::string_view instead) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return std::nullopt;
-    const Entry& entry = it->second;
-    if (entry.kind == PreferenceKind::Int && entry.intValue >= lo && entry.intValue <= hi)
-        return entry.intValue;
-    WarnOnce(key, entry,
-             HeldText(entry, PreferenceKind::Int) + ", which no " + std::string(what) +
-                 " can be: " + std::string(instead));
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return std::nullopt;
+    if (IntIn(*entry, lo, hi)) return entry->intValue;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::Int) + ", which no " + std::string(what) +
+               " can be: " + std::string(instead);
+    });
     return std::nullopt;
 }
 
 int PreferenceStore::GetIntIn(std::string_view key, int lo, int hi, int defaultValue,
                               std::string_view what) const {
-    // Read first: a value in range costs no message text.
-    auto it = impl_->values.find(key);
-    if (it != impl_->values.end() && it->second.kind == PreferenceKind::Int && it->second.intValue >= lo &&
-        it->second.intValue <= hi)
-        return it->second.intValue;
-    return FindIntIn(key, lo, hi, what, std::to_string(defaultValue) + " is used").value_or(defaultValue);
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return defaultValue;
+    if (IntIn(*entry, lo, hi)) return entry->intValue;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::Int) + ", which no " + std::string(what) +
+               " can be: " + std::to_string(defaultValue) + " is used";
+    });
+    return defaultValue;
 }
 
 float PreferenceStore::GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,
                                   std::string_view what) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return defaultValue;
-    const Entry& entry = it->second;
-    if (entry.kind == PreferenceKind::Float && entry.floatValue >= lo && entry.floatValue <= hi)
-        return entry.floatValue;
-    WarnOnce(key, entry,
-             HeldText(entry, PreferenceKind::Float) + ", which no " + std::string(what) +
-                 " can be: " + FloatText(defaultValue) + " is used");
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return defaultValue;
+    if (entry->kind == PreferenceKind::Float && entry->floatValue >= lo && entry->floatValue <= hi)
+        return entry->floatValue;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::Float) + ", which no " + std::string(what) +
+               " can be: " + FloatText(defaultValue) + " is used";
+    });
     return defaultValue;
 }
 
 void PreferenceStore::WarnUnknownName(std::string_view key, std::string_view what,
                                       std::string_view used) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end() || it->second.kind == PreferenceKind::None) return;
-    WarnOnce(key, it->second,
-             HeldText(it->second, PreferenceKind::String) + ", which names no " + std::string(what) + ": " +
-                 QuotedText(used) + " is used");
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::String) + ", which names no " + std::string(what) + ": " +
+               QuotedText(used) + " is used";
+    });
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
