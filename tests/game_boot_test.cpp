@@ -118,6 +118,41 @@ TEST(GameBootSave, SavedProgressSurvivesARestart) {
               second.resources().Load<Vantor::Core::Level::LevelData>("Levels/Data/Level 03"));
 }
 
+// Commits pile up in the save's write-ahead log until they are folded into the file; a long run
+// folds them at every level boundary, so the log holds at most the commits of one level.
+TEST(GameBootSave, TheSavesLogStaysShortOverManyLevels) {
+    Platform::MemorySink log;
+    Platform::ScopedLogSink logScope{log};
+    Registered registered;
+    TestSupport::TempDir dir;
+    const std::string save = dir.File("save.db");
+    Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .savePath = save});
+    Vantor::Core::States::ResetStateInstances();
+    ASSERT_NE(runtime.LoadScene("SampleScene"), nullptr);
+    Platform::PreferenceStore& prefs = runtime.prefs();
+    auto logSize = [&] {
+        prefs.Flush(true);
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(save + "-wal", missing);
+        return missing ? std::uintmax_t{0} : size;
+    };
+    std::uintmax_t largest = 0;
+    for (int level = 1; level <= 40; ++level) {
+        SCOPED_TRACE(level);
+        // A level's worth of commits: frames end, progress changes between them.
+        for (int frame = 0; frame < 30; ++frame) {
+            prefs.SetInt("killrat_mission_value", level * 100 + frame);
+            runtime.Step(1.0 / 60.0);
+        }
+        LevelBrain::Instance()->LoadNextLevel(true);
+        largest = std::max(largest, logSize());
+    }
+    EXPECT_EQ(Vantor::Core::PrefsBrain::LevelNumber(), 41);
+    // A log header and a few frames of 4 KiB pages; forty levels of commits would be hundreds.
+    EXPECT_LT(largest, 16u * 4096u);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
 namespace {
 
 // Every list of objects in the scene, reversed at every depth.

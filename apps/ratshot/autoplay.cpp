@@ -261,8 +261,8 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             // Opened (and emptied) only once the run holds its save.
             if (!options.analyticsPath.empty())
                 eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
-            if (save.HasKey(Platform::DailyRewards::kLastClaimDateKey))
-                firstDay = std::max(firstDay, save.GetInt(Platform::DailyRewards::kLastClaimDateKey));
+            if (const auto claimed = Platform::DailyRewards::LastClaimDate(save))
+                firstDay = std::max(firstDay, *claimed);
         };
         Platform::Runtime runtime(
             {.contentDir = options.contentDir,

@@ -12,7 +12,9 @@
 #include "framework/utilities/random_utility.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/navigation/nav_mesh.hpp"
+#include "platform/prefs/preferences.hpp"
 #include "platform/services/analytics.hpp"
 
 namespace Vantor::Core::Level {
@@ -96,6 +98,7 @@ void LevelBrain::DestroyLevel() {
     currentLevelObject.Reset();
     OnLevelDestroyed.Invoke();
     States::GamePlayState::Instance()->isStateEntered = false;
+    Platform::PreferenceStore::Current().Checkpoint();  // a level boundary: the save's log stays short
 }
 
 void LevelBrain::ReportStart() {
@@ -128,7 +131,7 @@ Platform::Ref<LevelData> LevelBrain::SetNextLevel() {
     const auto& levels = _LevelSettings()->Levels;
     const int count = static_cast<int>(levels.size());
     const int i = PrefsBrain::LevelIndex();
-    if (i + 1 < count && i + 1 >= 0) {
+    if (i < count - 1) {
         PrefsBrain::SetLevelIndex(i + 1);
         return levels[static_cast<std::size_t>(i + 1)];
     }
@@ -141,7 +144,7 @@ Platform::Ref<LevelData> LevelBrain::SetNextLevel() {
 Platform::Ref<LevelData> LevelBrain::AdvanceLevel() {
     if (advanced_) return advancedLevel_;
     Platform::Ref<LevelData> next = SetNextLevel();
-    PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    PrefsBrain::SetLevelNumber(Platform::SaturatingAdd(PrefsBrain::LevelNumber(), 1));
     advanced_ = true;
     advancedLevel_ = next;
     return next;
@@ -160,7 +163,7 @@ void LevelBrain::LoadNextLevel(bool upgradeLevel) {
     beforeLevelIsBonus = before >= 0 && before < static_cast<int>(levels.size()) &&
                          levels[static_cast<std::size_t>(before)]->levelType == LevelType::Bonus;
 
-    if (!advanced_) PrefsBrain::SetLevelNumber(PrefsBrain::LevelNumber() + 1);
+    if (!advanced_) PrefsBrain::SetLevelNumber(Platform::SaturatingAdd(PrefsBrain::LevelNumber(), 1));
     advanced_ = false;
     advancedLevel_.Reset();
     isLevelStarted = false;

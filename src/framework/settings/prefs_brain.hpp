@@ -11,10 +11,11 @@ namespace Vantor::Core {
 
 class PrefsBrain : public Helpers::Singleton<PrefsBrain> {
   public:
-    // 0 when never saved.
+    // 0 when never saved, or when the save holds no index (a negative one, say).
     static int LevelIndex();
     static void SetLevelIndex(int value);
-    // 1 when never saved.
+    // 1 when never saved, or when the save holds no level number (below 1, say). Raising it stops
+    // at the largest int.
     static int LevelNumber();
     static void SetLevelNumber(int value);
 

@@ -78,9 +78,7 @@ int SaturatedInt(std::int64_t value) {
 }  // namespace
 
 float UITemplate::LastChestPercent() {
-    const Platform::PreferenceStore& prefs = Platform::PreferenceStore::Current();
-    const float stored = prefs.GetFloat(kChestKey, 0.0f);
-    return std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : 0.0f;
+    return Platform::PreferenceStore::Current().GetFloatIn(kChestKey, 0.0f, 1.0f, 0.0f, "chest fill");
 }
 
 void UITemplate::SetLastChestPercent(float value) {

@@ -16,6 +16,8 @@ namespace {
 
 // A day number as the calendar date it stands for, for people to read.
 std::string DateText(int day) {
+    if (day < DailyRewards::kEarliestDay || day > DailyRewards::kLatestDay)
+        return "day " + std::to_string(day);
     const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
@@ -45,11 +47,12 @@ void DailyRewards::Recompute() {
     waitingDay_ = 0;
     if (days_.empty() || store_ == nullptr) return;
     today_ = clock_();
-    if (!store_->HasKey(kLastClaimDateKey)) {
+    const std::optional<int> claimed = LastClaimDate(*store_);
+    if (!claimed) {
         waitingDay_ = 1;
         return;
     }
-    const int lastClaim = store_->GetInt(kLastClaimDateKey);
+    const int lastClaim = *claimed;
     const std::int64_t gap = std::int64_t{today_} - lastClaim;
     if (gap < 0 && !warnedClockBehind_) {
         warnedClockBehind_ = true;
@@ -64,6 +67,11 @@ void DailyRewards::Recompute() {
     // A stored day outside the list (the list got shorter, or a damaged value) continues at day 1.
     const int last = store_->GetInt(kLastClaimedDayKey);
     waitingDay_ = last >= 1 && last < DayCount() ? last + 1 : 1;
+}
+
+std::optional<int> DailyRewards::LastClaimDate(const PreferenceStore& store) {
+    return store.FindIntIn(kLastClaimDateKey, kEarliestDay, kLatestDay, "day of a claim",
+                           "it counts as never claimed");
 }
 
 int DailyRewards::Claim() {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "platform/calendar/day_clock.hpp"
 
 namespace Platform {
@@ -41,6 +43,12 @@ class DailyRewards {
 
     static constexpr const char* kLastClaimDateKey = "dailyRewards_lastClaimDate";
     static constexpr const char* kLastClaimedDayKey = "dailyRewards_lastClaimedDay";
+    // The days a claim can have been made on: 0001-01-01 to 9999-12-31, as days since 1970-01-01.
+    static constexpr int kEarliestDay = -719162;
+    static constexpr int kLatestDay = 2932896;
+    // The day of the last claim under `store`, nothing when there is none; a day no calendar has
+    // counts as none, with a warning.
+    static std::optional<int> LastClaimDate(const PreferenceStore& store);
 
     // A calendar with no days: nothing is ever claimable.
     DailyRewards();

@@ -37,6 +37,10 @@ class PreferenceBackend {
     // Applies the batch as one transaction: all of it or nothing. Called on the store's writer
     // thread only. Throws (StorageError or any std::exception) with nothing applied.
     virtual void Commit(const PreferenceBatch& batch) = 0;
+
+    // Folds what was committed into the file proper, so that a log of commits does not grow.
+    // Called on the writer thread only, after a commit. May throw; what is committed stays so.
+    virtual void Checkpoint() {}
 };
 
 }  // namespace Platform

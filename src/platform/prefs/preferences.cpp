@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -32,6 +34,7 @@ struct KeyHash {
 struct Entry {
     PreferenceKind kind = PreferenceKind::None;  // None: deleted, and the deletion not yet handed over
     bool dirty = false;                          // changed since the last hand-over
+    mutable bool warned = false;                 // its value was reported as meaningless
     int intValue = 0;
     float floatValue = 0.0f;
     std::string stringValue;
@@ -44,19 +47,73 @@ using ValueMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>
 struct Batch {
     std::uint64_t seq = 0;
     bool clearAll = false;
+    bool checkpoint = false;                // fold the log into the file once committed
     std::vector<PreferenceChange> changes;  // the first `count` are live
     std::size_t count = 0;
 
     void Reset() {
         clearAll = false;
+        checkpoint = false;
         count = 0;
     }
     PreferenceChange& Append() {
         if (count == changes.size()) changes.emplace_back();
         return changes[count++];
     }
-    bool Empty() const { return !clearAll && count == 0; }
+    bool Empty() const { return !clearAll && count == 0; }  // nothing to commit
 };
+
+std::string FloatText(float value) {
+    if (std::isnan(value)) return "nan";
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// A saved text as a warning shows it: quoted, control bytes escaped, a long one cut short.
+std::string QuotedText(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown = "\"";
+    for (const char c : text.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    shown += "\"";
+    if (text.size() > kShown) shown += " (" + std::to_string(text.size()) + " bytes)";
+    return shown;
+}
+
+// What a saved value holds, as a warning about it shows it; `kind` is the kind the reader wanted.
+std::string HeldText(const Entry& entry, PreferenceKind kind) {
+    const bool same = entry.kind == kind;
+    switch (entry.kind) {
+        case PreferenceKind::Int:
+            return (same ? "" : "the integer ") + std::to_string(entry.intValue);
+        case PreferenceKind::Float:
+            return (same ? "" : "the float ") + FloatText(entry.floatValue);
+        case PreferenceKind::String:
+            return (same ? "" : "the text ") + QuotedText(entry.stringValue);
+        case PreferenceKind::None:
+            break;
+    }
+    return "nothing";
+}
+
+// Logs what `what()` says the value under `key` holds, once until it is written again: a value read
+// every frame builds its message only the first time.
+template <class What>
+void WarnOnce(std::string_view key, const Entry& entry, What what) {
+    if (entry.warned) return;
+    entry.warned = true;
+    Log::Warning("Saved " + QuotedText(key) + " holds " + what());
+}
 
 void CopyValue(const PreferenceChange& from, PreferenceChange& to) {
     to.key.assign(from.key);
@@ -74,7 +131,8 @@ struct PreferenceStore::Impl {
     std::unique_ptr<PreferenceBackend> backend;
     std::vector<ValueMap::value_type*> dirty;  // node pointers survive rehashing
     bool clearAll = false;
-    bool handOverRequested = false;  // the frame in progress goes when it ends
+    bool handOverRequested = false;    // the frame in progress goes when it ends
+    bool checkpointRequested = false;  // and the log is folded into the file once it is committed
     std::uint64_t handOvers = 0;
     double lastHandOver = -std::numeric_limits<double>::infinity();
 
@@ -99,6 +157,7 @@ struct PreferenceStore::Impl {
         auto it = values.find(key);
         if (it == values.end()) it = values.emplace(std::string(key), Entry{}).first;
         Entry& entry = it->second;
+        entry.warned = false;
         if (backend && !entry.dirty) {
             entry.dirty = true;
             dirty.push_back(&*it);
@@ -111,7 +170,7 @@ struct PreferenceStore::Impl {
         return it != values.end() && it->second.kind == kind ? &it->second : nullptr;
     }
 
-    void HandOver() {
+    void HandOver(bool checkpoint = false) {
         std::unique_ptr<Batch> batch;
         {
             std::lock_guard lock(mutex);
@@ -123,6 +182,7 @@ struct PreferenceStore::Impl {
         if (!batch) batch = std::make_unique<Batch>();
         batch->Reset();
         batch->clearAll = clearAll;
+        batch->checkpoint = checkpoint;
         for (ValueMap::value_type* node : dirty) {
             Entry& entry = node->second;
             PreferenceChange& change = batch->Append();
@@ -175,6 +235,7 @@ struct PreferenceStore::Impl {
         for (std::size_t i = 0; i < merged.count; ++i) index.emplace(merged.changes[i].key, i);
         for (std::size_t b = 1; b < work.size(); ++b) {
             const Batch& batch = *work[b];
+            merged.checkpoint = merged.checkpoint || batch.checkpoint;
             if (batch.clearAll) {
                 merged.clearAll = true;
                 merged.count = 0;
@@ -222,6 +283,14 @@ struct PreferenceStore::Impl {
                 }
             }
             const bool ok = failure.empty();
+            if (ok && batch.checkpoint) {
+                // The commit is safe either way: a fold that fails is tried at the next boundary,
+                // and SQLite's own automatic checkpoint bounds the log meanwhile.
+                try {
+                    backend->Checkpoint();
+                } catch (...) {
+                }
+            }
             {
                 std::lock_guard lock(mutex);
                 attempted = seq;
@@ -306,6 +375,68 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return entry ? entry->stringValue : std::string(defaultValue);
 }
 
+namespace {
+
+// The entry under `key` when it holds something.
+template <class Map>
+const Entry* Present(const Map& values, std::string_view key) {
+    auto it = values.find(key);
+    return it == values.end() || it->second.kind == PreferenceKind::None ? nullptr : &it->second;
+}
+
+bool IntIn(const Entry& entry, int lo, int hi) {
+    return entry.kind == PreferenceKind::Int && entry.intValue >= lo && entry.intValue <= hi;
+}
+
+}  // namespace
+
+std::optional<int> PreferenceStore::FindIntIn(std::string_view key, int lo, int hi, std::string_view what,
+                                              std::string_view instead) const {
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return std::nullopt;
+    if (IntIn(*entry, lo, hi)) return entry->intValue;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::Int) + ", which no " + std::string(what) +
+               " can be: " + std::string(instead);
+    });
+    return std::nullopt;
+}
+
+int PreferenceStore::GetIntIn(std::string_view key, int lo, int hi, int defaultValue,
+                              std::string_view what) const {
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return defaultValue;
+    if (IntIn(*entry, lo, hi)) return entry->intValue;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::Int) + ", which no " + std::string(what) +
+               " can be: " + std::to_string(defaultValue) + " is used";
+    });
+    return defaultValue;
+}
+
+float PreferenceStore::GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,
+                                  std::string_view what) const {
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return defaultValue;
+    if (entry->kind == PreferenceKind::Float && entry->floatValue >= lo && entry->floatValue <= hi)
+        return entry->floatValue;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::Float) + ", which no " + std::string(what) +
+               " can be: " + FloatText(defaultValue) + " is used";
+    });
+    return defaultValue;
+}
+
+void PreferenceStore::WarnUnknownName(std::string_view key, std::string_view what,
+                                      std::string_view used) const {
+    const Entry* entry = Present(impl_->values, key);
+    if (!entry) return;
+    WarnOnce(key, *entry, [&] {
+        return HeldText(*entry, PreferenceKind::String) + ", which names no " + std::string(what) + ": " +
+               QuotedText(used) + " is used";
+    });
+}
+
 void PreferenceStore::SetInt(std::string_view key, int value) {
     Entry& entry = impl_->Write(key);
     entry.kind = PreferenceKind::Int;
@@ -347,21 +478,23 @@ void PreferenceStore::EndFrame(double realTimeSeconds) {
     if (!impl.backend) return;
     impl.LogMessages();
     const bool requested = std::exchange(impl.handOverRequested, false);
-    if (!impl.Pending()) return;
+    const bool checkpoint = std::exchange(impl.checkpointRequested, false);
+    if (!impl.Pending() && !checkpoint) return;
     // Real time that runs backwards (a restarted clock) hands over at once rather than never.
     // The slack keeps six frames of a 60 Hz clock at one interval despite rounding.
     if (!requested && realTimeSeconds >= impl.lastHandOver &&
         realTimeSeconds - impl.lastHandOver < kHandOverInterval - 1e-6)
         return;
     impl.lastHandOver = realTimeSeconds;
-    impl.HandOver();
+    impl.HandOver(checkpoint);
 }
 
 void PreferenceStore::Flush(bool wait) {
     Impl& impl = *impl_;
     if (!impl.backend) return;
     // With nothing new, a hand-over still prompts the writer to retry what failed before.
-    if (impl.Pending() || impl.unsaved.load()) impl.HandOver();
+    const bool checkpoint = std::exchange(impl.checkpointRequested, false);
+    if (impl.Pending() || impl.unsaved.load() || checkpoint) impl.HandOver(checkpoint);
     if (wait) {
         const std::uint64_t target = impl.handOvers;
         std::unique_lock lock(impl.mutex);
@@ -372,6 +505,12 @@ void PreferenceStore::Flush(bool wait) {
 
 void PreferenceStore::RequestHandOver() {
     if (impl_->backend) impl_->handOverRequested = true;
+}
+
+void PreferenceStore::Checkpoint() {
+    if (!impl_->backend) return;
+    impl_->handOverRequested = true;
+    impl_->checkpointRequested = true;
 }
 
 std::uint64_t PreferenceStore::HandOverCount() const {

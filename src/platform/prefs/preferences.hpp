@@ -20,6 +20,7 @@
 //   PreferenceStore::Current().SetInt("coins", 120);
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,23 @@ class PreferenceStore {
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Saved values that must mean something to the game. A value of another kind, outside
+    // [lo, hi] or (floats) not a number reads as `defaultValue`, as an absent one does, and is
+    // logged as a warning naming the key and `what` it stands for, once until the key is written
+    // again (the save itself is left as it is):
+    //   Saved "levelnum" holds -5, which no level number can be: 1 is used
+    int GetIntIn(std::string_view key, int lo, int hi, int defaultValue, std::string_view what) const;
+    float GetFloatIn(std::string_view key, float lo, float hi, float defaultValue,
+                     std::string_view what) const;
+    // The same for a value whose absence has a meaning of its own: nothing when absent or
+    // meaningless, and the warning ends with `instead`.
+    //   Saved "lastClaim" holds -7, which no day number can be: it counts as never claimed
+    std::optional<int> FindIntIn(std::string_view key, int lo, int hi, std::string_view what,
+                                 std::string_view instead) const;
+    // For a saved name that names nothing the game has, read and replaced by `used`: the same
+    // warning, once until the key is written again.
+    //   Saved "currentGun" holds "bazooka", which names no weapon: "pistol" is used
+    void WarnUnknownName(std::string_view key, std::string_view what, std::string_view used) const;
     // Writing replaces the key's value whatever its kind. Rewriting an existing key with an int
     // or a float allocates nothing.
     void SetInt(std::string_view key, int value);
@@ -69,6 +87,10 @@ class PreferenceStore {
     // that a kill a moment later must not lose (a level's outcome) go to disk with the rest of
     // their frame, in one transaction, at once.
     void RequestHandOver();
+    // Has the writer fold the durable file's log of commits into the file once the frame in
+    // progress is handed over and committed (a level boundary), so that the log stays short however
+    // long a run. The frame goes whole when it ends, as with RequestHandOver, or at the next Flush.
+    void Checkpoint();
 
     // Hand-overs made so far, and how many of them are known committed. A hand-over's changes are
     // in the file once CommittedCount() reaches its number. CommittedCount may be read from any

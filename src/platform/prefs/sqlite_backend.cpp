@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -276,6 +278,157 @@ bool HasOurApplicationId(const std::string& header) {
     return static_cast<std::int32_t>(id) == SqlitePreferenceBackend::kApplicationId;
 }
 
+// The database's page size as its header gives it; 0 when the header holds no valid one.
+std::uint32_t PageSizeOf(const std::string& header) {
+    if (header.size() < kHeaderSize) return 0;
+    const std::uint32_t raw =
+        (std::uint32_t{static_cast<unsigned char>(header[16])} << 8) | static_cast<unsigned char>(header[17]);
+    const std::uint32_t size = raw == 1 ? 65536 : raw;
+    return size >= 512 && size <= 65536 && std::has_single_bit(size) ? size : 0;
+}
+
+// The write-ahead log, read as SQLite reads it (a header, then frames of a page each, every frame
+// carrying the log's salts and a checksum that runs on from the frame before it) to tell apart
+// what SQLite cannot: it keeps the frames up to the first one that fails and drops the rest
+// silently. A crash that cut the last write short leaves only frames that never reach a commit
+// after the failing one; that is recovery. A frame that fails with whole commits after it (a
+// frame that checks out on its own, seeded by the checksum stored before it) is damage that would
+// silently turn the save back to an earlier commit; it is refused.
+class WriteAheadLog {
+  public:
+    static constexpr std::size_t kHeaderBytes = 32;
+    static constexpr std::size_t kFrameHeaderBytes = 24;
+
+    WriteAheadLog(std::string bytes, std::uint32_t pageSize)
+        : bytes_(std::move(bytes)), pageSize_(pageSize) {}
+
+    // Why the log is damaged, or nothing when SQLite reads what was last committed.
+    std::optional<std::string> Damage() const {
+        if (bytes_.size() < kHeaderBytes) return std::nullopt;  // never written whole: holds nothing
+        const std::size_t frames = (bytes_.size() - kHeaderBytes) / FrameBytes();
+        const std::uint32_t magic = Big(0);
+        const bool magicValid = magic == kMagic || magic == kMagic + 1;
+        bool headerValid = magicValid && Big(4) == kVersion && Big(8) == pageSize_;
+        if (headerValid) {
+            const Sum sum = Checksum(magic & 1, {0, 0}, 0, 24);
+            headerValid = sum.a == Big(24) && sum.b == Big(28);
+        }
+        std::size_t firstBad = 0;
+        if (headerValid) {
+            const bool big = (magic & 1) != 0;
+            Sum sum{Big(24), Big(28)};
+            for (; firstBad < frames; ++firstBad) {
+                if (!FrameChecks(firstBad, big, sum, Big(16), Big(20))) break;
+                sum = Stored(firstBad);
+            }
+            if (firstBad == frames) return std::nullopt;
+        } else if (frames == 0) {
+            return std::nullopt;
+        }
+        // A damaged header leaves the salts and the byte order in doubt: the first frame was
+        // written with the header, so its salts are the log's, and both orders are tried.
+        const std::uint32_t salt1 = headerValid ? Big(16) : Big(kHeaderBytes + 8);
+        const std::uint32_t salt2 = headerValid ? Big(20) : Big(kHeaderBytes + 12);
+        for (std::size_t j = headerValid ? firstBad + 1 : 0; j < frames; ++j) {
+            if (Big(FrameAt(j) + 4) == 0) continue;  // not a commit
+            for (const bool big : {false, true}) {
+                if (headerValid && big != ((magic & 1) != 0)) continue;
+                // Seeded by the checksum stored before it, or (that checksum being the damaged
+                // bytes) by the one the frame before it should have stored.
+                const Sum before = j < 2 ? Sum{Big(24), Big(28)} : Stored(j - 2);
+                const bool checks = j == 0
+                                        ? FrameChecks(j, big, before, salt1, salt2)
+                                        : FrameChecks(j, big, Stored(j - 1), salt1, salt2) ||
+                                              FrameChecks(j, big, FrameSum(j - 1, big, before), salt1, salt2);
+                if (!checks) continue;
+                const std::string what =
+                    headerValid ? "frame " + std::to_string(firstBad + 1) + " of " + std::to_string(frames)
+                                : "the header";
+                return what + " of its write-ahead log fails its checksum, and commits follow it";
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static constexpr std::uint32_t kMagic = 0x377f0682;
+    static constexpr std::uint32_t kVersion = 3007000;
+
+    struct Sum {
+        std::uint32_t a = 0, b = 0;
+    };
+
+    std::size_t FrameBytes() const { return kFrameHeaderBytes + pageSize_; }
+    std::size_t FrameAt(std::size_t frame) const { return kHeaderBytes + frame * FrameBytes(); }
+
+    std::uint32_t Big(std::size_t at) const {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes_[at + i]);
+        return value;
+    }
+    std::uint32_t Little(std::size_t at) const {
+        std::uint32_t value = 0;
+        for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes_[at + i]);
+        return value;
+    }
+    Sum Stored(std::size_t frame) const { return {Big(FrameAt(frame) + 16), Big(FrameAt(frame) + 20)}; }
+
+    // SQLite's running checksum over `size` bytes (a multiple of 8) from `at`, in 32-bit words of
+    // the log's byte order.
+    Sum Checksum(bool big, Sum sum, std::size_t at, std::size_t size) const {
+        for (std::size_t i = at; i < at + size; i += 8) {
+            sum.a += (big ? Big(i) : Little(i)) + sum.b;
+            sum.b += (big ? Big(i + 4) : Little(i + 4)) + sum.a;
+        }
+        return sum;
+    }
+
+    // The checksum frame `frame` should store after a frame whose checksum is `sum`.
+    Sum FrameSum(std::size_t frame, bool big, Sum sum) const {
+        const std::size_t at = FrameAt(frame);
+        return Checksum(big, Checksum(big, sum, at, 8), at + kFrameHeaderBytes, pageSize_);
+    }
+
+    // Whether frame `frame` checks out after a frame whose checksum is `sum`.
+    bool FrameChecks(std::size_t frame, bool big, Sum sum, std::uint32_t salt1, std::uint32_t salt2) const {
+        const std::size_t at = FrameAt(frame);
+        if (Big(at) == 0 || Big(at + 8) != salt1 || Big(at + 12) != salt2) return false;
+        const Sum computed = FrameSum(frame, big, sum);
+        const Sum stored = Stored(frame);
+        return computed.a == stored.a && computed.b == stored.b;
+    }
+
+    std::string bytes_;
+    std::uint32_t pageSize_;
+};
+
+// Refuses a save whose write-ahead log was damaged before later commits.
+void CheckWriteAheadLog(const std::string& path, const OnDisk& disk) {
+    const std::uint32_t pageSize = PageSizeOf(disk.header);
+    // Without a page size SQLite refuses the file itself; a log too short for a frame holds none.
+    if (pageSize == 0 || disk.walSize < static_cast<off_t>(WriteAheadLog::kHeaderBytes)) return;
+    const std::string walPath = path + "-wal";
+    const int fd = open(walPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Refuse(path, walPath + ": " + std::strerror(errno));
+    std::string bytes(static_cast<std::size_t>(disk.walSize), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int readError = errno;
+            close(fd);
+            Refuse(path, walPath + ": " + std::strerror(readError));
+        }
+        if (n == 0) break;  // shorter than it was a moment ago: read what is there
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    bytes.resize(got);
+    if (const auto damage = WriteAheadLog(std::move(bytes), pageSize).Damage())
+        Refuse(path, "the file is damaged (" + *damage + ")");
+}
+
 // What the read-only pass found.
 struct Checked {
     bool hotJournal = false;  // an unfinished transaction waits to be rolled back
@@ -469,6 +622,7 @@ void SqlitePreferenceBackend::Open(const Options& options) {
             return;
         }
         if (!HasOurApplicationId(disk.header)) Refuse(path_, "it is not a preference file");
+        CheckWriteAheadLog(path_, disk);
 
         Checked found;
         {
@@ -631,6 +785,11 @@ void SqlitePreferenceBackend::Commit(const PreferenceBatch& batch) {
         !Database::Step(c.writeSeal))
         fail(c.Message());
     if (!c.Exec("COMMIT")) fail(c.Message());
+}
+
+void SqlitePreferenceBackend::Checkpoint() {
+    if (sqlite3_wal_checkpoint_v2(db_->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        throw StorageError("Cannot write preference file " + Quote(path_) + ": " + db_->Message());
 }
 
 }  // namespace Platform

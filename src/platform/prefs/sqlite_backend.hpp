@@ -4,7 +4,9 @@
 //
 // The file carries an application id and a format version from its first commit. Opening checks
 // the file whole before anything may write to it: the file system's view first (an empty file
-// beside a write-ahead log that holds data is damaged), then the header, then a read-only
+// beside a write-ahead log that holds data is damaged), then the header, then the
+// write-ahead log's frames (a frame that fails its checksum with commits after it is damage, where
+// SQLite would silently open an earlier commit; a last write cut short is not), then a read-only
 // connection reads every value and checks it against its checksum and the seal. A file that is not
 // ours, is damaged, has an unknown or newer format or cannot be written is refused (StorageError
 // naming the path) and left as it was found. A missing or empty file becomes a new preference
@@ -50,6 +52,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
     // The values read and checked when the file was opened.
     std::vector<PreferenceChange> Load() override;
     void Commit(const PreferenceBatch& batch) override;
+    // Copies the log's commits into the file and empties the log.
+    void Checkpoint() override;
 
   private:
     struct Connection;

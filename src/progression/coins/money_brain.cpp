@@ -20,7 +20,8 @@ int Saturate(std::int64_t value) {
 
 void MoneyBrain::Awake() {
     // The saved balance, not a change of it.
-    Store(Platform::PreferenceStore::Current().GetInt(PREF_MONEYTEXT, 0));
+    Store(Platform::PreferenceStore::Current().GetIntIn(PREF_MONEYTEXT, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max(), 0, "coin balance"));
 }
 
 void MoneyBrain::OnDestroy() {

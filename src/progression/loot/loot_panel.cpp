@@ -1,11 +1,13 @@
 #include "progression/loot/loot_panel.hpp"
 
 #include <exception>
+#include <limits>
 
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/animation/animation_controller.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
@@ -34,7 +36,8 @@ void EnableController(Platform::Component* on, bool enabled) {
 }  // namespace
 
 int LootPanel::TargetPrizeIndex() {
-    return Platform::PreferenceStore::Current().GetInt(KEY_TARGETPRIZEINDEX, 0);
+    return Platform::PreferenceStore::Current().GetIntIn(
+        KEY_TARGETPRIZEINDEX, 0, std::numeric_limits<int>::max(), 0, "prize position");
 }
 
 void LootPanel::SetTargetPrizeIndex(int value) {
@@ -44,8 +47,7 @@ void LootPanel::SetTargetPrizeIndex(int value) {
 const LootPanelPrizes& LootPanel::ChoosePrize() {
     const int count = static_cast<int>(prizes.size());
     if (count == 0) return coinPrize;
-    int start = TargetPrizeIndex() % count;
-    if (start < 0) start += count;
+    const int start = TargetPrizeIndex() % count;
     SetTargetPrizeIndex(start);
     for (int i = start; i < count; ++i)
         if (!prizes[static_cast<std::size_t>(i)].IsRewarded()) return prizes[static_cast<std::size_t>(i)];
@@ -122,7 +124,7 @@ void LootPanel::Execute(const Platform::Ref<UITemplate>& screen) {
                          .SetDelay(2.0f)
                          .SetTarget(this);
 
-    SetTargetPrizeIndex(TargetPrizeIndex() + 1);
+    SetTargetPrizeIndex(Platform::SaturatingAdd(TargetPrizeIndex(), 1));
 }
 
 void LootPanel::AnimCompleted() {

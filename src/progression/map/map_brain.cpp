@@ -5,6 +5,7 @@
 #include "framework/states/states.hpp"
 #include "framework/utilities/utilities.hpp"
 #include "platform/calendar/daily_rewards.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "progression/coins/money_brain.hpp"
@@ -42,7 +43,7 @@ int MapBrain::LevelOfPoint(int index, int levelNumber) const {
     if (count == 0) return 0;
     const int base = kLevelsPerPage * (levelNumber / kLevelsPerPage);
     const int k = (index + 1) % count;
-    return base + (k == 0 ? kLevelsPerPage : k);
+    return Platform::SaturatingAdd(base, k == 0 ? kLevelsPerPage : k);
 }
 
 MapPoint* MapBrain::Point(std::size_t index) const {

@@ -1,9 +1,9 @@
 #include "progression/missions/mission.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 
+#include "platform/core/saturating.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "progression/saved_keys.hpp"
 
@@ -23,7 +23,8 @@ std::string Mission::Key() const {
 }
 
 int Mission::CurrentValue() const {
-    return Platform::PreferenceStore::Current().GetInt(ValueKey(*this), 0);
+    return Platform::PreferenceStore::Current().GetIntIn(ValueKey(*this), 0, std::numeric_limits<int>::max(),
+                                                         0, "mission progress");
 }
 
 void Mission::SetCurrentValue(int value) {
@@ -39,9 +40,7 @@ void Mission::SetIsRewardClaimed(bool) {
 }
 
 void Mission::ChangeValue(int stepCount) {
-    constexpr std::int64_t lo = std::numeric_limits<int>::min();
-    constexpr std::int64_t hi = std::numeric_limits<int>::max();
-    SetCurrentValue(static_cast<int>(std::clamp(std::int64_t{CurrentValue()} + stepCount, lo, hi)));
+    SetCurrentValue(Platform::SaturatingAdd(CurrentValue(), stepCount));
     RefreshUI();
 }
 

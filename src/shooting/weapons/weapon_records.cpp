@@ -1,3 +1,4 @@
+#include "platform/core/saturating.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "shooting/saved_keys.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
@@ -32,7 +33,9 @@ void GunData::SetCurrentSkinName(std::string_view skinName) {
 }
 
 int GunData::MagazineSize() const {
-    return magazineSize + Prefs().GetInt(ShootingKeys::ExtraBulletBought(), 0);
+    // The extra-bullet attachment is owned (1) or not (0).
+    return Platform::SaturatingAdd(
+        magazineSize, Prefs().GetIntIn(ShootingKeys::ExtraBulletBought(), 0, 1, 0, "count of extra bullets"));
 }
 
 GunSkinData* GunData::GetSkinData(std::string_view skinName) const {
@@ -42,7 +45,10 @@ GunSkinData* GunData::GetSkinData(std::string_view skinName) const {
 }
 
 GunSkinData* GunData::GetCurrentSkin() const {
-    if (GunSkinData* chosen = GetSkinData(CurrentSkinName())) return chosen;
+    const std::string chosen = CurrentSkinName();
+    if (GunSkinData* skin = GetSkinData(chosen)) return skin;
+    if (defaultSkin && chosen != defaultSkin->skinName)
+        Prefs().WarnUnknownName(ShootingKeys::GunSkin(gunName), "skin of " + gunName, defaultSkin->skinName);
     return defaultSkin.get();
 }
 

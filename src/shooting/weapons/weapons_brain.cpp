@@ -47,6 +47,7 @@ void WeaponsBrain::InitializeBrain() {
     const std::string savedGun = Prefs().GetString(currentGunKey, "");
     GunData* gun = GetGunData(savedGun);
     currentGun = gun ? gun : allGuns.front().get();
+    if (!gun) Prefs().WarnUnknownName(currentGunKey, "weapon", currentGun->gunName);
 
     const std::string savedArm = Prefs().GetString(currentArmSkinKey, "");
     ArmSkinData* arm = nullptr;
@@ -56,6 +57,7 @@ void WeaponsBrain::InitializeBrain() {
             break;
         }
     currentArmSkin = arm ? arm : defaultArms;
+    if (!arm) Prefs().WarnUnknownName(currentArmSkinKey, "arm skin", defaultArms->skinName);
 }
 
 void WeaponsBrain::UnlockWeapon(std::string_view weaponName) {

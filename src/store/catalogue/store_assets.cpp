@@ -8,6 +8,7 @@
 #include "ads/ads_brain.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/serial/record_json.hpp"
 #include "platform/services/analytics.hpp"
@@ -58,7 +59,8 @@ bool StoreAssets::IsCanBuyOnlyRewarded() const {
 }
 
 int StoreAssets::WatchedRewardedCount() const {
-    return Prefs().GetInt(StoreKeys::RewardedCount(assetName), 0);
+    return Prefs().GetIntIn(StoreKeys::RewardedCount(assetName), 0, std::numeric_limits<int>::max(), 0,
+                            "count of rewarded views");
 }
 
 void StoreAssets::SetWatchedRewardedCount(int value) {
@@ -134,7 +136,7 @@ void StoreAssets::Buy(bool withRewarded, Callback onBuyed, Callback onVideoWatch
 
 void StoreAssets::OnViewClaimed(const Callback& onVideoWatched) {
     const int before = WatchedRewardedCount();
-    const int count = before == std::numeric_limits<int>::max() ? before : before + 1;
+    const int count = Platform::SaturatingAdd(before, 1);
     SetWatchedRewardedCount(count);
     Platform::Analytics::Current().DesignEvent("Store_Rewarded_Product:" + assetName +
                                                    "_Count:" + std::to_string(count) + "/" +

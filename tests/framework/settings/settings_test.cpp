@@ -70,7 +70,9 @@ TEST_F(Settings, LevelProgressDefaultsWithoutCreatingKeysAndPersists) {
     PrefsBrain::SetLevelNumber(12);
     EXPECT_EQ(prefs.GetInt("levelindex"), 5);
     EXPECT_EQ(prefs.GetInt("levelnum"), 12);
-    // A stored value wins over the default, even a zero number.
+    // A stored value wins over the default, even a zero index; a number no level can have does not.
+    prefs.SetInt("levelindex", 0);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 0);
     prefs.SetInt("levelnum", 0);
-    EXPECT_EQ(PrefsBrain::LevelNumber(), 0);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
 }

@@ -268,7 +268,8 @@ TEST_F(SuccessFlow, AStoredChestProgressIsReadFiniteAndWithinRange) {
         {std::numeric_limits<float>::infinity(), 0.0f},
         {-std::numeric_limits<float>::infinity(), 0.0f},
         {-0.5f, 0.0f},
-        {7.0f, 1.0f},
+        {7.0f, 0.0f},
+        {1.0f, 1.0f},
         {0.95f, 0.95f},
     };
     Play();

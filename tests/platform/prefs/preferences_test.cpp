@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -429,6 +430,47 @@ TEST(PreferenceStore, AnyExceptionFromTheBackendIsContained) {
         EXPECT_EQ(s.GetInt("coins"), 5);
     }
     EXPECT_EQ(sink.Count(LogLevel::Error), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PreferenceBoundedReads, AMeaninglessValueIsTheDefaultWithOneWarningUntilTheKeyIsWritten) {
+    Platform::MemorySink sink;
+    Platform::ScopedLogSink capture(sink);
+    PreferenceStore s;
+    EXPECT_EQ(s.GetIntIn("levelnum", 1, 100, 1, "level number"), 1);  // absent: no warning
+    s.SetInt("levelnum", 100);
+    EXPECT_EQ(s.GetIntIn("levelnum", 1, 100, 1, "level number"), 100);
+    EXPECT_EQ(sink.Count(LogLevel::Warning), 0);
+
+    s.SetInt("levelnum", -5);
+    for (int read = 0; read < 3; ++read) EXPECT_EQ(s.GetIntIn("levelnum", 1, 100, 1, "level number"), 1);
+    EXPECT_EQ(s.GetInt("levelnum"), -5) << "the save keeps what it holds";
+    EXPECT_EQ(sink.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(sink.Contains(LogLevel::Warning,
+                              R"(Saved "levelnum" holds -5, which no level number can be: 1 is used)"));
+    s.SetInt("levelnum", 101);  // written again: a new value, a new warning
+    EXPECT_EQ(s.GetIntIn("levelnum", 1, 100, 1, "level number"), 1);
+    EXPECT_EQ(sink.Count(LogLevel::Warning), 2);
+
+    s.SetFloat("chest", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s.GetFloatIn("chest", 0.0f, 1.0f, 0.0f, "chest fill"), 0.0f);
+    s.SetString("fill", std::string("\x01\"", 2));
+    EXPECT_EQ(s.GetFloatIn("fill", 0.0f, 1.0f, 0.5f, "chest fill"), 0.5f);
+    s.SetString("gun", "bazooka");
+    s.WarnUnknownName("gun", "weapon", "pistol");
+    s.WarnUnknownName("gun", "weapon", "pistol");
+    s.WarnUnknownName("absent", "weapon", "pistol");
+    EXPECT_TRUE(sink.Contains(LogLevel::Warning,
+                              R"(Saved "chest" holds nan, which no chest fill can be: 0 is used)"));
+    EXPECT_TRUE(
+        sink.Contains(LogLevel::Warning,
+                      R"(Saved "fill" holds the text "\x01\x22", which no chest fill can be: 0.5 is used)"));
+    EXPECT_TRUE(sink.Contains(LogLevel::Warning,
+                              R"(Saved "gun" holds "bazooka", which names no weapon: "pistol" is used)"));
+    EXPECT_EQ(sink.Count(LogLevel::Warning), 5);
 }
 
 }  // namespace

@@ -585,3 +585,164 @@ TEST(SqlitePreferences, OneStoreAtATimeHoldsAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save copied while its store is open, after `commits` commits that are all still in its
+// write-ahead log: commit k sets "step" to k and adds "kept<k>".
+void SaveWithCommitsInItsLog(const std::string& path, int commits) {
+    const std::string source = path + ".source";
+    auto s = PreferenceStore::OpenFile(source);
+    for (int k = 1; k <= commits; ++k) {
+        s->SetInt("step", k);
+        s->SetInt("kept" + std::to_string(k), k);
+        s->Flush(true);
+    }
+    ASSERT_EQ(s->CommittedCount(), static_cast<std::uint64_t>(commits));
+    std::filesystem::copy_file(source, path);
+    std::filesystem::copy_file(source + "-wal", path + "-wal");
+}
+
+// The values of the save after its first `commits` commits.
+void ExpectCommits(const PreferenceStore& s, int commits) {
+    EXPECT_EQ(s.GetInt("step"), commits);
+    for (int k = 1; k <= commits + 1; ++k) EXPECT_EQ(s.HasKey("kept" + std::to_string(k)), k <= commits) << k;
+}
+
+constexpr std::size_t kWalHeader = 32, kFrameHeader = 24;
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+// SQLite reads a log up to its first frame that fails its checksum and drops the rest without a
+// word. A crash cutting the last write short is that, and recovers; a damaged frame with commits
+// after it would lose them silently, and is refused.
+TEST(SqlitePreferences, ADamagedLogFrameWithCommitsAfterItIsRefusedATornLastFrameIsNot) {
+    Platform::MemorySink sink;
+    Platform::ScopedLogSink capture(sink);
+    TempDir dir;
+    constexpr int kCommits = 4;
+    const std::string valid = dir.File("valid.db");
+    SaveWithCommitsInItsLog(valid, kCommits);
+    const std::string wal = ReadBytes(valid + "-wal");
+    const std::string file = ReadBytes(valid);
+    const std::size_t pageSize = BigEndianAt(wal, 8);
+    const std::size_t frameSize = kFrameHeader + pageSize;
+    ASSERT_EQ((wal.size() - kWalHeader) % frameSize, 0u);
+    const std::size_t frames = (wal.size() - kWalHeader) / frameSize;
+    std::size_t commitFrames = 0;
+    for (std::size_t f = 0; f < frames; ++f)
+        if (BigEndianAt(wal, kWalHeader + f * frameSize + 4) != 0) ++commitFrames;
+    ASSERT_EQ(commitFrames, static_cast<std::size_t>(kCommits)) << "every commit is in the log";
+    ASSERT_GT(frames, static_cast<std::size_t>(kCommits)) << "commits of more than one frame";
+    ExpectCommits(*PreferenceStore::OpenFile(valid), kCommits);
+    std::filesystem::remove(valid + "-wal");  // the intact save closed: its log went into the file
+
+    // Bytes to flip: every byte of the log's header and of every frame header, and bytes across
+    // every page.
+    std::vector<std::size_t> flips;
+    for (std::size_t at = 0; at < kWalHeader; ++at) flips.push_back(at);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::size_t frame = kWalHeader + f * frameSize;
+        for (std::size_t at = 0; at < kFrameHeader; ++at) flips.push_back(frame + at);
+        for (std::size_t at = 0; at < pageSize; at += pageSize / 8 + 13)
+            flips.push_back(frame + kFrameHeader + at);
+    }
+    const std::size_t lastFrame = kWalHeader + (frames - 1) * frameSize;
+    int n = 0;
+    for (const std::size_t at : flips) {
+        SCOPED_TRACE("log byte " + std::to_string(at));
+        const std::string path = dir.File("flipped" + std::to_string(n++) + ".db");
+        std::string damaged = wal;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+        WriteBytes(path, file);
+        WriteBytes(path + "-wal", damaged);
+        if (at >= lastFrame) {
+            // Only the last commit's commit frame: what a write cut short leaves.
+            ExpectCommits(*PreferenceStore::OpenFile(path), kCommits - 1);
+        } else {
+            ExpectRefusedAndUntouched(path, "the file is damaged (");
+        }
+    }
+
+    struct Cut {
+        const char* name;
+        std::size_t size;
+        int commits;
+    };
+    const Cut cuts[] = {
+        {"in the last frame's page", wal.size() - pageSize / 2, kCommits - 1},
+        {"in the last frame's header", lastFrame + 10, kCommits - 1},
+        {"after the header", kWalHeader, 0},
+        {"in the header", kWalHeader / 2, 0},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const std::string path = dir.File(std::string("cut ") + cut.name + ".db");
+        WriteBytes(path, file);
+        WriteBytes(path + "-wal", wal.substr(0, cut.size));
+        ExpectCommits(*PreferenceStore::OpenFile(path), cut.commits);
+    }
+    EXPECT_EQ(sink.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(sink.Count(LogLevel::Error), 0);
+
+    const std::string path = dir.File("message.db");
+    WriteBytes(path, file);
+    std::string damaged = wal;
+    damaged[kWalHeader + kFrameHeader + 100] ^= 1;
+    WriteBytes(path + "-wal", damaged);
+    ExpectRefusedAndUntouched(path, "the file is damaged (frame 1 of " + std::to_string(frames) +
+                                        " of its write-ahead log fails its checksum, and commits follow it)");
+}
+
+TEST(SqlitePreferences, ACheckpointFoldsTheLogIntoTheFileAfterTheHandOver) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto s = PreferenceStore::OpenFile(path);
+    s->SetInt("coins", 1);
+    s->Flush(true);
+    ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+    s->SetInt("coins", 2);  // handed over by the checkpoint itself
+    s->Checkpoint();
+    s->Flush(true);
+    EXPECT_EQ(s->CommittedCount(), s->HandOverCount());
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+    // The file alone holds every commit.
+    const std::string copy = dir.File("copy.db");
+    std::filesystem::copy_file(path, copy);
+    EXPECT_EQ(PreferenceStore::OpenFile(copy)->GetInt("coins"), 2);
+}
+
+// Once every frame is in the file, the next commit starts the log over with new salts, in place:
+// the old frames after it are stale, not damage.
+TEST(SqlitePreferences, StaleFramesOfALogStartedOverAreNotDamage) {
+    TempDir dir;
+    const std::string source = dir.File("source.db");
+    const std::string path = dir.File("save.db");
+    auto s = PreferenceStore::OpenFile(source);
+    for (int i = 0; i < 200; ++i) s->SetString("big" + std::to_string(i), std::string(500, 'b'));
+    s->Flush(true);
+    for (int k = 1; k <= 3; ++k) {
+        s->SetInt("step", k);
+        s->Flush(true);
+    }
+    const auto before = std::filesystem::file_size(source + "-wal");
+    RawSql(source, "PRAGMA wal_checkpoint(PASSIVE)");  // every frame into the file, the log kept
+    s->SetInt("step", 4);
+    s->Flush(true);
+    const std::string wal = ReadBytes(source + "-wal");
+    ASSERT_EQ(wal.size(), before) << "the log was written over in place";
+    const std::size_t frameSize = kFrameHeader + BigEndianAt(wal, 8);
+    const std::size_t last = kWalHeader + ((wal.size() - kWalHeader) / frameSize - 1) * frameSize;
+    ASSERT_NE(BigEndianAt(wal, last + 8), BigEndianAt(wal, 16)) << "its last frame is of the log before";
+    std::filesystem::copy_file(source, path);
+    WriteBytes(path + "-wal", wal);
+    auto reopened = PreferenceStore::OpenFile(path);
+    EXPECT_EQ(reopened->GetInt("step"), 4);
+    EXPECT_EQ(reopened->GetString("big199"), std::string(500, 'b'));
+}

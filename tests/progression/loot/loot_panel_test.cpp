@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,7 +159,8 @@ TEST_F(LootFixture, TheStoredIndexIsTakenIntoTheRotation) {
         std::string shown;
         int after;
     };
-    const Case cases[] = {{-1, "lazer", 3}, {-4, "lazer", 3}, {-3, "sniper", 1}, {7, "winter arms", 2}};
+    // A negative position means nothing: the rotation starts at the beginning.
+    const Case cases[] = {{-1, "sniper", 1}, {INT_MIN, "sniper", 1}, {7, "winter arms", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         game.prefs.SetInt("targetPrizeIndex", c.stored);
