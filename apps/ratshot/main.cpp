@@ -11,6 +11,7 @@
 #include "economy.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
+#include "view_commands.hpp"
 
 namespace {
 
@@ -100,7 +101,53 @@ int main(int argc, char** argv) {
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
     validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
 
+    // The view's commands: a window to play in, pictures of a headless run.
+    const auto sizeCheck = CLI::Validator(
+        [](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            return ratshot::ParseSize(text, w, h) ? ""
+                                                  : "the size must be WIDTHxHEIGHT (16 to 8192), got " + text;
+        },
+        "WxH");
+    ratshot::PlayOptions window;
+    window.contentDir = RATSHOT_DEFAULT_CONTENT;
+    std::string windowSize = "1280x720";
+    auto* playCmd = app.add_subcommand("play", "Play the game in a window, the mouse as the finger");
+    playCmd->add_option("--level", window.level, "Start a fresh run on level number N of the pack's list")
+        ->check(CLI::PositiveNumber);
+    playCmd->add_flag("--bot", window.bot, "Let the autoplay bot play, at real speed");
+    playCmd->add_option("--save", window.savePath, "Save file")->capture_default_str();
+    playCmd->add_option("--content", window.contentDir, "Content pack folder")->capture_default_str();
+    playCmd->add_option("--size", windowSize, "Window size")->capture_default_str()->check(sizeCheck);
+    playCmd->add_option("--seed", window.seed, "Random seed");
+
+    ratshot::ShotOptions shot;
+    shot.contentDir = RATSHOT_DEFAULT_CONTENT;
+    std::string shotSize = "1280x720";
+    auto* shotCmd =
+        app.add_subcommand("shot", "Run the game headless and write what the screen shows as PNG");
+    shotCmd->add_option("--level", shot.level, "Start on level number N of the pack's list")
+        ->check(CLI::PositiveNumber);
+    shotCmd->add_option("--at", shot.at, "Simulated seconds to run first")
+        ->capture_default_str()
+        ->check(SecondsIn(0, true));
+    shotCmd->add_flag("--bot", shot.bot, "Let the autoplay bot play meanwhile");
+    shotCmd->add_option("--every", shot.every, "A numbered picture every SECONDS up to --at")
+        ->check(SecondsIn(0, false));
+    shotCmd->add_option("--size", shotSize, "Picture size")->capture_default_str()->check(sizeCheck);
+    shotCmd->add_option("--content", shot.contentDir, "Content pack folder")->capture_default_str();
+    shotCmd->add_option("--seed", shot.seed, "Random seed");
+    shotCmd->add_option("--out", shot.out, "The PNG file")->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (*playCmd) {
+        ratshot::ParseSize(windowSize, window.width, window.height);
+        return ratshot::RunPlay(window, std::cout, std::cerr);
+    }
+    if (*shotCmd) {
+        ratshot::ParseSize(shotSize, shot.width, shot.height);
+        return ratshot::RunShot(shot, std::cout, std::cerr);
+    }
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks
         return Platform::RunValidate(packDir, std::cout);
