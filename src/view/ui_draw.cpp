@@ -56,6 +56,9 @@ constexpr float kFullUv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
 // How a control that takes no input is tinted, and a pressed one.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+// A sprite's place is filled with its tint times this, and labelled with its name at this size.
+constexpr float kPlaceholderShade = 0.4f;
+constexpr int kSpriteNamePixels = 13;
 // A text texture unused for this many frames is let go.
 constexpr std::uint64_t kTextKeepFrames = 120;
 
@@ -243,6 +246,31 @@ void UiDraw::DrawText(const Platform::Text& text, const Rect& rect, float scale,
     Quad(c, color, t->texture, clip, uv);
 }
 
+void UiDraw::SpritePlaceholder(const Platform::Image& image, const Vector3 (&q)[4], const Rect& bounds,
+                               Color color, const Clip& clip) {
+    // There are no pictures: the sprite's place is shown in its tint, darkened so that the
+    // texts over it stay legible, with a rim of the tint and the sprite's name.
+    const Color fill{color.r * kPlaceholderShade + 0.04f, color.g * kPlaceholderShade + 0.04f,
+                     color.b * kPlaceholderShade + 0.06f, color.a};
+    Quad(q, fill, white_, clip, kFullUv);
+    const float rim = 2.0f;
+    if (bounds.width > 4 * rim && bounds.height > 4 * rim) {
+        Rectangle({bounds.x, bounds.y, bounds.width, rim}, color, clip);
+        Rectangle({bounds.x, bounds.yMax() - rim, bounds.width, rim}, color, clip);
+        Rectangle({bounds.x, bounds.y, rim, bounds.height}, color, clip);
+        Rectangle({bounds.xMax() - rim, bounds.y, rim, bounds.height}, color, clip);
+    }
+    if (bounds.width < 60 || bounds.height < 18) return;
+    const TextTexture* t = TextureFor(image.sprite(), kSpriteNamePixels, 0);
+    if (!t || static_cast<float>(t->width) > bounds.width - 8) return;
+    const float x = std::round(bounds.xMin() + 6),
+                y = std::round(bounds.yMax() - 4 - static_cast<float>(t->height));
+    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    const Vector3 c[4] = {{x, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}};
+    const float uv[8] = {0, 1, 0, 0, 1, 0, 1, 1};
+    Quad(c, {color.r, color.g, color.b, color.a * 0.8f}, t->texture, clip, uv);
+}
+
 void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platform::Canvas* root) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
@@ -278,7 +306,11 @@ void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platfor
                 q[2] = corners[1] + (corners[2] - corners[1]) * f;
                 q[3] = corners[0] + (corners[3] - corners[0]) * f;
             }
-            Quad(q, color, white_, walk.clip, kFullUv);
+            if (image->sprite().empty()) {
+                Quad(q, color, white_, walk.clip, kFullUv);
+            } else {
+                SpritePlaceholder(*image, q, bounds, color, walk.clip);
+            }
         }
     }
     for (int i = 0; i < object.childCount(); ++i) Visit(*object.child(i), walk, root);

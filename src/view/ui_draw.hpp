@@ -4,7 +4,8 @@
 // screen's fade). Images are rectangles of their colour (filled images cut to their fill), texts
 // are set in DejaVu Sans Bold at their size, centred in their rectangle; canvas groups fade their
 // subtree, masks clip it, buttons that take no input look dimmed and a pressed one darker. It only
-// reads the scene.
+// reads the scene. There are no pictures: an image that names a sprite shows its place, darkened,
+// with a rim of its tint and the sprite's name.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Platform {
 class Canvas;
+class Image;
 class SceneObject;
 class Text;
 }  // namespace Platform
@@ -64,6 +66,8 @@ class UiDraw {
     // Quads, batched until the texture or the clip changes.
     void Quad(const Platform::Vector3 (&corners)[4], Platform::Color color, GLuint texture, const Clip& clip,
               const float (&uv)[8]);
+    void SpritePlaceholder(const Platform::Image& image, const Platform::Vector3 (&corners)[4],
+                           const Platform::Rect& bounds, Platform::Color color, const Clip& clip);
     void Rectangle(const Platform::Rect& r, Platform::Color color, const Clip& clip);
     void Flush();
 
