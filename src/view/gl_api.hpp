@@ -19,6 +19,7 @@ namespace View {
     X(decltype(&glReadPixels), ReadPixels)                       \
     X(decltype(&glPixelStorei), PixelStorei)                     \
     X(decltype(&glGetError), GetError)                           \
+    X(decltype(&glFinish), Finish)                               \
     X(decltype(&glGetString), GetString)                         \
     X(decltype(&glGenTextures), GenTextures)                     \
     X(decltype(&glDeleteTextures), DeleteTextures)               \

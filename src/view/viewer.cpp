@@ -60,6 +60,10 @@ void Viewer::Draw(const Platform::Engine& engine) {
     ui_->Draw(width_, height_);
 }
 
+void Viewer::Finish() const {
+    context_->gl().Finish();
+}
+
 Picture Viewer::Read() const {
     const GlApi& gl = context_->gl();
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -47,6 +47,8 @@ class Viewer {
 
     // Draws the engine's current frame into the picture.
     void Draw(const Platform::Engine& engine);
+    // Waits until the drawing asked for is done (the software renderer draws on its own threads).
+    void Finish() const;
     // The picture last drawn.
     Picture Read() const;
     // Shows the picture last drawn in the window, scaled to it, and waits for the display.

@@ -6,13 +6,18 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/runtime/runtime.hpp"
 #include "ratshot/view_session.hpp"
 #include "view/viewer.hpp"
 
 namespace TestSupport {
 
+// Loads Mesa's drivers for good, so that the leak checker can name what they keep.
+void KeepGlDriversLoaded();
+
 struct ShownGame {
     explicit ShownGame(ratshot::ViewSessionOptions options, int width = 1280, int height = 720) {
+        KeepGlDriversLoaded();
         options.contentDir = RATSHOT_DEFAULT_CONTENT;
         options.width = width;
         options.height = height;
