@@ -9,6 +9,7 @@
 #include "platform/render/outline.hpp"
 #include "platform/render/render_shape.hpp"
 #include "platform/render/renderer.hpp"
+#include "shooting/nightvision/nightvision.hpp"
 
 namespace View {
 
@@ -51,6 +52,9 @@ const Vector3 kLight = Vector3{-0.35f, 1.0f, -0.45f}.normalized();
 constexpr Color kNoMaterial{0.75f, 0.75f, 0.75f, 1.0f};
 // Bones are drawn this thick (in the skeleton's units).
 constexpr float kBoneRadius = 0.07f;
+// How strongly the atmosphere volume's colour lies over the view, and the night-vision green.
+constexpr float kAtmosphereStrength = 0.35f;
+constexpr Color kNightVision{0.25f, 1.0f, 0.35f, 0.22f};
 // The outline rim: the shape drawn this much larger behind it.
 constexpr float kOutlineGrowth = 1.18f;
 
@@ -196,6 +200,17 @@ void SceneDraw::AddRenderer(const Platform::Renderer& renderer) {
 }
 
 void SceneDraw::Collect(const Platform::SceneObject& object) {
+    if (object.name() == Nightvision::kVolumeName) {
+        const auto* r = object.GetComponent<Platform::Renderer>();
+        const Platform::SceneObject* parent = object.parent();
+        if (object.activeInHierarchy() && r && r->enabled() && r->material()) {
+            const Color c = r->material()->color;
+            tint_ = {c.r, c.g, c.b, kAtmosphereStrength};
+        } else if (!object.activeSelf() && (!parent || parent->activeInHierarchy())) {
+            tint_ = kNightVision;
+        }
+        return;
+    }
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components())
         if (const auto* r = dynamic_cast<const Platform::Renderer*>(c.get()); r && r->enabled())
@@ -205,6 +220,7 @@ void SceneDraw::Collect(const Platform::SceneObject& object) {
 
 bool SceneDraw::Draw(const Platform::Engine& engine, int width, int height) {
     items_.clear();
+    tint_ = Color::clear();
     const Platform::Camera* camera = Platform::Camera::main();
     if (!camera) return false;
     const Platform::Transform& eye = camera->transform();

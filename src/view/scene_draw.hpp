@@ -3,6 +3,8 @@
 // main camera, in its material's colour under one directional light. A renderer is drawn as the
 // shape it names, else as its object's collider, else (a skinned mesh) as its bones; a renderer
 // with none of these draws nothing. Rats highlighted by an enabled Outline get a rim of its colour.
+// A level's atmosphere volume is no shape: it tints the whole view, and night vision (the volume
+// switched off) turns the view green.
 // It only reads the scene.
 #include <memory>
 #include <vector>
@@ -33,6 +35,9 @@ class SceneDraw {
 
     // What the last Draw drew: one entry per primitive.
     int primitivesDrawn() const { return static_cast<int>(items_.size()); }
+    // The colour laid over the 3D view after the last Draw (alpha 0: none): a level's atmosphere
+    // volume while it is shown, the night-vision green while the switch has hidden it.
+    Platform::Color tint() const { return tint_; }
 
   private:
     enum class Kind { Cube, Sphere, Cylinder, Quad };
@@ -57,6 +62,7 @@ class SceneDraw {
     GLint uMvp_, uModel_, uColor_, uLight_;
     std::vector<Item> items_;
     Mat4 viewMatrix_;
+    Platform::Color tint_{0, 0, 0, 0};
 };
 
 }  // namespace View

@@ -316,7 +316,7 @@ void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platfor
     for (int i = 0; i < object.childCount(); ++i) Visit(*object.child(i), walk, root);
 }
 
-void UiDraw::Draw(int width, int height) {
+void UiDraw::Draw(int width, int height, Color tint) {
     ++frame_;
     elements_ = 0;
     width_ = width;
@@ -332,6 +332,7 @@ void UiDraw::Draw(int width, int height) {
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     batchTexture_ = white_;
     batchClip_ = {};
+    Rectangle({0, 0, static_cast<float>(width), static_cast<float>(height)}, tint, {});
 
     // Lower sorting orders first; among equals, the order the canvases were enabled in.
     roots_.clear();

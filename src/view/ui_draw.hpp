@@ -38,8 +38,9 @@ class UiDraw {
     UiDraw(const UiDraw&) = delete;
     UiDraw& operator=(const UiDraw&) = delete;
 
-    // Draws into the bound frame buffer of `width` x `height` pixels (screen pixels, y up).
-    void Draw(int width, int height);
+    // Draws into the bound frame buffer of `width` x `height` pixels (screen pixels, y up), over
+    // the 3D view tinted by `tint` (alpha 0: untouched).
+    void Draw(int width, int height, Platform::Color tint);
 
     int elementsDrawn() const { return elements_; }
 

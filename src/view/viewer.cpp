@@ -57,7 +57,7 @@ void Viewer::Draw(const Platform::Engine& engine) {
     gl.ClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->Draw(engine, width_, height_);
-    ui_->Draw(width_, height_);
+    ui_->Draw(width_, height_, scene_->tint());
 }
 
 void Viewer::Finish() const {

@@ -21,6 +21,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/firing/shoot_controller.hpp"
+#include "shooting/nightvision/nightvision.hpp"
 #include "support/temp_dir.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/rats/rat_sightings.hpp"
@@ -62,6 +63,13 @@ int DistinctColours(const View::Picture& p) {
         }
     std::sort(seen.begin(), seen.end());
     return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+Platform::SceneObject* FindNamed(Platform::SceneObject& o, std::string_view name) {
+    if (o.name() == name) return &o;
+    for (int i = 0; i < o.childCount(); ++i)
+        if (auto* found = FindNamed(*o.child(i), name)) return found;
+    return nullptr;
 }
 
 Platform::Button* FindButton(const Platform::SceneObject& o, const std::string& name) {
@@ -117,14 +125,25 @@ TEST(ViewShot, ALevelShowsItsGroundItsRatsAndItsInterface) {
     ShownGame game({.level = 2});
     game.Run(5.0);
     const View::Picture p = game.Shot();
-    // The stone floor (#6E6A64, lit) fills the lower middle; the empty background is above it.
-    EXPECT_GT(ShareOf(p, {0x72, 0x6E, 0x68}, 0.3f, 0.55f, 0.7f, 0.8f), 0.6);
-    EXPECT_GT(ShareOf(p, {0x17, 0x1A, 0x21}, 0.3f, 0.2f, 0.7f, 0.3f, 8), 0.9);
+    // The stone floor (#6E6A64, lit) fills the lower middle; the empty background is above it;
+    // the level's atmosphere (#1E2A40) lies over both.
+    EXPECT_GT(ShareOf(p, {0x55, 0x57, 0x5B}, 0.3f, 0.55f, 0.7f, 0.8f, 12), 0.6);
+    EXPECT_GT(ShareOf(p, {0x1A, 0x1F, 0x2B}, 0.3f, 0.2f, 0.7f, 0.3f, 8), 0.9);
     // The hint at the bottom is white text.
     EXPECT_GT(ShareOf(p, {255, 255, 255}, 0.2f, 0.85f, 0.8f, 0.97f, 10), 0.03);
     EXPECT_GT(DistinctColours(p), 20);
     EXPECT_GT(game.viewer->primitivesDrawn(), 10);
     EXPECT_GT(game.viewer->elementsDrawn(), 10);
+
+    // Night vision switches the atmosphere off: the view turns green.
+    Platform::SceneObject* volume = nullptr;
+    for (const auto& scene : game.session->runtime().engine().scenes())
+        for (int i = 0; i < scene->rootCount() && !volume; ++i)
+            volume = FindNamed(*scene->root(i), Nightvision::kVolumeName);
+    ASSERT_NE(volume, nullptr);
+    volume->SetActive(false);
+    const View::Picture green = game.Shot();
+    EXPECT_GT(ShareOf(green, {0x67, 0x8E, 0x65}, 0.3f, 0.55f, 0.7f, 0.8f, 12), 0.6);
 }
 
 TEST(ViewShot, DrawingChangesNothingOverThreeLevels) {
