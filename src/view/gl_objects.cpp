@@ -1,6 +1,7 @@
 #include "view/gl_objects.hpp"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "view/picture.hpp"
@@ -24,8 +25,15 @@ GLuint Compile(const GlApi& gl, GLenum stage, const char* source) {
     return shader;
 }
 
+// One element at a time: GCC 12 at -O3 warns of overflows that cannot happen when a list is
+// inserted into a vector.
+template <class T>
+void Append(std::vector<T>& to, std::initializer_list<T> values) {
+    for (const T& v : values) to.push_back(v);
+}
+
 void AddVertex(MeshData& m, float x, float y, float z, float nx, float ny, float nz) {
-    m.vertices.insert(m.vertices.end(), {x, y, z, nx, ny, nz});
+    Append(m.vertices, {x, y, z, nx, ny, nz});
 }
 
 std::uint16_t VertexCount(const MeshData& m) {
@@ -33,7 +41,7 @@ std::uint16_t VertexCount(const MeshData& m) {
 }
 
 void AddQuad(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
-    m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    Append<std::uint16_t>(m.indices, {a, b, c, a, c, d});
 }
 
 }  // namespace
@@ -160,8 +168,8 @@ MeshData CylinderData() {
             AddVertex(m, 0.5f * std::cos(theta), y, 0.5f * std::sin(theta), 0, y * 2, 0);
         }
         for (int s = 0; s < kSegments; ++s)
-            m.indices.insert(m.indices.end(), {centre, static_cast<std::uint16_t>(centre + 1 + s),
-                                               static_cast<std::uint16_t>(centre + 2 + s)});
+            Append<std::uint16_t>(m.indices, {centre, static_cast<std::uint16_t>(centre + 1 + s),
+                                              static_cast<std::uint16_t>(centre + 2 + s)});
     }
     return m;
 }

@@ -219,8 +219,8 @@ void UiDraw::Quad(const Vector3 (&c)[4], Color color, GLuint texture, const Clip
         batchClip_ = clip;
     }
     for (int i : {0, 1, 2, 0, 2, 3})
-        batch_.insert(batch_.end(),
-                      {c[i].x, c[i].y, uv[i * 2], uv[i * 2 + 1], color.r, color.g, color.b, color.a});
+        for (float v : {c[i].x, c[i].y, uv[i * 2], uv[i * 2 + 1], color.r, color.g, color.b, color.a})
+            batch_.push_back(v);
 }
 
 void UiDraw::Rectangle(const Rect& r, Color color, const Clip& clip) {
@@ -278,10 +278,10 @@ void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platfor
         if (!g || !g->enabled()) continue;
         walk.alpha = g->ignoreParentGroups() ? g->alpha() : walk.alpha * g->alpha();
     }
-    if (const auto* nested = object.GetComponent<Platform::Canvas>(); nested && nested != root) {
-        if (!nested->enabled()) return;
-        if (nested->overrideSorting()) walk.order = nested->sortingOrder();
-    }
+    // A switched-off nested canvas hides its subtree.
+    if (const auto* nested = object.GetComponent<Platform::Canvas>();
+        nested && nested != root && !nested->enabled())
+        return;
     const auto* rt = object.GetComponent<Platform::RectTransform>();
     if (!rt) return;
     const auto corners = rt->GetWorldCorners();
@@ -340,7 +340,7 @@ void UiDraw::Draw(int width, int height, Color tint) {
         if (c->isRootCanvas()) roots_.push_back({c, c->sortingOrder()});
     std::stable_sort(roots_.begin(), roots_.end(),
                      [](const Sorted& a, const Sorted& b) { return a.order < b.order; });
-    for (const Sorted& r : roots_) Visit(r.canvas->gameObject(), {1.0f, r.order, {}}, r.canvas);
+    for (const Sorted& r : roots_) Visit(r.canvas->gameObject(), {1.0f, {}}, r.canvas);
 
     // What the game drew this frame over everything: the black screen's fade (0 to 1 across the screen).
     const float w = static_cast<float>(width), h = static_cast<float>(height);

@@ -54,9 +54,10 @@ class UiDraw {
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // What the walk down a canvas carries. A nested canvas is drawn in its parent's order, even
+    // with a sorting order of its own (the default pack has none).
     struct Walk {
         float alpha;
-        int order;
         Clip clip;
     };
     void Visit(const Platform::SceneObject& object, Walk walk, const Platform::Canvas* root);
