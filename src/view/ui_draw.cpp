@@ -15,6 +15,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/text.hpp"
 #include "view/picture.hpp"
@@ -286,9 +287,16 @@ void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platfor
     if (!rt) return;
     const auto corners = rt->GetWorldCorners();
     const Rect bounds = rt->screenRect();
-    if (object.GetComponent<Platform::RectMask>() && object.GetComponent<Platform::RectMask>()->enabled()) {
-        walk.clip.rect = walk.clip.on ? Intersect(walk.clip.rect, bounds) : bounds;
+    auto clipTo = [&](const Rect& r) {
+        walk.clip.rect = walk.clip.on ? Intersect(walk.clip.rect, r) : r;
         walk.clip.on = true;
+    };
+    if (const auto* mask = object.GetComponent<Platform::RectMask>(); mask && mask->enabled()) clipTo(bounds);
+    if (rt == walk.content && walk.viewport) clipTo(walk.viewport->screenRect());
+    if (const auto* scroll = object.GetComponent<Platform::ScrollRect>();
+        scroll && scroll->enabled() && scroll->content()) {
+        walk.content = scroll->content();
+        walk.viewport = scroll->viewport();
     }
     for (const auto& c : object.components()) {
         const auto* g = dynamic_cast<const Platform::Graphic*>(c.get());
@@ -340,7 +348,7 @@ void UiDraw::Draw(int width, int height, Color tint) {
         if (c->isRootCanvas()) roots_.push_back({c, c->sortingOrder()});
     std::stable_sort(roots_.begin(), roots_.end(),
                      [](const Sorted& a, const Sorted& b) { return a.order < b.order; });
-    for (const Sorted& r : roots_) Visit(r.canvas->gameObject(), {1.0f, {}}, r.canvas);
+    for (const Sorted& r : roots_) Visit(r.canvas->gameObject(), {1.0f, {}, nullptr, nullptr}, r.canvas);
 
     // What the game drew this frame over everything: the black screen's fade (0 to 1 across the screen).
     const float w = static_cast<float>(width), h = static_cast<float>(height);

@@ -3,9 +3,9 @@
 // each element in hierarchy order, then the full-screen quads the game drew this frame (the black
 // screen's fade). Images are rectangles of their colour (filled images cut to their fill), texts
 // are set in DejaVu Sans Bold at their size, centred in their rectangle; canvas groups fade their
-// subtree, masks clip it, buttons that take no input look dimmed and a pressed one darker. It only
-// reads the scene. There are no pictures: an image that names a sprite shows its place, darkened,
-// with a rim of its tint and the sprite's name.
+// subtree, masks and scroll views' viewports clip it, buttons that take no input look dimmed and a pressed
+// one darker. It only reads the scene. There are no pictures: an image that names a sprite shows its place,
+// darkened, with a rim of its tint and the sprite's name.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -21,6 +21,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace Platform {
 class Canvas;
 class Image;
+class RectTransform;
 class SceneObject;
 class Text;
 }  // namespace Platform
@@ -59,6 +60,9 @@ class UiDraw {
     struct Walk {
         float alpha;
         Clip clip;
+        // The content of the scroll view above, clipped to that view's viewport where it is met.
+        const Platform::RectTransform* content = nullptr;
+        const Platform::RectTransform* viewport = nullptr;
     };
     void Visit(const Platform::SceneObject& object, Walk walk, const Platform::Canvas* root);
     void DrawText(const Platform::Text& text, const Platform::Rect& rect, float scale, Platform::Color color,
