@@ -21,3 +21,10 @@ target_link_libraries(ratshot_deps INTERFACE SQLite::SQLite3 Threads::Threads
 
 add_library(tweeny_headers INTERFACE)
 target_include_directories(tweeny_headers SYSTEM INTERFACE ${TWEENY_INCLUDE})
+
+# The view (src/view/): SDL2 for the window and GL context, SDL2_ttf for text, libpng for pictures.
+find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(PNG REQUIRED)
+add_library(ratshot_view_deps INTERFACE)
+target_link_libraries(ratshot_view_deps INTERFACE SDL2::SDL2 SDL2_ttf::SDL2_ttf PNG::PNG)

@@ -3,7 +3,11 @@
 set -euo pipefail
 packages=(build-essential cmake g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev libbullet-dev libcli11-dev libtweeny-dev clang-format
-          clang-14 libclang-rt-14-dev)
+          clang-14 libclang-rt-14-dev
+          # The view: window and GL context, text, its font, PNG pictures, and Mesa's software
+          # renderer, which SDL's offscreen driver reaches through EGL with no display at all.
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libgl-dev libegl-dev libegl-mesa0
+          libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,6 +18,7 @@
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
 #include "validate_play.hpp"
+#include "view_commands.hpp"
 
 #ifndef RATSHOT_VERSION
 #define RATSHOT_VERSION "unknown"
@@ -183,14 +184,57 @@ int main(int argc, char** argv) {
     bool validatePlay = false;
     validateCmd->add_flag("--play", validatePlay, "Then let the bot win each level of the pack");
 
+    // The view's commands: a window to play in, pictures of a headless run.
+    const auto sizeCheck = CLI::Validator(
+        [](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            return ratshot::ParseSize(text, w, h) ? ""
+                                                  : "the size must be WIDTHxHEIGHT (16 to 8192), got " + text;
+        },
+        "WxH");
+    ratshot::PlayOptions window;
+    window.contentDir = RATSHOT_DEFAULT_CONTENT;
+    std::string windowSize = "1280x720";
+    auto* playCmd = app.add_subcommand("play", "Play the game in a window, the mouse as the finger");
+    playCmd->add_option("--level", window.level, "Start a fresh run on level number N of the pack's list")
+        ->check(WholeIn(1, INT_MAX));
+    playCmd->add_flag("--bot", window.bot, "Let the autoplay bot play, at real speed");
+    playCmd->add_option("--save", window.savePath, "Save file")->capture_default_str();
+    playCmd->add_option("--content", window.contentDir, "Content pack folder")->capture_default_str();
+    playCmd->add_option("--size", windowSize, "Window size")->capture_default_str()->check(sizeCheck);
+    playCmd->add_option("--seed", window.seed, "Random seed")
+        ->capture_default_str()
+        ->check(WholeIn(0, UINT32_MAX));
+
+    ratshot::ShotOptions shot;
+    shot.contentDir = RATSHOT_DEFAULT_CONTENT;
+    std::string shotSize = "1280x720";
+    auto* shotCmd =
+        app.add_subcommand("shot", "Run the game headless and write what the screen shows as PNG");
+    shotCmd->add_option("--level", shot.level, "Start on level number N of the pack's list")
+        ->check(WholeIn(1, INT_MAX));
+    shotCmd->add_option("--at", shot.at, "Simulated seconds to run first")
+        ->capture_default_str()
+        ->check(SecondsIn(0, true));
+    shotCmd->add_flag("--bot", shot.bot, "Let the autoplay bot play meanwhile");
+    shotCmd->add_option("--every", shot.every, "A numbered picture every SECONDS up to --at")
+        ->check(SecondsIn(0, false));
+    shotCmd->add_option("--size", shotSize, "Picture size")->capture_default_str()->check(sizeCheck);
+    shotCmd->add_option("--content", shot.contentDir, "Content pack folder")->capture_default_str();
+    shotCmd->add_option("--seed", shot.seed, "Random seed")
+        ->capture_default_str()
+        ->check(WholeIn(0, UINT32_MAX));
+    shotCmd->add_option("--out", shot.out, "The PNG file")->required();
+
     // A first word that is no command is named, rather than taken for a missing one.
     if (argc > 1 && argv[1][0] != '-') {
         const std::string word = argv[1];
         const auto commands = app.get_subcommands([](CLI::App*) { return true; });
         if (std::none_of(commands.begin(), commands.end(),
                          [&](CLI::App* c) { return c->get_name() == word; })) {
-            ratshot::PrintError(std::cerr, "unknown command " + Quoted(word) +
-                                               ": the commands are autoplay, economy, validate and demo");
+            ratshot::PrintError(std::cerr,
+                                "unknown command " + Quoted(word) +
+                                    ": the commands are autoplay, economy, validate, demo, play and shot");
             return 2;
         }
     }
@@ -200,10 +244,19 @@ int main(int argc, char** argv) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
         std::string message = e.what();
         if (dynamic_cast<const CLI::RequiredError*>(&e) && !*demoCmd && !*autoplayCmd && !*economyCmd &&
-            !*validateCmd)
-            message = "name a command: autoplay, economy, validate or demo (ratshot --help says more)";
+            !*validateCmd && !*playCmd && !*shotCmd)
+            message =
+                "name a command: autoplay, economy, validate, demo, play or shot (ratshot --help says more)";
         ratshot::PrintError(std::cerr, message);
         return 2;
+    }
+    if (*playCmd) {
+        ratshot::ParseSize(windowSize, window.width, window.height);
+        return ratshot::RunPlay(window, std::cout, std::cerr);
+    }
+    if (*shotCmd) {
+        ratshot::ParseSize(shotSize, shot.width, shot.height);
+        return ratshot::RunShot(shot, std::cout, std::cerr);
     }
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks

@@ -42,8 +42,8 @@ TEST(CommandLine, RefusesBadArgumentsInOneLineOnStandardError) {
         {"economy --levels 0 --out " + dir.File("out"), "--levels: " + counts + "'0'"},
         {"economy --levels 2 --ads sometimes --out " + dir.File("out"),
          "--ads: 'sometimes' is not one of accept, refuse or none"},
-        {"foo", "unknown command 'foo': the commands are autoplay, economy, validate and demo"},
-        {"", "name a command: autoplay, economy, validate or demo (ratshot --help says more)"},
+        {"foo", "unknown command 'foo': the commands are autoplay, economy, validate, demo, play and shot"},
+        {"", "name a command: autoplay, economy, validate, demo, play or shot (ratshot --help says more)"},
         {"autoplay --bogus" + save, "The following argument was not expected: --bogus"},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@ Renderer::~Renderer() = default;
 void Renderer::Reflect(FieldVisitor& v) {
     Component::Reflect(v);
     v("materials", materials_);
+    v("shape", shape);
 }
 
 void Renderer::SetMaterials(std::vector<Ref<Material>> materials) {

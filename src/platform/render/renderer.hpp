@@ -14,6 +14,9 @@ namespace Platform {
 
 class Renderer : public Component {
   public:
+    // The primitive it is drawn as (render_shape.hpp); empty: its object's collider, if any.
+    std::string shape;
+
     ~Renderer() override;
 
     const std::vector<Ref<Material>>& materials() const { return materials_; }

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/content/content_error.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/type_registry.hpp"
 #include "platform/render/outline.hpp"
+#include "platform/render/render_shape.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/render/renderer.hpp"
+#include "support/temp_pack.hpp"
 
 using namespace Platform;
 
@@ -99,3 +106,37 @@ TEST(RenderTypes, RegisteredByName) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ShapeIssues(const char* shapes) {
+    RegisterRenderTypes();
+    const TestSupport::TempPack pack(TestSupport::TempPack::Files{
+        {"Prop.json", std::string(R"({"$template": {"name": "Prop", "components": )") + shapes + "}}"}});
+    Resources store;
+    std::vector<std::string> out;
+    try {
+        store.LoadPack(pack.dir());
+    } catch (const ContentError& e) {
+        for (const ContentIssue& i : e.issues()) out.push_back(i.ToString());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(RendererShape, APackNamesOneOfThePrimitivesOrNone) {
+    EXPECT_TRUE(
+        ShapeIssues(
+            R"([{"$type": "MeshRenderer", "shape": "cube"}, {"$type": "MeshRenderer", "shape": "quad"},
+                               {"$type": "SkinnedMeshRenderer"}])")
+            .empty());
+    const auto issues = ShapeIssues(R"([{"$type": "MeshRenderer", "shape": "cone"}])");
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(
+        issues[0],
+        "Prop.json: /$template/components/0/shape: MeshRenderer.shape: 'cone' is not a shape; one of cube, "
+        "sphere, capsule, cylinder, quad, or none");
+    for (std::string_view name : kRenderShapeNames) EXPECT_TRUE(ParseRenderShape(name)) << name;
+    EXPECT_FALSE(ParseRenderShape("Cube"));
+}

@@ -1,0 +1,72 @@
+// One frame of the view: the largest level of the default pack (32 rats) while aiming, with its
+// interface, drawn at 1280x720 on the software renderer (SDL's offscreen driver, Mesa llvmpipe).
+// Reports the median and the 99th percentile of the drawing alone; the game's frame is not in it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "autoplay/bot.hpp"
+#include "framework/settings/prefs_brain.hpp"
+#include "framework/states/states.hpp"
+#include "game_types.hpp"
+#include "platform/core/log.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/ui/screen.hpp"
+#include "shooting/aim/camera_move.hpp"
+#include "view/viewer.hpp"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrame = 1.0 / 60.0;
+
+void BM_ViewFrameLargestLevel(benchmark::State& state) {
+    Platform::Log::SetConsoleFallback(false);
+    ratshot::RegisterGameTypes();
+    Vantor::Core::States::ResetStateInstances();
+    Platform::Screen::SetResolution(kWidth, kHeight);
+    Platform::Camera::SetScreenSize(kWidth, kHeight);
+    View::Viewer viewer({.width = kWidth, .height = kHeight});
+    {
+        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
+        Vantor::Core::PrefsBrain::SetLevelIndex(13);
+        Vantor::Core::PrefsBrain::SetLevelNumber(14);
+        Autoplay::Bot bot;
+        runtime.input().SetSource(&bot);
+        runtime.LoadScene("SampleScene");
+        // The bot plays until it aims: the weapon raised, the view zoomed in.
+        for (int i = 0; i < 60 * 30; ++i) {
+            runtime.Step(kFrame);
+            if (bot.phase() == Autoplay::Bot::Phase::Aiming && CameraMove::Instance() &&
+                CameraMove::Instance()->zoomProgress == CameraMove::ZoomProgress::ZoomIn)
+                break;
+        }
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            viewer.Draw(runtime.engine());
+            viewer.Finish();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) {
+            return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+        };
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p99_ms"] = at(0.99);
+        state.counters["primitives"] = viewer.primitivesDrawn();
+        state.counters["ui_elements"] = viewer.elementsDrawn();
+        runtime.input().SetSource(nullptr);
+    }
+    Platform::Screen::Reset();
+    Platform::Camera::SetScreenSize(Platform::Screen::kDefaultWidth, Platform::Screen::kDefaultHeight);
+    Platform::Log::SetConsoleFallback(true);
+}
+BENCHMARK(BM_ViewFrameLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// The interface part of a frame, over the 3D view: every enabled root canvas by sorting order,
+// each element in hierarchy order, then the full-screen quads the game drew this frame (the black
+// screen's fade). Images are rectangles of their colour (filled images cut to their fill), texts
+// are set in DejaVu Sans Bold at their size, centred in their rectangle; canvas groups fade their
+// subtree, masks and scroll views' viewports clip it, buttons that take no input look dimmed and a pressed
+// one darker. It only reads the scene. There are no pictures: an image that names a sprite shows its place,
+// darkened, with a rim of its tint and the sprite's name.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/ui/rect.hpp"
+#include "view/gl_api.hpp"
+#include "view/gl_objects.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Platform {
+class Canvas;
+class Image;
+class RectTransform;
+class SceneObject;
+class Text;
+}  // namespace Platform
+
+namespace View {
+
+// Debian's fonts-dejavu-core puts it here.
+inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class UiDraw {
+  public:
+    // Throws ViewError when SDL_ttf or the font cannot be had.
+    explicit UiDraw(const GlApi& gl);
+    ~UiDraw();
+    UiDraw(const UiDraw&) = delete;
+    UiDraw& operator=(const UiDraw&) = delete;
+
+    // Draws into the bound frame buffer of `width` x `height` pixels (screen pixels, y up), over
+    // the 3D view tinted by `tint` (alpha 0: untouched).
+    void Draw(int width, int height, Platform::Color tint);
+
+    int elementsDrawn() const { return elements_; }
+
+  private:
+    struct Clip {
+        bool on = false;
+        Platform::Rect rect;
+    };
+    struct TextTexture {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    // What the walk down a canvas carries. A nested canvas is drawn in its parent's order, even
+    // with a sorting order of its own (the default pack has none).
+    struct Walk {
+        float alpha;
+        Clip clip;
+        // The content of the scroll view above, clipped to that view's viewport where it is met.
+        const Platform::RectTransform* content = nullptr;
+        const Platform::RectTransform* viewport = nullptr;
+    };
+    void Visit(const Platform::SceneObject& object, Walk walk, const Platform::Canvas* root);
+    void DrawText(const Platform::Text& text, const Platform::Rect& rect, float scale, Platform::Color color,
+                  const Clip& clip);
+    const TextTexture* TextureFor(const std::string& text, int pixels, int wrap);
+    TTF_Font* FontOfSize(int pixels);
+    // Quads, batched until the texture or the clip changes.
+    void Quad(const Platform::Vector3 (&corners)[4], Platform::Color color, GLuint texture, const Clip& clip,
+              const float (&uv)[8]);
+    void SpritePlaceholder(const Platform::Image& image, const Platform::Vector3 (&corners)[4],
+                           const Platform::Rect& bounds, Platform::Color color, const Clip& clip);
+    void Rectangle(const Platform::Rect& r, Platform::Color color, const Clip& clip);
+    void Flush();
+
+    const GlApi& gl_;
+    Program program_;
+    GLint uScreen_, uTexture_;
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    std::vector<float> batch_;
+    GLuint batchTexture_ = 0;
+    Clip batchClip_;
+    int width_ = 0, height_ = 0;
+    int elements_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, TextTexture> texts_;
+    struct Sorted {
+        const Platform::Canvas* canvas;
+        int order;
+    };
+    std::vector<Sorted> roots_;
+};
+
+}  // namespace View
