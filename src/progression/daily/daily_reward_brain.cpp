@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/analytics.hpp"

@@ -1,6 +1,6 @@
 #include "progression/loot/loot_panel_prizes.hpp"
 
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "progression/coins/money_brain.hpp"

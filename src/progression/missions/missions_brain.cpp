@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/services/analytics.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "framework/level/level_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "shooting/aim/camera_move.hpp"
