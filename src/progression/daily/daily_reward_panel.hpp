@@ -9,6 +9,7 @@
 #include "platform/calendar/daily_rewards.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/ui/text.hpp"
 
 class DailyRewardPanel : public Platform::Component {

@@ -180,3 +180,11 @@ std::vector<RigPlacementProblem> CheckRigPlacement(const WeaponSpawner& spawner)
     require("HandAnimation", spawner.HandAnimation.get(), "the hands");
     return problems;
 }
+
+void WeaponSpawner::Reflect(Platform::FieldVisitor& v) {
+    Singleton::Reflect(v);
+    v("gunSpawnPoint", gunSpawnPoint);
+    v("armskinChanger", armskinChanger);
+    v("shootController", shootController);
+    v("HandAnimation", HandAnimation);
+}
