@@ -23,7 +23,6 @@
 #include "progression/map/map_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 #include "shooting/aim/camera_move.hpp"
-#include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "shooting/look/fp_camera_look.hpp"
 #include "shooting/look/fp_lookpad.hpp"
