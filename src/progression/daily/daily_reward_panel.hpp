@@ -14,8 +14,6 @@
 
 class DailyRewardPanel : public Platform::Component {
   public:
-    static constexpr std::string_view kClaimedEvent = "DailyRewardPanel_Claimed_";
-
     std::vector<Platform::Ref<Platform::Text>> dayTexts;  // day 1 first; missing ones are skipped
     Platform::Ref<Platform::SceneObject> claimButton;     // shown while a day is waiting
 

@@ -7,6 +7,7 @@
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/services/analytics.hpp"
+#include "progression/analytics_events.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/map/map_brain.hpp"
 
@@ -62,7 +63,7 @@ void MissionsBrain::Claim2xButton(int index) {
                   [ads](const PendingClaim& p) { return !ads || !ads->IsPending(p.request); });
     for (const PendingClaim& p : _pendingClaims)
         if (p.index == index) return;
-    Platform::Analytics::Current().DesignEvent("Rewarded_MissionClaimx2");
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::missionClaim2x);
     if (!ads) return;
     // By index, not by reference: the list's storage may move before the result arrives.
     const RewardedRequest request =

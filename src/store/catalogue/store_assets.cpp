@@ -14,6 +14,7 @@
 #include "progression/coins/money_brain.hpp"
 #include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/analytics_events.hpp"
 #include "store/saved_keys.hpp"
 
 namespace {
@@ -127,7 +128,7 @@ void StoreAssets::Buy(bool withRewarded, Callback onBuyed, Callback onVideoWatch
                                ": its item is not in the catalogue");
         return;
     }
-    Platform::Analytics::Current().DesignEvent("Store_BuyedWithMoney_Product:" + assetName);
+    Platform::Analytics::Current().DesignEvent(StoreEvents::BoughtWithMoney(assetName));
     money.DecraseMoney(coinPrice, "purchase");
     BuyComplete(true);
 }
@@ -136,13 +137,11 @@ void StoreAssets::OnViewClaimed(const Callback& onVideoWatched) {
     const int before = WatchedRewardedCount();
     const int count = before == std::numeric_limits<int>::max() ? before : before + 1;
     SetWatchedRewardedCount(count);
-    Platform::Analytics::Current().DesignEvent("Store_Rewarded_Product:" + assetName +
-                                                   "_Count:" + std::to_string(count) + "/" +
-                                                   std::to_string(needRewardCount),
+    Platform::Analytics::Current().DesignEvent(StoreEvents::RewardedView(assetName, count, needRewardCount),
                                                0.0f);
     if (onVideoWatched) onVideoWatched();
     if (count < NeededViews()) return;
-    Platform::Analytics::Current().DesignEvent("Store_BuyedWithRewarded_Product:" + assetName);
+    Platform::Analytics::Current().DesignEvent(StoreEvents::BoughtWithRewarded(assetName));
     BuyComplete(true);
 }
 

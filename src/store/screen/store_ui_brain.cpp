@@ -22,6 +22,7 @@
 #include "shooting/model/weapon.hpp"
 #include "shooting/model/weapon_spawner.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/analytics_events.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
 using Vantor::Core::GameBrain;
@@ -207,10 +208,10 @@ void StoreUIBrain::OpenStore(bool isGamePlaye) {
     if (IsOpen() || storePanels.empty()) return;
     _isGamePlay = isGamePlaye;
     if (isGamePlaye) {
-        Design("Button_OpenStore_inGamePlay");
+        Design(StoreEvents::openStoreInGameplay);
     } else {
         if (auto map = MapBrain::Instance()) map->isStore = true;
-        Design("Button_OpenStore");
+        Design(StoreEvents::openStore);
     }
     lastPanel = &storePanels.front();
     auto level = LevelBrain::Instance();
@@ -255,7 +256,7 @@ void StoreUIBrain::CloseStore() {
         _isGamePlay = false;
         if (auto spawner = WeaponSpawner::Instance()) spawner->OnStoreClosed();
     }
-    Design("Button_CloseStore");
+    Design(StoreEvents::closeStore);
     SetTabSprite(lastPanel, false);
     lastPanel->Toggle(false);
     HidePreviews();

@@ -12,6 +12,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/ui/image.hpp"
 #include "shooting/aim/camera_move.hpp"
+#include "targets/analytics_events.hpp"
 
 using Vantor::Core::GameBrain;
 using Vantor::Core::States::CutSceneState;
@@ -78,8 +79,8 @@ void BonusLevelContoller::OutOfAmmoClaimed() {
     if (_ended || !_outOfTime) return;
     AdsBrain* ads = AdsBrain::Instance().get();
     if (!ads || ads->IsPending(_extraTimeAd)) return;
-    Platform::Analytics::Current().DesignEvent("Rewarded_BonusExtraTime_Level:" +
-                                               std::to_string(Vantor::Core::PrefsBrain::LevelNumber()));
+    Platform::Analytics::Current().DesignEvent(
+        TargetsEvents::BonusExtraTime(Vantor::Core::PrefsBrain::LevelNumber()));
     // Dropped unrun if the level goes first; a refusal leaves the offer up.
     _extraTimeAd = ads->RequestRewarded([this] { AfterClaimAds(); }, nullptr, this);
 }
