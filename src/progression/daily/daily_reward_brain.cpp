@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/analytics_events.hpp"
@@ -55,9 +54,7 @@ void DailyRewardBrain::OnRewardClaimed(int day) {
 void DailyRewardBrain::GrantCoins(int amount) {
     if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
         money->IncraseMoney(amount, false, "daily reward");
-    if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
-        if (Vantor::Core::UI::UITemplate* screens = ui->currentTemplate.get())
-            screens->BlackscreenCoins(kCoinBurst);
+    Vantor::Core::UI::PlayCoinBurst(kCoinBurst);
     Platform::Analytics::Current().DesignEvent(ProgressionEvents::DailyCoins(amount));
 }
 

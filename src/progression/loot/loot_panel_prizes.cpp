@@ -1,7 +1,6 @@
 #include "progression/loot/loot_panel_prizes.hpp"
 
-#include "framework/ui/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/saved_keys.hpp"
@@ -54,9 +53,7 @@ bool LootPanelPrizes::IsBuyed() const {
 void LootPanelPrizes::Reward() const {
     if (prizeType == StoreAssetTypes::Coin) {
         MoneyBrain::Instance()->IncraseMoney(targetValue, false, "prize");
-        if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
-            if (Vantor::Core::UI::UITemplate* screen = ui->currentTemplate.get())
-                screen->BlackscreenCoins(kPrizeCoinBurst);
+        Vantor::Core::UI::PlayCoinBurst(kPrizeCoinBurst);
         return;
     }
     const Platform::Ref<WeaponsBrain> weapons = WeaponsBrain::Instance();

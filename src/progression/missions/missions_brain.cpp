@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/ui/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/analytics_events.hpp"
@@ -51,8 +50,7 @@ void MissionsBrain::ClaimButton(int index) {
     if (mission.IsRewardClaimed()) return;
     mission.SetIsRewardClaimed(true);
     if (auto money = MoneyBrain::Instance()) money->IncraseMoney(mission.rewardCoin, true, "mission");
-    auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
-    if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(kCoinBurst);
+    Vantor::Core::UI::PlayCoinBurst(kCoinBurst);
     mission.RefreshUI();
 }
 

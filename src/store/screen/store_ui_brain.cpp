@@ -4,8 +4,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
-#include "framework/ui/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "framework/utilities/utilities.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/transform.hpp"
@@ -129,10 +128,7 @@ void StoreUIBrain::Awake() {
     BindCards();
     FindPreviews();
     HidePreviews();
-    ::StoreAssets::coinBurst = [](int count) {
-        auto ui = Vantor::Core::UI::UIBrain::Instance();
-        if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(count);
-    };
+    ::StoreAssets::coinBurst = &Vantor::Core::UI::PlayCoinBurst;
 }
 
 // Entries copied from the catalogue asset cannot name scene objects: each card found on a panel
