@@ -22,6 +22,7 @@
 #include "shooting/model/weapon_spawner.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "store/analytics_events.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
 using Vantor::Core::GameBrain;
@@ -79,21 +80,6 @@ bool Wears(const GunData* gun, std::string_view skinName) {
 bool IsBuyableNow(const StoreAssets& e) {
     return !e.IsBuyed() && !e.IsShowed() && e.CanBuyable();
 }
-std::string_view TabOf(StoreAssetTypes type) {
-    switch (type) {
-        case StoreAssetTypes::Weapon:
-            return "weapons";
-        case StoreAssetTypes::WeaponSkin:
-        case StoreAssetTypes::ArmSkin:
-            return "skins";
-        case StoreAssetTypes::Attachment:
-            return "attachments";
-        case StoreAssetTypes::Coin:
-            break;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string StoreUIBrain::PriceLabel(int coinPrice) {
@@ -331,26 +317,12 @@ void StoreUIBrain::ChangeAsset(std::string_view targetAsset) {
         WeaponsBrain* weapons = WeaponsBrain::Instance().get();
         bool inUse = false;
         bool toggleable = true;
-        if (weapons) switch (found->assetType) {
-                case StoreAssetTypes::Weapon:
-                    inUse = weapons->currentGun && weapons->currentGun->gunName == found->gunName;
-                    break;
-                case StoreAssetTypes::WeaponSkin:
-                    inUse = Wears(weapons->GetGunData(found->gunName), found->gunSkinName);
-                    break;
-                case StoreAssetTypes::ArmSkin:
-                    inUse =
-                        weapons->currentArmSkin && weapons->currentArmSkin->skinName == found->armSkinName;
-                    break;
-                case StoreAssetTypes::Attachment:
-                    if (found->attachmentName == kNoToggleAttachment)
-                        toggleable = false;
-                    else if (AttachmentData* a = FindAttachment(*weapons, found->attachmentName))
-                        inUse = a->IsUsing();
-                    break;
-                case StoreAssetTypes::Coin:
-                    break;
-            }
+        if (found->assetType == StoreAssetTypes::Attachment && found->attachmentName == kNoToggleAttachment)
+            toggleable = false;
+        else if (weapons)
+            inUse = StoreItemKindOf(found->assetType)
+                        .inUse(*weapons, {found->gunName, found->gunSkinName, found->armSkinName,
+                                          found->attachmentName});
         Show(InUseMarker(found), inUse);
         if (found->assetType == StoreAssetTypes::Attachment) {
             if (!toggleable) {
@@ -513,7 +485,7 @@ void StoreUIBrain::CanBuyAnything() {
     for (const auto& e : StoreAssets) {
         if (!IsBuyableNow(e)) continue;
         found = true;
-        const std::string_view tab = TabOf(e.assetType);
+        const std::string_view tab = StoreItemKindOf(e.assetType).tab;
         if (tab.empty()) continue;
         if (StoreUIPanel* panel = FindPanel(tab)) Show(panel->panelBadgeObject.get(), true);
     }
