@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "shooting/saved_keys.hpp"
+#include "shooting/weapons/weapon_checks.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 
 namespace {
@@ -20,8 +21,10 @@ constexpr StoreItemKind kKinds[] = {
     {
         StoreAssetTypes::Weapon,
         "weapons",
+        "gunName",
         [](const Names& n) { return ShootingKeys::GunBought(n.gunName); },
         [](const WeaponsBrain& w, const Names& n) { return w.GetGunData(n.gunName) != nullptr; },
+        [](const PackItemNames& p, const Names& n) { return p.guns.contains(n.gunName); },
         [](WeaponsBrain& w, const Names& n) { w.UnlockWeapon(n.gunName); },
         [](WeaponsBrain& w, const Names& n) { w.SetCurrentWeapon(n.gunName); },
         [](const WeaponsBrain& w, const Names& n) {
@@ -31,6 +34,7 @@ constexpr StoreItemKind kKinds[] = {
     {
         StoreAssetTypes::WeaponSkin,
         "skins",
+        "gunSkinName",
         [](const Names& n) { return ShootingKeys::GunSkinBought(n.gunName, n.gunSkinName); },
         [](const WeaponsBrain& w, const Names& n) {
             const GunData* gun = w.GetGunData(n.gunName);
@@ -38,6 +42,7 @@ constexpr StoreItemKind kKinds[] = {
             if (gun->GetSkinData(n.gunSkinName)) return true;
             return gun->defaultSkin && gun->defaultSkin->skinName == n.gunSkinName;
         },
+        [](const PackItemNames& p, const Names& n) { return p.HasGunSkin(n.gunName, n.gunSkinName); },
         [](WeaponsBrain& w, const Names& n) { w.UnlockSkin(n.gunName, n.gunSkinName); },
         [](WeaponsBrain& w, const Names& n) { w.SetCurrentWeaponSkin(n.gunName, n.gunSkinName); },
         // What the weapon wears: the chosen skin, or its default one while none is chosen.
@@ -50,11 +55,13 @@ constexpr StoreItemKind kKinds[] = {
     {
         StoreAssetTypes::ArmSkin,
         "skins",
+        "armSkinName",
         [](const Names& n) { return ShootingKeys::ArmSkinBought(n.armSkinName); },
         [](const WeaponsBrain& w, const Names& n) {
             return std::any_of(w.armSkins.begin(), w.armSkins.end(),
                                [&](const auto& s) { return s && s->skinName == n.armSkinName; });
         },
+        [](const PackItemNames& p, const Names& n) { return p.armSkins.contains(n.armSkinName); },
         [](WeaponsBrain& w, const Names& n) { w.UnlockArmSkin(n.armSkinName); },
         [](WeaponsBrain& w, const Names& n) { w.SetCurrentArmSkin(n.armSkinName); },
         [](const WeaponsBrain& w, const Names& n) {
@@ -64,8 +71,10 @@ constexpr StoreItemKind kKinds[] = {
     {
         StoreAssetTypes::Attachment,
         "attachments",
+        "attachmentName",
         [](const Names& n) { return ShootingKeys::AttachmentBought(n.attachmentName); },
         [](const WeaponsBrain& w, const Names& n) { return FindAttachment(w, n.attachmentName) != nullptr; },
+        [](const PackItemNames& p, const Names& n) { return p.attachments.contains(n.attachmentName); },
         [](WeaponsBrain& w, const Names& n) { w.UnlockAttachment(n.attachmentName); },
         [](WeaponsBrain& w, const Names& n) {
             if (AttachmentData* a = FindAttachment(w, n.attachmentName)) a->SetIsUsing(true);
@@ -78,8 +87,10 @@ constexpr StoreItemKind kKinds[] = {
     {
         StoreAssetTypes::Coin,
         "",
+        "",
         [](const Names&) { return std::string(); },
         [](const WeaponsBrain&, const Names&) { return true; },
+        [](const PackItemNames&, const Names&) { return true; },
         [](WeaponsBrain&, const Names&) {},
         [](WeaponsBrain&, const Names&) {},
         [](const WeaponsBrain&, const Names&) { return false; },
