@@ -457,25 +457,19 @@ void StoreUIBrain::ChoiceButtonClicked() {
     if (!lastAsset) return;
     WeaponsBrain* weapons = WeaponsBrain::Instance().get();
     if (!weapons) return;
-    switch (lastAsset->assetType) {
-        case StoreAssetTypes::Weapon:
-            weapons->SetCurrentWeapon(lastAsset->gunName);
-            break;
-        case StoreAssetTypes::WeaponSkin: {
-            const ::StoreAssets& skin = weaponSkinAsset ? *weaponSkinAsset : *lastAsset;
-            weapons->SetCurrentWeaponSkin(skin.gunName, skin.gunSkinName);
-            break;
-        }
-        case StoreAssetTypes::ArmSkin:
-            weapons->SetCurrentArmSkin(lastAsset->armSkinName);
-            break;
-        case StoreAssetTypes::Attachment:
-            if (lastAsset->attachmentName == kNoToggleAttachment) break;
-            if (AttachmentData* a = FindAttachment(*weapons, lastAsset->attachmentName))
-                a->SetIsUsing(!a->IsUsing());
-            break;
-        case StoreAssetTypes::Coin:
-            break;
+    // An attachment's button switches it on and off; every other kind's puts the item in use, and a
+    // skin card's the skin previewed on it.
+    if (lastAsset->assetType == StoreAssetTypes::Attachment) {
+        AttachmentData* a = lastAsset->attachmentName == kNoToggleAttachment
+                                ? nullptr
+                                : FindAttachment(*weapons, lastAsset->attachmentName);
+        if (a) a->SetIsUsing(!a->IsUsing());
+    } else {
+        const ::StoreAssets& item = lastAsset->assetType == StoreAssetTypes::WeaponSkin && weaponSkinAsset
+                                        ? *weaponSkinAsset
+                                        : *lastAsset;
+        StoreItemKindOf(lastAsset->assetType)
+            .putInUse(*weapons, {item.gunName, item.gunSkinName, item.armSkinName, item.attachmentName});
     }
     Refresh();
 }
