@@ -6,8 +6,8 @@
 
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"

@@ -6,7 +6,7 @@
 #include "ads/ads_brain.hpp"
 #include "autoplay/bot.hpp"
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/transform.hpp"

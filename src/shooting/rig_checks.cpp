@@ -10,13 +10,10 @@
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_ui.hpp"
 #include "shooting/firing/hand_animation.hpp"
-#include "shooting/firing/shoot_controller.hpp"
 #include "shooting/model/weapon.hpp"
 #include "shooting/model/weapon_spawner.hpp"
 #include "shooting/nightvision/nightvision.hpp"
-#include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/gun_data.hpp"
-#include "shooting/weapons/gun_skin_data.hpp"
 
 namespace {
 

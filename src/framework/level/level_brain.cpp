@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/analytics_events.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
@@ -103,7 +104,7 @@ void LevelBrain::DestroyLevel() {
 
 void LevelBrain::ReportStart() {
     Platform::Analytics::Current().ProgressionEvent(
-        Platform::ProgressionStatus::Start, "Level_" + std::to_string(PrefsBrain::LevelNumber()), "", -1);
+        Platform::ProgressionStatus::Start, FrameworkEvents::Level(PrefsBrain::LevelNumber()), "", -1);
     GameBrain::Instance()->SetState(States::GamePlayState::Instance());
     isLevelStarted = true;
     startTime = Platform::Time::time();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/analytics_events.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
@@ -50,7 +51,7 @@ void GameBrain::FailLevel() {
 
 void GameBrain::ReportEnd(States::State* endState, bool success) {
     _stateBrain.SetState(endState);
-    const std::string levelName = "Level_" + std::to_string(PrefsBrain::LevelNumber());
+    const std::string levelName = FrameworkEvents::Level(PrefsBrain::LevelNumber());
     Platform::Ref<Level::LevelBrain> levelBrain = Level::LevelBrain::Instance();
     const int elapsed = static_cast<int>(Platform::Time::time() - levelBrain->startTime);
     Platform::Analytics::Current().ProgressionEvent(

@@ -7,7 +7,6 @@
 #include "platform/ui/ui_action.hpp"
 #include "progression/loot/loot_panel.hpp"
 #include "progression/loot/multiply_bar.hpp"
-#include "progression/map/map_brain.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/ads_brain.hpp"
+#include "framework/analytics_events.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/saved_keys.hpp"
@@ -204,7 +205,7 @@ void UITemplate::NextLevelButton(float coeff) {
     if (winClaimed_) return;
     winClaimed_ = true;
     if (coeff > 1.0f) {
-        Platform::Analytics::Current().DesignEvent("Rewarded_WinPanelClaim", 0.0f);
+        Platform::Analytics::Current().DesignEvent(FrameworkEvents::winPanelClaim, 0.0f);
         AdsBrain::Instance()->RequestRewarded([this, coeff] { OnWinScreenComplete(coeff); },
                                               [this] { OnWinScreenComplete(1.0f); }, this);
         return;

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "ads/ads_brain.hpp"
+#include "framework/analytics_events.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/analytics.hpp"
@@ -185,7 +186,7 @@ void UITemplate::StartLevelButton() {
 }
 
 void UITemplate::OnDailyPanelOpened() {
-    Platform::Analytics::Current().DesignEvent("Button_OpenDailyReward", 0.0f);
+    Platform::Analytics::Current().DesignEvent(FrameworkEvents::openDailyReward, 0.0f);
 }
 
 void UITemplate::OutOfAmmoClaim() {
@@ -205,7 +206,7 @@ void UITemplate::ClaimedUnlimitedAmmo() {
     auto ads = AdsBrain::Instance();
     if (!ads || ads->IsPending(unlimitedAmmoRequest_)) return;
     Platform::Ref<CameraMove> rig = CameraMove::Instance();
-    Platform::Analytics::Current().DesignEvent("Rewarded_UnlimitedAmmo_AfterBonusLevel", 0.0f);
+    Platform::Analytics::Current().DesignEvent(FrameworkEvents::unlimitedAmmoAfterBonusLevel, 0.0f);
     unlimitedAmmoRequest_ = ads->RequestRewarded(
         [this, rig] {
             if (!rig || !unlimitedAmmoOfferParent || !unlimitedAmmoOfferParent->activeSelf()) return;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/settings/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/analytics.hpp"
+#include "progression/analytics_events.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/daily/daily_reward_text.hpp"
 #include "shooting/weapons/gun_data.hpp"
@@ -54,10 +54,8 @@ void DailyRewardBrain::OnRewardClaimed(int day) {
 void DailyRewardBrain::GrantCoins(int amount) {
     if (const Platform::Ref<MoneyBrain> money = MoneyBrain::Instance())
         money->IncraseMoney(amount, false, "daily reward");
-    if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
-        if (Vantor::Core::UI::UITemplate* screens = ui->currentTemplate.get())
-            screens->BlackscreenCoins(kCoinBurst);
-    Platform::Analytics::Current().DesignEvent(std::string(kCoinEvent) + std::to_string(amount));
+    Vantor::Core::UI::PlayCoinBurst(kCoinBurst);
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::DailyCoins(amount));
 }
 
 void DailyRewardBrain::GrantWeapon(const std::string& description) {
@@ -67,7 +65,7 @@ void DailyRewardBrain::GrantWeapon(const std::string& description) {
         return;
     }
     WeaponsBrain::Instance()->UnlockWeapon(item.gunName);
-    Platform::Analytics::Current().DesignEvent(std::string(kWeaponEvent) + item.gunName);
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::DailyWeapon(item.gunName));
 }
 
 void DailyRewardBrain::GrantSkin(const std::string& description) {
@@ -84,5 +82,5 @@ void DailyRewardBrain::GrantSkin(const std::string& description) {
         return;
     }
     weapons->UnlockSkin(item.gunName, item.skinName);
-    Platform::Analytics::Current().DesignEvent(std::string(kSkinEvent) + item.gunName + "_" + item.skinName);
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::DailySkin(item.gunName, item.skinName));
 }

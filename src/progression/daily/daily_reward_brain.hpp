@@ -16,10 +16,6 @@
 
 class DailyRewardBrain : public Vantor::Helpers::Singleton<DailyRewardBrain> {
   public:
-    static constexpr std::string_view kCoinEvent = "DailyReward_Claimed_coin:";
-    static constexpr std::string_view kWeaponEvent = "DailyReward_Claimed_weapon:";
-    static constexpr std::string_view kSkinEvent = "DailyReward_Claimed_skin:";
-
     // Grants the reward of `day` of the installed calendar.
     void OnRewardClaimed(int day);
 

@@ -3,6 +3,7 @@
 #include "framework/settings/prefs_brain.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/services/analytics.hpp"
+#include "progression/analytics_events.hpp"
 #include "progression/daily/daily_reward_text.hpp"
 
 std::string DailyRewardPanel::Label(const Platform::DailyReward& reward) {
@@ -55,7 +56,6 @@ void DailyRewardPanel::ClaimDailyReward() {
     }
     Refresh();
     if (day == 0) return;
-    Platform::Analytics::Current().DesignEvent(
-        std::string(kClaimedEvent) + Label(calendar.Reward(day)) +
-        "_Level:" + std::to_string(Vantor::Core::PrefsBrain::LevelNumber()));
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::DailyPanelClaimed(
+        Label(calendar.Reward(day)), Vantor::Core::PrefsBrain::LevelNumber()));
 }

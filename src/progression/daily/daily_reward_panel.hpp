@@ -9,12 +9,11 @@
 #include "platform/calendar/daily_rewards.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/ui/text.hpp"
 
 class DailyRewardPanel : public Platform::Component {
   public:
-    static constexpr std::string_view kClaimedEvent = "DailyRewardPanel_Claimed_";
-
     std::vector<Platform::Ref<Platform::Text>> dayTexts;  // day 1 first; missing ones are skipped
     Platform::Ref<Platform::SceneObject> claimButton;     // shown while a day is waiting
 

@@ -6,6 +6,7 @@
 #include "platform/content/content_checks.hpp"
 #include "progression/loot/loot_panel.hpp"
 #include "shooting/weapons/weapon_checks.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 
 namespace {
 
@@ -37,19 +38,10 @@ void CheckLoot(const LootPanel& panel, FieldProblems& p) {
 
 // The field naming what a prize grants, empty when the pack holds it.
 std::string MissingGrant(const PackItemNames& items, const LootPanelPrizes& prize) {
-    switch (prize.prizeType) {
-        case StoreAssetTypes::Weapon:
-            return items.guns.contains(prize.gunName) ? "" : "gunName";
-        case StoreAssetTypes::WeaponSkin:
-            return items.HasGunSkin(prize.gunName, prize.gunSkinName) ? "" : "gunSkinName";
-        case StoreAssetTypes::ArmSkin:
-            return items.armSkins.contains(prize.armSkinName) ? "" : "armSkinName";
-        case StoreAssetTypes::Attachment:
-            return items.attachments.contains(prize.attachmentName) ? "" : "attachmentName";
-        case StoreAssetTypes::Coin:
-            break;
-    }
-    return "";
+    const StoreItemKind& kind = StoreItemKindOf(prize.prizeType);
+    const bool held =
+        kind.inPack(items, {prize.gunName, prize.gunSkinName, prize.armSkinName, prize.attachmentName});
+    return held ? "" : std::string(kind.grantField);
 }
 
 // A prize naming an item the pack lacks would be revealed and given as nothing.

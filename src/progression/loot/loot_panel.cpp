@@ -11,6 +11,7 @@
 #include "platform/prefs/preferences.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
+#include "progression/analytics_events.hpp"
 
 namespace {
 
@@ -135,7 +136,7 @@ void LootPanel::AnimCompleted() {
 
 void LootPanel::Claim() {
     if (!isOpen_ || !isAnimCompleted || !currentPrize || IsClaimPending()) return;
-    Platform::Analytics::Current().DesignEvent("Rewarded_ClaimLoot");
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::claimLoot);
     claimRequest_ = AdsBrain::Instance()->RequestRewarded(
         [this, prize = *currentPrize] { OnClaimRewarded(prize); }, [this] { ClosePanel(false); }, this);
 }

@@ -1,12 +1,11 @@
 #include "progression/loot/loot_panel_prizes.hpp"
 
-#include "framework/settings/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/saved_keys.hpp"
-#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 
 namespace {
 
@@ -19,6 +18,10 @@ bool StoredOne(const std::string& key) {
 }
 
 constexpr int kPrizeCoinBurst = 10;
+
+StoreItemNames NamesOf(const LootPanelPrizes& prize) {
+    return {prize.gunName, prize.gunSkinName, prize.armSkinName, prize.attachmentName};
+}
 
 }  // namespace
 
@@ -35,48 +38,23 @@ void LootPanelPrizes::SetIsRewarded(bool value) const {
         Prefs().DeleteKey(key);
 }
 
+// A weapon counts as owned by its key's presence, as the weapon catalogue reads it; the other
+// kinds by the value 1.
 bool LootPanelPrizes::IsBuyed() const {
-    switch (prizeType) {
-        case StoreAssetTypes::Weapon:
-            return Prefs().HasKey(ShootingKeys::GunBought(gunName));
-        case StoreAssetTypes::WeaponSkin:
-            return StoredOne(ShootingKeys::GunSkinBought(gunName, gunSkinName));
-        case StoreAssetTypes::ArmSkin:
-            return StoredOne(ShootingKeys::ArmSkinBought(armSkinName));
-        case StoreAssetTypes::Attachment:
-            return StoredOne(ShootingKeys::AttachmentBought(attachmentName));
-        case StoreAssetTypes::Coin:
-            return false;
-    }
-    return false;
+    if (prizeType == StoreAssetTypes::Coin) return false;
+    const std::string key = StoreItemKindOf(prizeType).ownershipKey(NamesOf(*this));
+    return prizeType == StoreAssetTypes::Weapon ? Prefs().HasKey(key) : StoredOne(key);
 }
 
+// The prize is put in use at once, except an attachment, which the player switches on in the store.
 void LootPanelPrizes::Reward() const {
     if (prizeType == StoreAssetTypes::Coin) {
         MoneyBrain::Instance()->IncraseMoney(targetValue, false, "prize");
-        if (const auto ui = Vantor::Core::UI::UIBrain::Instance())
-            if (Vantor::Core::UI::UITemplate* screen = ui->currentTemplate.get())
-                screen->BlackscreenCoins(kPrizeCoinBurst);
+        Vantor::Core::UI::PlayCoinBurst(kPrizeCoinBurst);
         return;
     }
-    const Platform::Ref<WeaponsBrain> weapons = WeaponsBrain::Instance();
-    switch (prizeType) {
-        case StoreAssetTypes::Weapon:
-            weapons->UnlockWeapon(gunName);
-            weapons->SetCurrentWeapon(gunName);
-            break;
-        case StoreAssetTypes::WeaponSkin:
-            weapons->UnlockSkin(gunName, gunSkinName);
-            weapons->SetCurrentWeaponSkin(gunName, gunSkinName);
-            break;
-        case StoreAssetTypes::ArmSkin:
-            weapons->UnlockArmSkin(armSkinName);
-            weapons->SetCurrentArmSkin(armSkinName);
-            break;
-        case StoreAssetTypes::Attachment:
-            weapons->UnlockAttachment(attachmentName);
-            break;
-        case StoreAssetTypes::Coin:
-            break;
-    }
+    const StoreItemKind& kind = StoreItemKindOf(prizeType);
+    WeaponsBrain& weapons = *WeaponsBrain::Instance();
+    kind.unlock(weapons, NamesOf(*this));
+    if (prizeType != StoreAssetTypes::Attachment) kind.putInUse(weapons, NamesOf(*this));
 }

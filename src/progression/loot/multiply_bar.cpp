@@ -7,6 +7,7 @@
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/services/analytics.hpp"
+#include "progression/analytics_events.hpp"
 
 void MultiplyBar::StartAnimation() {
     Platform::AnimationPlayer* player = myAnimator.get();
@@ -27,8 +28,8 @@ void MultiplyBar::StopAnimation() {
 
 void MultiplyBar::Claim(bool isContinue) {
     if (!isContinue)
-        Platform::Analytics::Current().DesignEvent("Claim_Level:" +
-                                                   std::to_string(Vantor::Core::PrefsBrain::LevelNumber()));
+        Platform::Analytics::Current().DesignEvent(
+            ProgressionEvents::ClaimMultiplier(Vantor::Core::PrefsBrain::LevelNumber()));
     if (const auto sounds = Vantor::Core::Sounds::SoundBrain::Instance())
         sounds->PlaySound(Vantor::Core::Sounds::Enum_Sounds::GunRifleFoley);
     if (UITemplate* screen = template_.get()) screen->NextLevelButton(isContinue ? 1.0f : currentCoeff);

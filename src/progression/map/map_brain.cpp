@@ -8,6 +8,7 @@
 #include "platform/core/saturating.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/tween/transform_tweens.hpp"
+#include "progression/analytics_events.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
 #include "store/screen/store_ui_brain.hpp"
@@ -162,7 +163,7 @@ void MapBrain::CheckDailyReward() {
     const bool available = DailyAvailable();
     SetActive(dailyRewardBadge, available);
     if (!available || isShowed_ || WonLevelNumber() < kFirstForcedDailyLevel) return;
-    Platform::Analytics::Current().DesignEvent("Button_OpenDailyReward_Force");
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::openDailyRewardForced);
     isShowed_ = true;
     Platform::SceneObject* panel = dailyRewardPanel.get();
     if (!panel) return;
@@ -177,7 +178,7 @@ void MapBrain::CheckDailyReward() {
 }
 
 void MapBrain::OnDailyRewardClosed() {
-    Platform::Analytics::Current().DesignEvent("Button_CloseDailyReward");
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::closeDailyReward);
     if (MapPoint* point = currentPoint_.get()) {
         point->ContinueLine();
         if (MapPoint* next = currentTargetPoint_.get()) next->ContinuePoint();

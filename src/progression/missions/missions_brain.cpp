@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/settings/ui_brain.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/services/analytics.hpp"
+#include "progression/analytics_events.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/map/map_brain.hpp"
 
@@ -50,8 +50,7 @@ void MissionsBrain::ClaimButton(int index) {
     if (mission.IsRewardClaimed()) return;
     mission.SetIsRewardClaimed(true);
     if (auto money = MoneyBrain::Instance()) money->IncraseMoney(mission.rewardCoin, true, "mission");
-    auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
-    if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(kCoinBurst);
+    Vantor::Core::UI::PlayCoinBurst(kCoinBurst);
     mission.RefreshUI();
 }
 
@@ -62,7 +61,7 @@ void MissionsBrain::Claim2xButton(int index) {
                   [ads](const PendingClaim& p) { return !ads || !ads->IsPending(p.request); });
     for (const PendingClaim& p : _pendingClaims)
         if (p.index == index) return;
-    Platform::Analytics::Current().DesignEvent("Rewarded_MissionClaimx2");
+    Platform::Analytics::Current().DesignEvent(ProgressionEvents::missionClaim2x);
     if (!ads) return;
     // By index, not by reference: the list's storage may move before the result arrives.
     const RewardedRequest request =

@@ -1,11 +1,11 @@
 #include "shooting/aim/camera_move.hpp"
 
-#include "framework/startup/game_brain.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene_object.hpp"

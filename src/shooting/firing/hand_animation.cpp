@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/scene_object.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/firing/bullet_ui.hpp"

@@ -1,10 +1,10 @@
 #include "shooting/firing/shoot_controller.hpp"
 
 #include "framework/level/level_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/physics_world.hpp"

@@ -1,6 +1,6 @@
 #include "shooting/model/weapon.hpp"
 
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/log.hpp"
 #include "shooting/weapons/arm_skin_data.hpp"
 #include "shooting/weapons/gun_skin_data.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "framework/level/level_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "shooting/aim/camera_move.hpp"
@@ -179,4 +179,12 @@ std::vector<RigPlacementProblem> CheckRigPlacement(const WeaponSpawner& spawner)
     require("armskinChanger", spawner.armskinChanger.get(), "the arms");
     require("HandAnimation", spawner.HandAnimation.get(), "the hands");
     return problems;
+}
+
+void WeaponSpawner::Reflect(Platform::FieldVisitor& v) {
+    Singleton::Reflect(v);
+    v("gunSpawnPoint", gunSpawnPoint);
+    v("armskinChanger", armskinChanger);
+    v("shootController", shootController);
+    v("HandAnimation", HandAnimation);
 }

@@ -64,11 +64,5 @@ class WeaponSpawner : public Vantor::Helpers::Singleton<WeaponSpawner> {
 
     void Awake() override;
     friend std::vector<RigPlacementProblem> CheckRigPlacement(const WeaponSpawner& spawner);
-    void Reflect(Platform::FieldVisitor& v) override {
-        Singleton::Reflect(v);
-        v("gunSpawnPoint", gunSpawnPoint);
-        v("armskinChanger", armskinChanger);
-        v("shootController", shootController);
-        v("HandAnimation", HandAnimation);
-    }
+    void Reflect(Platform::FieldVisitor& v) override;
 };

@@ -9,6 +9,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_action.hpp"
+#include "shooting/analytics_events.hpp"
 #include "shooting/saved_keys.hpp"
 
 using Vantor::Core::PrefsBrain;
@@ -105,8 +106,7 @@ void Nightvision::ChangedToggleObject(bool active) {
 
 void Nightvision::UserToggle(bool toggle) {
     if (globalVolume) globalVolume->SetActive(!toggle);
-    Platform::Analytics::Current().DesignEvent(std::string("NightVision_") + (toggle ? "on" : "off") +
-                                                   "_Level:" + std::to_string(PrefsBrain::LevelNumber()),
+    Platform::Analytics::Current().DesignEvent(ShootingEvents::NightVision(toggle, PrefsBrain::LevelNumber()),
                                                0.0f);
 }
 

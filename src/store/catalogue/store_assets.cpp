@@ -13,8 +13,9 @@
 #include "platform/serial/record_json.hpp"
 #include "platform/services/analytics.hpp"
 #include "progression/coins/money_brain.hpp"
-#include "shooting/saved_keys.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/analytics_events.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 #include "store/saved_keys.hpp"
 
 namespace {
@@ -23,21 +24,8 @@ Platform::PreferenceStore& Prefs() {
     return Platform::PreferenceStore::Current();
 }
 
-// The weapon catalogue's ownership key of what the entry grants; empty for coins.
-std::string OwnershipKey(const StoreAssets& a) {
-    switch (a.assetType) {
-        case StoreAssetTypes::Weapon:
-            return ShootingKeys::GunBought(a.gunName);
-        case StoreAssetTypes::WeaponSkin:
-            return ShootingKeys::GunSkinBought(a.gunName, a.gunSkinName);
-        case StoreAssetTypes::ArmSkin:
-            return ShootingKeys::ArmSkinBought(a.armSkinName);
-        case StoreAssetTypes::Attachment:
-            return ShootingKeys::AttachmentBought(a.attachmentName);
-        case StoreAssetTypes::Coin:
-            break;
-    }
-    return {};
+StoreItemNames NamesOf(const StoreAssets& a) {
+    return {a.gunName, a.gunSkinName, a.armSkinName, a.attachmentName};
 }
 
 }  // namespace
@@ -80,7 +68,7 @@ bool StoreAssets::CanBuyable() const {
 }
 
 bool StoreAssets::IsBuyed() const {
-    const std::string key = OwnershipKey(*this);
+    const std::string key = StoreItemKindOf(assetType).ownershipKey(NamesOf(*this));
     return !key.empty() && Prefs().GetInt(key, 0) == 1;
 }
 
@@ -91,25 +79,7 @@ bool StoreAssets::GrantExists() const {
 }
 
 bool StoreAssets::GrantExists(const WeaponsBrain& weapons) const {
-    switch (assetType) {
-        case StoreAssetTypes::Weapon:
-            return weapons.GetGunData(gunName) != nullptr;
-        case StoreAssetTypes::WeaponSkin: {
-            const GunData* gun = weapons.GetGunData(gunName);
-            if (!gun) return false;
-            if (gun->GetSkinData(gunSkinName)) return true;
-            return gun->defaultSkin && gun->defaultSkin->skinName == gunSkinName;
-        }
-        case StoreAssetTypes::ArmSkin:
-            return std::any_of(weapons.armSkins.begin(), weapons.armSkins.end(),
-                               [&](const auto& s) { return s && s->skinName == armSkinName; });
-        case StoreAssetTypes::Attachment:
-            return std::any_of(weapons.attachments.begin(), weapons.attachments.end(),
-                               [&](const auto& a) { return a && a->attachmentName == attachmentName; });
-        case StoreAssetTypes::Coin:
-            break;
-    }
-    return true;
+    return StoreItemKindOf(assetType).grantExists(weapons, NamesOf(*this));
 }
 
 // ---- purchase
@@ -129,7 +99,7 @@ void StoreAssets::Buy(bool withRewarded, Callback onBuyed, Callback onVideoWatch
                                ": its item is not in the catalogue");
         return;
     }
-    Platform::Analytics::Current().DesignEvent("Store_BuyedWithMoney_Product:" + assetName);
+    Platform::Analytics::Current().DesignEvent(StoreEvents::BoughtWithMoney(assetName));
     money.DecraseMoney(coinPrice, "purchase");
     BuyComplete(true);
 }
@@ -138,45 +108,23 @@ void StoreAssets::OnViewClaimed(const Callback& onVideoWatched) {
     const int before = WatchedRewardedCount();
     const int count = Platform::SaturatingAdd(before, 1);
     SetWatchedRewardedCount(count);
-    Platform::Analytics::Current().DesignEvent("Store_Rewarded_Product:" + assetName +
-                                                   "_Count:" + std::to_string(count) + "/" +
-                                                   std::to_string(needRewardCount),
+    Platform::Analytics::Current().DesignEvent(StoreEvents::RewardedView(assetName, count, needRewardCount),
                                                0.0f);
     if (onVideoWatched) onVideoWatched();
     if (count < NeededViews()) return;
-    Platform::Analytics::Current().DesignEvent("Store_BuyedWithRewarded_Product:" + assetName);
+    Platform::Analytics::Current().DesignEvent(StoreEvents::BoughtWithRewarded(assetName));
     BuyComplete(true);
 }
 
 void StoreAssets::BuyComplete(bool useDirectly) {
-    WeaponsBrain* weapons = assetType == StoreAssetTypes::Coin ? nullptr : &*WeaponsBrain::Instance();
-    switch (assetType) {
-        case StoreAssetTypes::Weapon:
-            weapons->UnlockWeapon(gunName);
-            if (useDirectly) weapons->SetCurrentWeapon(gunName);
-            break;
-        case StoreAssetTypes::WeaponSkin:
-            weapons->UnlockSkin(gunName, gunSkinName);
-            if (useDirectly) weapons->SetCurrentWeaponSkin(gunName, gunSkinName);
-            break;
-        case StoreAssetTypes::ArmSkin:
-            weapons->UnlockArmSkin(armSkinName);
-            if (useDirectly) weapons->SetCurrentArmSkin(armSkinName);
-            break;
-        case StoreAssetTypes::Attachment:
-            weapons->UnlockAttachment(attachmentName);
-            if (useDirectly) {
-                for (const auto& a : weapons->attachments)
-                    if (a && a->attachmentName == attachmentName) {
-                        a->SetIsUsing(true);
-                        break;
-                    }
-            }
-            break;
-        case StoreAssetTypes::Coin:
-            MoneyBrain::Instance()->IncraseMoney(targetValue, false, "coin pack");
-            if (coinBurst) coinBurst(10);
-            break;
+    if (assetType == StoreAssetTypes::Coin) {
+        MoneyBrain::Instance()->IncraseMoney(targetValue, false, "coin pack");
+        if (coinBurst) coinBurst(10);
+    } else {
+        const StoreItemKind& kind = StoreItemKindOf(assetType);
+        WeaponsBrain& weapons = *WeaponsBrain::Instance();
+        kind.unlock(weapons, NamesOf(*this));
+        if (useDirectly) kind.putInUse(weapons, NamesOf(*this));
     }
     OnBuyComplete.Invoke();
     if (_tempOnBuyed) _tempOnBuyed();

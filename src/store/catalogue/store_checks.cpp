@@ -10,6 +10,7 @@
 #include "shooting/weapons/weapon_checks.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "store/catalogue/store_catalogue.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 #include "store/screen/store_screen_checks.hpp"
 
 namespace {
@@ -39,19 +40,8 @@ class LineProblems final : public FieldProblems {
 
 // Whether the pack holds what an entry grants.
 bool Has(const PackItemNames& items, const StoreAssets& e) {
-    switch (e.assetType) {
-        case StoreAssetTypes::Weapon:
-            return items.guns.contains(e.gunName);
-        case StoreAssetTypes::WeaponSkin:
-            return items.HasGunSkin(e.gunName, e.gunSkinName);
-        case StoreAssetTypes::ArmSkin:
-            return items.armSkins.contains(e.armSkinName);
-        case StoreAssetTypes::Attachment:
-            return items.attachments.contains(e.attachmentName);
-        case StoreAssetTypes::Coin:
-            break;
-    }
-    return true;
+    return StoreItemKindOf(e.assetType)
+        .inPack(items, {e.gunName, e.gunSkinName, e.armSkinName, e.attachmentName});
 }
 
 // The pricing rules an entry and its remote-configuration value share; `at` leads every field.

@@ -2,10 +2,9 @@
 
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
-#include "framework/ui/ui_template.hpp"
+#include "framework/ui/coin_burst.hpp"
 #include "framework/utilities/utilities.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/transform.hpp"
@@ -22,6 +21,8 @@
 #include "shooting/model/weapon.hpp"
 #include "shooting/model/weapon_spawner.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/analytics_events.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 #include "targets/scenario/level_scenario.hpp"
 
 using Vantor::Core::GameBrain;
@@ -79,21 +80,6 @@ bool Wears(const GunData* gun, std::string_view skinName) {
 bool IsBuyableNow(const StoreAssets& e) {
     return !e.IsBuyed() && !e.IsShowed() && e.CanBuyable();
 }
-std::string_view TabOf(StoreAssetTypes type) {
-    switch (type) {
-        case StoreAssetTypes::Weapon:
-            return "weapons";
-        case StoreAssetTypes::WeaponSkin:
-        case StoreAssetTypes::ArmSkin:
-            return "skins";
-        case StoreAssetTypes::Attachment:
-            return "attachments";
-        case StoreAssetTypes::Coin:
-            break;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string StoreUIBrain::PriceLabel(int coinPrice) {
@@ -128,10 +114,7 @@ void StoreUIBrain::Awake() {
     BindCards();
     FindPreviews();
     HidePreviews();
-    ::StoreAssets::coinBurst = [](int count) {
-        auto ui = Vantor::Core::UI::UIBrain::Instance();
-        if (ui && ui->currentTemplate) ui->currentTemplate->BlackscreenCoins(count);
-    };
+    ::StoreAssets::coinBurst = &Vantor::Core::UI::PlayCoinBurst;
 }
 
 // Entries copied from the catalogue asset cannot name scene objects: each card found on a panel
@@ -207,10 +190,10 @@ void StoreUIBrain::OpenStore(bool isGamePlaye) {
     if (IsOpen() || storePanels.empty()) return;
     _isGamePlay = isGamePlaye;
     if (isGamePlaye) {
-        Design("Button_OpenStore_inGamePlay");
+        Design(StoreEvents::openStoreInGameplay);
     } else {
         if (auto map = MapBrain::Instance()) map->isStore = true;
-        Design("Button_OpenStore");
+        Design(StoreEvents::openStore);
     }
     lastPanel = &storePanels.front();
     auto level = LevelBrain::Instance();
@@ -255,7 +238,7 @@ void StoreUIBrain::CloseStore() {
         _isGamePlay = false;
         if (auto spawner = WeaponSpawner::Instance()) spawner->OnStoreClosed();
     }
-    Design("Button_CloseStore");
+    Design(StoreEvents::closeStore);
     SetTabSprite(lastPanel, false);
     lastPanel->Toggle(false);
     HidePreviews();
@@ -334,26 +317,12 @@ void StoreUIBrain::ChangeAsset(std::string_view targetAsset) {
         WeaponsBrain* weapons = WeaponsBrain::Instance().get();
         bool inUse = false;
         bool toggleable = true;
-        if (weapons) switch (found->assetType) {
-                case StoreAssetTypes::Weapon:
-                    inUse = weapons->currentGun && weapons->currentGun->gunName == found->gunName;
-                    break;
-                case StoreAssetTypes::WeaponSkin:
-                    inUse = Wears(weapons->GetGunData(found->gunName), found->gunSkinName);
-                    break;
-                case StoreAssetTypes::ArmSkin:
-                    inUse =
-                        weapons->currentArmSkin && weapons->currentArmSkin->skinName == found->armSkinName;
-                    break;
-                case StoreAssetTypes::Attachment:
-                    if (found->attachmentName == kNoToggleAttachment)
-                        toggleable = false;
-                    else if (AttachmentData* a = FindAttachment(*weapons, found->attachmentName))
-                        inUse = a->IsUsing();
-                    break;
-                case StoreAssetTypes::Coin:
-                    break;
-            }
+        if (found->assetType == StoreAssetTypes::Attachment && found->attachmentName == kNoToggleAttachment)
+            toggleable = false;
+        else if (weapons)
+            inUse = StoreItemKindOf(found->assetType)
+                        .inUse(*weapons, {found->gunName, found->gunSkinName, found->armSkinName,
+                                          found->attachmentName});
         Show(InUseMarker(found), inUse);
         if (found->assetType == StoreAssetTypes::Attachment) {
             if (!toggleable) {
@@ -488,25 +457,19 @@ void StoreUIBrain::ChoiceButtonClicked() {
     if (!lastAsset) return;
     WeaponsBrain* weapons = WeaponsBrain::Instance().get();
     if (!weapons) return;
-    switch (lastAsset->assetType) {
-        case StoreAssetTypes::Weapon:
-            weapons->SetCurrentWeapon(lastAsset->gunName);
-            break;
-        case StoreAssetTypes::WeaponSkin: {
-            const ::StoreAssets& skin = weaponSkinAsset ? *weaponSkinAsset : *lastAsset;
-            weapons->SetCurrentWeaponSkin(skin.gunName, skin.gunSkinName);
-            break;
-        }
-        case StoreAssetTypes::ArmSkin:
-            weapons->SetCurrentArmSkin(lastAsset->armSkinName);
-            break;
-        case StoreAssetTypes::Attachment:
-            if (lastAsset->attachmentName == kNoToggleAttachment) break;
-            if (AttachmentData* a = FindAttachment(*weapons, lastAsset->attachmentName))
-                a->SetIsUsing(!a->IsUsing());
-            break;
-        case StoreAssetTypes::Coin:
-            break;
+    // An attachment's button switches it on and off; every other kind's puts the item in use, and a
+    // skin card's the skin previewed on it.
+    if (lastAsset->assetType == StoreAssetTypes::Attachment) {
+        AttachmentData* a = lastAsset->attachmentName == kNoToggleAttachment
+                                ? nullptr
+                                : FindAttachment(*weapons, lastAsset->attachmentName);
+        if (a) a->SetIsUsing(!a->IsUsing());
+    } else {
+        const ::StoreAssets& item = lastAsset->assetType == StoreAssetTypes::WeaponSkin && weaponSkinAsset
+                                        ? *weaponSkinAsset
+                                        : *lastAsset;
+        StoreItemKindOf(lastAsset->assetType)
+            .putInUse(*weapons, {item.gunName, item.gunSkinName, item.armSkinName, item.attachmentName});
     }
     Refresh();
 }
@@ -516,7 +479,7 @@ void StoreUIBrain::CanBuyAnything() {
     for (const auto& e : StoreAssets) {
         if (!IsBuyableNow(e)) continue;
         found = true;
-        const std::string_view tab = TabOf(e.assetType);
+        const std::string_view tab = StoreItemKindOf(e.assetType).tab;
         if (tab.empty()) continue;
         if (StoreUIPanel* panel = FindPanel(tab)) Show(panel->panelBadgeObject.get(), true);
     }

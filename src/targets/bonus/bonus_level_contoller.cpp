@@ -3,15 +3,16 @@
 #include <string>
 
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/ui/image.hpp"
 #include "shooting/aim/camera_move.hpp"
+#include "targets/analytics_events.hpp"
 
 using Vantor::Core::GameBrain;
 using Vantor::Core::States::CutSceneState;
@@ -78,8 +79,8 @@ void BonusLevelContoller::OutOfAmmoClaimed() {
     if (_ended || !_outOfTime) return;
     AdsBrain* ads = AdsBrain::Instance().get();
     if (!ads || ads->IsPending(_extraTimeAd)) return;
-    Platform::Analytics::Current().DesignEvent("Rewarded_BonusExtraTime_Level:" +
-                                               std::to_string(Vantor::Core::PrefsBrain::LevelNumber()));
+    Platform::Analytics::Current().DesignEvent(
+        TargetsEvents::BonusExtraTime(Vantor::Core::PrefsBrain::LevelNumber()));
     // Dropped unrun if the level goes first; a refusal leaves the offer up.
     _extraTimeAd = ads->RequestRewarded([this] { AfterClaimAds(); }, nullptr, this);
 }

@@ -1,8 +1,8 @@
 #include "targets/props/props.hpp"
 
 #include "framework/level/level_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/animation/single_clip_player.hpp"
 #include "platform/core/random.hpp"
 #include "platform/physics/collider.hpp"

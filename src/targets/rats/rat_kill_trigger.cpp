@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/level/level_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"

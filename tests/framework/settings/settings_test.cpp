@@ -7,7 +7,7 @@
 #include "framework/framework_fixture.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 
 using Vantor::Core::PrefsBrain;
 

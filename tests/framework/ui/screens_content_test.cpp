@@ -3,9 +3,9 @@
 
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "platform/ui/button.hpp"

@@ -9,9 +9,9 @@
 
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input_system.hpp"

@@ -13,7 +13,7 @@
 #include "framework/input/input_wrapper.hpp"
 #include "framework/level_fixture.hpp"
 #include "framework/settings/global_settings.hpp"
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/animation/animation_clip.hpp"
 #include "platform/animation/animation_player.hpp"
 #include "platform/animation/animation_system.hpp"

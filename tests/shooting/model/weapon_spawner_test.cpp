@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "shooting/aim/gun_controller.hpp"

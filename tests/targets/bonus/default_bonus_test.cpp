@@ -2,8 +2,8 @@
 // the level after a bonus level opening on the unlimited-ammunition offer.
 #include <gtest/gtest.h>
 
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "framework/settings/ui_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/animation/animation_player.hpp"
 #include "platform/animation/single_clip_player.hpp"
 #include "platform/content/resources.hpp"

@@ -2,8 +2,8 @@
 // head volume during its flight, as a shot's bullet does.
 #include <gtest/gtest.h>
 
-#include "framework/settings/ui_brain.hpp"
 #include "framework/startup/game_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "shooting/firing/shoot_controller.hpp"

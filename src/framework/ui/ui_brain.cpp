@@ -1,4 +1,4 @@
-#include "framework/settings/ui_brain.hpp"
+#include "framework/ui/ui_brain.hpp"
 
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/ui/ui_template.hpp"

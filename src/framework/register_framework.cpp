@@ -1,0 +1,9 @@
+#include "framework/register_framework.hpp"
+
+#include "framework/framework_checks.hpp"
+#include "framework/framework_types.hpp"
+
+void RegisterFramework() {
+    RegisterFrameworkTypes();
+    RegisterFrameworkChecks();
+}
