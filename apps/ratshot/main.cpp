@@ -13,6 +13,7 @@
 
 #include "autoplay.hpp"
 #include "cli_error.hpp"
+#include "default_pack.hpp"
 #include "demo.hpp"
 #include "economy.hpp"
 #include "game_types.hpp"
@@ -115,8 +116,14 @@ int main(int argc, char** argv) {
         ->check(SecondsIn(0, false));
     demoCmd->add_option("--seed", demo.seed, "Random seed")->capture_default_str();
 
+    // The default pack lies beside the program; a command that needs it and is not given --content
+    // is refused, naming where it looked, only when none is there.
+    const ratshot::DefaultPack defaultPack = ratshot::FindDefaultPack();
+    const std::string defaultPackDir = defaultPack.found.string();
+    const std::string noPack = "none found";
+
     ratshot::AutoplayOptions play;
-    play.contentDir = RATSHOT_DEFAULT_CONTENT;
+    play.contentDir = defaultPackDir;
     std::string playAds = "accept";
     auto* autoplayCmd = app.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
     auto* playSeconds =
@@ -133,7 +140,8 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--save", play.savePath, "Save file, created when missing")
         ->capture_default_str();
     autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
-    autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
+    auto* playContent = autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")
+                            ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
     autoplayCmd
         ->add_option("--level", play.level,
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
     autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
 
     ratshot::EconomyOptions economy;
-    economy.contentDir = RATSHOT_DEFAULT_CONTENT;
+    economy.contentDir = defaultPackDir;
     auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
     economyCmd->add_option("--levels", economy.levels, "Levels to play")
         ->required()
@@ -172,14 +180,16 @@ int main(int argc, char** argv) {
         ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
         ->capture_default_str()
         ->check(WholeIn(1, INT_MAX));
-    economyCmd->add_option("--content", economy.contentDir, "Content pack folder")->capture_default_str();
+    auto* economyContent = economyCmd->add_option("--content", economy.contentDir, "Content pack folder")
+                               ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
     economyCmd
         ->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing")
         ->required();
 
-    std::string packDir = RATSHOT_DEFAULT_CONTENT;
+    std::string packDir = defaultPackDir;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
-    validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
+    auto* validateDir =
+        validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
     bool validatePlay = false;
     validateCmd->add_flag("--play", validatePlay, "Then let the bot win each level of the pack");
 
@@ -204,6 +214,12 @@ int main(int argc, char** argv) {
             message = "name a command: autoplay, economy, validate or demo (ratshot --help says more)";
         ratshot::PrintError(std::cerr, message);
         return 2;
+    }
+    const bool wantsDefaultPack = (*validateCmd && !*validateDir) || (*autoplayCmd && !*playContent) ||
+                                  (*economyCmd && !*economyContent);
+    if (wantsDefaultPack && defaultPack.found.empty()) {
+        ratshot::PrintError(std::cerr, ratshot::NoDefaultPackMessage(defaultPack));
+        return 1;
     }
     if (*validateCmd) {
         ratshot::RegisterGameTypes();  // with the game's content checks
