@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing (idempotent).
 set -euo pipefail
+# file, and dpkg-dev from build-essential: `cpack -G DEB` reads the libraries the program links with them.
 packages=(build-essential cmake g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev libbullet-dev libcli11-dev libtweeny-dev clang-format
-          clang-14 libclang-rt-14-dev)
+          clang-14 libclang-rt-14-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
