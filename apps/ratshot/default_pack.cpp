@@ -26,7 +26,7 @@ DefaultPack FindDefaultPack() {
     return pack;
 }
 
-std::string NoDefaultPackMessage(const DefaultPack& pack) {
+std::string NoDefaultPackMessage(const DefaultPack& pack, std::string_view how) {
     std::string message = "no default content pack: ";
     if (pack.looked.empty()) {
         message += "the program's own path cannot be read (/proc/self/exe)";
@@ -37,7 +37,7 @@ std::string NoDefaultPackMessage(const DefaultPack& pack) {
             message += pack.looked[i].string();
         }
     }
-    return message + "; name one with --content DIR";
+    return message + "; name one with " + std::string(how);
 }
 
 }  // namespace ratshot

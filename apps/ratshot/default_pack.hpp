@@ -10,6 +10,7 @@
 // `--content DIR` overrides both.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ratshot {
@@ -27,7 +28,7 @@ std::vector<std::filesystem::path> DefaultPackPlaces(const std::filesystem::path
 // Looks at the places of the running program (/proc/self/exe); with no program path, at none.
 DefaultPack FindDefaultPack();
 
-// "no default content pack: looked in A and B; name one with --content DIR"
-std::string NoDefaultPackMessage(const DefaultPack& pack);
+// "no default content pack: looked in A and B; name one with HOW"
+std::string NoDefaultPackMessage(const DefaultPack& pack, std::string_view how);
 
 }  // namespace ratshot

@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
     const bool wantsDefaultPack = (*validateCmd && !*validateDir) || (*autoplayCmd && !*playContent) ||
                                   (*economyCmd && !*economyContent);
     if (wantsDefaultPack && defaultPack.found.empty()) {
-        ratshot::PrintError(std::cerr, ratshot::NoDefaultPackMessage(defaultPack));
+        ratshot::PrintError(std::cerr, ratshot::NoDefaultPackMessage(
+                                           defaultPack, *validateCmd ? "validate DIR" : "--content DIR"));
         return 1;
     }
     if (*validateCmd) {

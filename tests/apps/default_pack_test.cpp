@@ -80,13 +80,17 @@ TEST_F(DefaultPackTest, BuildTreeLinkNamesTheRealPack) {
 
 TEST_F(DefaultPackTest, NoPackNamesEveryPlaceAndContentStillOverrides) {
     const std::string looked = "ratshot: error: no default content pack: looked in " + installed().string() +
-                               " and " + beside().string() + "; name one with --content DIR\n";
-    for (const char* args :
-         {"validate", "autoplay --seconds 1", "economy --levels 1 --out /nonexistent/out"}) {
-        SCOPED_TRACE(args);
-        const TestSupport::ProgramRun run = Run(args);
+                               " and " + beside().string() + "; name one with ";
+    struct Case {
+        const char* args;
+        const char* how;
+    };
+    for (const Case& c : {Case{"validate", "validate DIR"}, Case{"autoplay --seconds 1", "--content DIR"},
+                          Case{"economy --levels 1 --out /nonexistent/out", "--content DIR"}}) {
+        SCOPED_TRACE(c.args);
+        const TestSupport::ProgramRun run = Run(c.args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, looked);
+        EXPECT_EQ(run.err, looked + c.how + "\n");
     }
     // Given a pack, nobody asks for the default one: the folder given is the one refused.
     const TestSupport::ProgramRun run = Run("autoplay --content /nonexistent-pack --save /nonexistent/s.db");
