@@ -48,4 +48,10 @@ dpkg-deb -I "$deb" control
 dpkg-deb --fsys-tarfile "$deb" | tar -t
 apt-get install --simulate "$deb" >/dev/null
 dpkg-deb -x "$deb" "$tmp/root"
+# The checkout stays where it is here, so a path of it compiled into the program would go unseen by
+# the runs; the packaged (stripped) program must not hold one.
+if grep -q "$repo" "$tmp/root/usr/bin/ratshot"; then
+    echo "check_install.sh: the packaged program holds a path of the checkout ($repo)" >&2
+    exit 1
+fi
 play_three_levels "$tmp/root/usr/bin/ratshot" "$tmp/home-deb"
