@@ -4,7 +4,8 @@
 # program from another folder, and builds and runs the example in examples/ against the installed
 # CMake package; then puts the build tree back, makes the Debian package, shows its information
 # and files, checks that apt could install it here (a simulation: CI changes no system package, and
-# parallel runs would fight over the package manager's lock), and runs the program unpacked from it.
+# parallel runs would fight over the package manager's lock), checks that the packaged program holds
+# no path of the checkout, and runs the program unpacked from it.
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$repo/build/default"
