@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing (idempotent).
 set -euo pipefail
+# file, and dpkg-dev from build-essential: `cpack -G DEB` reads the libraries the program links with them.
 packages=(build-essential cmake g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev libbullet-dev libcli11-dev libtweeny-dev clang-format
-          clang-14 libclang-rt-14-dev
+          clang-14 libclang-rt-14-dev file
           # The view: window and GL context, text, its font, PNG pictures, and Mesa's software
           # renderer, which SDL's offscreen driver reaches through EGL with no display at all.
           libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libgl-dev libegl-dev libegl-mesa0

@@ -13,6 +13,7 @@
 
 #include "autoplay.hpp"
 #include "cli_error.hpp"
+#include "default_pack.hpp"
 #include "demo.hpp"
 #include "economy.hpp"
 #include "game_types.hpp"
@@ -116,8 +117,14 @@ int main(int argc, char** argv) {
         ->check(SecondsIn(0, false));
     demoCmd->add_option("--seed", demo.seed, "Random seed")->capture_default_str();
 
+    // The default pack lies beside the program; a command that needs it and is not given --content
+    // is refused, naming where it looked, only when none is there.
+    const ratshot::DefaultPack defaultPack = ratshot::FindDefaultPack();
+    const std::string defaultPackDir = defaultPack.found.string();
+    const std::string noPack = "none found";
+
     ratshot::AutoplayOptions play;
-    play.contentDir = RATSHOT_DEFAULT_CONTENT;
+    play.contentDir = defaultPackDir;
     std::string playAds = "accept";
     auto* autoplayCmd = app.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
     auto* playSeconds =
@@ -134,7 +141,8 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--save", play.savePath, "Save file, created when missing")
         ->capture_default_str();
     autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
-    autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")->capture_default_str();
+    auto* playContent = autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")
+                            ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
     autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
     autoplayCmd
         ->add_option("--level", play.level,
@@ -158,7 +166,7 @@ int main(int argc, char** argv) {
     autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
 
     ratshot::EconomyOptions economy;
-    economy.contentDir = RATSHOT_DEFAULT_CONTENT;
+    economy.contentDir = defaultPackDir;
     auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
     economyCmd->add_option("--levels", economy.levels, "Levels to play")
         ->required()
@@ -173,14 +181,16 @@ int main(int argc, char** argv) {
         ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
         ->capture_default_str()
         ->check(WholeIn(1, INT_MAX));
-    economyCmd->add_option("--content", economy.contentDir, "Content pack folder")->capture_default_str();
+    auto* economyContent = economyCmd->add_option("--content", economy.contentDir, "Content pack folder")
+                               ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
     economyCmd
         ->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing")
         ->required();
 
-    std::string packDir = RATSHOT_DEFAULT_CONTENT;
+    std::string packDir = defaultPackDir;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
-    validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
+    auto* validateDir =
+        validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
     bool validatePlay = false;
     validateCmd->add_flag("--play", validatePlay, "Then let the bot win each level of the pack");
 
@@ -193,21 +203,22 @@ int main(int argc, char** argv) {
         },
         "WxH");
     ratshot::PlayOptions window;
-    window.contentDir = RATSHOT_DEFAULT_CONTENT;
+    window.contentDir = defaultPackDir;
     std::string windowSize = "1280x720";
     auto* playCmd = app.add_subcommand("play", "Play the game in a window, the mouse as the finger");
     playCmd->add_option("--level", window.level, "Start a fresh run on level number N of the pack's list")
         ->check(WholeIn(1, INT_MAX));
     playCmd->add_flag("--bot", window.bot, "Let the autoplay bot play, at real speed");
     playCmd->add_option("--save", window.savePath, "Save file")->capture_default_str();
-    playCmd->add_option("--content", window.contentDir, "Content pack folder")->capture_default_str();
+    auto* windowContent = playCmd->add_option("--content", window.contentDir, "Content pack folder")
+                              ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
     playCmd->add_option("--size", windowSize, "Window size")->capture_default_str()->check(sizeCheck);
     playCmd->add_option("--seed", window.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
 
     ratshot::ShotOptions shot;
-    shot.contentDir = RATSHOT_DEFAULT_CONTENT;
+    shot.contentDir = defaultPackDir;
     std::string shotSize = "1280x720";
     auto* shotCmd =
         app.add_subcommand("shot", "Run the game headless and write what the screen shows as PNG");
@@ -220,7 +231,8 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--every", shot.every, "A numbered picture every SECONDS up to --at")
         ->check(SecondsIn(0, false));
     shotCmd->add_option("--size", shotSize, "Picture size")->capture_default_str()->check(sizeCheck);
-    shotCmd->add_option("--content", shot.contentDir, "Content pack folder")->capture_default_str();
+    auto* shotContent = shotCmd->add_option("--content", shot.contentDir, "Content pack folder")
+                            ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
     shotCmd->add_option("--seed", shot.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
@@ -249,6 +261,14 @@ int main(int argc, char** argv) {
                 "name a command: autoplay, economy, validate, demo, play or shot (ratshot --help says more)";
         ratshot::PrintError(std::cerr, message);
         return 2;
+    }
+    const bool wantsDefaultPack = (*validateCmd && !*validateDir) || (*autoplayCmd && !*playContent) ||
+                                  (*economyCmd && !*economyContent) || (*playCmd && !*windowContent) ||
+                                  (*shotCmd && !*shotContent);
+    if (wantsDefaultPack && defaultPack.found.empty()) {
+        ratshot::PrintError(std::cerr, ratshot::NoDefaultPackMessage(
+                                           defaultPack, *validateCmd ? "validate DIR" : "--content DIR"));
+        return 1;
     }
     if (*playCmd) {
         ratshot::ParseSize(windowSize, window.width, window.height);
