@@ -167,6 +167,24 @@ class Simulation::DynamicsWorld : public btDiscreteDynamicsWorld {
         sim_.CollectContacts();
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
+    // The library refreshes the bounds of every collision object that is not asleep, static ones
+    // included, on every step. Static colliders are refreshed by the world when they move
+    // (SyncStatic) and sleeping bodies do not move, so only the bodies that are awake are left.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+    // The library predicts every dynamic body's pose, asleep or not. A sleeping body's prediction is
+    // its pose, never read before the body wakes (a body woken during a step is integrated from
+    // its pose, and the next step predicts it again), so it is skipped.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
 
   private:
     Simulation& sim_;
