@@ -154,8 +154,8 @@ void BM_FrameWithRestingBodies(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         SceneObject* o = SceneObject::Create("rest");
-        o->transform().SetPosition({static_cast<float>(i % 50) * 2.0f - 50.0f, 0.15f,
-                                    static_cast<float>(i / 50) * 2.0f - 50.0f});
+        o->transform().SetPosition(
+            {static_cast<float>(i % 50) * 2.0f - 50.0f, 0.15f, static_cast<float>(i / 50) * 2.0f - 50.0f});
         o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.3f, 0.8f});
         o->AddComponent<RigidBody>()->SetMass(0.4f);
     }
@@ -174,7 +174,8 @@ void BM_FrameWithRestingBodies(benchmark::State& state) {
     }
     for (const auto& r : engine.activeScene().root(0)->scene()->engine()->scenes())
         for (int i = 0; i < r->rootCount(); ++i)
-            if (auto* rb = r->root(i)->GetComponent<RigidBody>(); rb && !rb->isKinematic() && !rb->IsSleeping())
+            if (auto* rb = r->root(i)->GetComponent<RigidBody>();
+                rb && !rb->isKinematic() && !rb->IsSleeping())
                 ++awake;
     state.counters["resting"] = n;
     state.counters["awake"] = awake;

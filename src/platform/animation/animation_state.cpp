@@ -169,8 +169,7 @@ AnimationState::StepResult AnimationState::Deliver(const AnimationEvent& e, Comp
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = receivers[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        SafeCall(c, "OnAnimationEvent",
-                 [&] { ComponentAs<AnimationEventReceiver>(c)->OnAnimationEvent(e); });
+        SafeCall(c, "OnAnimationEvent", [&] { ComponentAs<AnimationEventReceiver>(c)->OnAnimationEvent(e); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     return StepResult::Continue;

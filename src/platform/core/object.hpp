@@ -58,7 +58,9 @@ class Object {
         return id.generation != 0 && id.index < t.size && t.data[id.index].generation == id.generation &&
                t.data[id.index].object != nullptr;
     }
-    static Object* Find(ObjectId id) { return IsAlive(id) ? detail::objectSlots.data[id.index].object : nullptr; }
+    static Object* Find(ObjectId id) {
+        return IsAlive(id) ? detail::objectSlots.data[id.index].object : nullptr;
+    }
 
   private:
     ObjectId id_;

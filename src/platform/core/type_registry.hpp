@@ -128,7 +128,9 @@ std::uint8_t CallbackFlagsOf() {
 template <class T>
 T* ComponentAs(Component* c) {
     if (!c) return nullptr;
-    constexpr bool downcast = std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); };
+    constexpr bool downcast = std::is_base_of_v<Component, T> && requires(Component * p) {
+        static_cast<T*>(p);
+    };
     const TypeInfo* type = c->typeInfo();
     if constexpr (downcast && std::is_final_v<T>) {
         // Nothing derives from T: the object is a T exactly when its type is T's.
@@ -154,8 +156,7 @@ T* ComponentAs(Component* c) {
 
 template <class T>
 std::unique_ptr<TypeInfo> TypeRegistry::Make() {
-    auto info =
-        std::make_unique<TypeInfo>(detail::DemangledName(typeid(T)), std::type_index(typeid(T)));
+    auto info = std::make_unique<TypeInfo>(detail::DemangledName(typeid(T)), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info->create = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
     }
