@@ -46,10 +46,13 @@ struct DefaultPackRun {
         script.Press(script.elapsed() + kFrame / 2,
                      {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f});
     }
+    // One measured frame. Kept out of line so that a profiler can count the measured frames alone
+    // (valgrind --tool=callgrind --toggle-collect='Bench::DefaultPackRun::MeasuredFrame()').
+    [[gnu::noinline]] void MeasuredFrame() { runtime.Step(kFrame); }
     // One frame per iteration; the allocations the benchmark library makes around them do not count.
     void MeasureFrames(benchmark::State& state) {
         AllocationTally allocations;
-        for (auto _ : state) allocations.Measure([&] { runtime.Step(kFrame); });
+        for (auto _ : state) allocations.Measure([&] { MeasuredFrame(); });
         state.counters["allocs_per_frame"] =
             static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
     }

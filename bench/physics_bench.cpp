@@ -141,3 +141,44 @@ BENCHMARK(BM_RaycastHundredColliders);
 BENCHMARK(BM_RaycastHundredCollidersRatMask);
 BENCHMARK(BM_RaycastAfterAMove);
 BENCHMARK(BM_PhysicsStepFiftyBodies);
+
+// The frame cost of bodies that came to rest, as the ragdolls of a level pile up: `n` boxes lie
+// asleep on a floor beside one awake body. The time per frame should not grow with `n`.
+void BM_FrameWithRestingBodies(benchmark::State& state) {
+    Log::SetConsoleFallback(false);
+    Engine engine;
+    PhysicsWorld world(engine);
+    SceneObject* floor = SceneObject::Create("floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        SceneObject* o = SceneObject::Create("rest");
+        o->transform().SetPosition(
+            {static_cast<float>(i % 50) * 2.0f - 50.0f, 0.15f, static_cast<float>(i / 50) * 2.0f - 50.0f});
+        o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.3f, 0.8f});
+        o->AddComponent<RigidBody>()->SetMass(0.4f);
+    }
+    for (int i = 0; i < 300; ++i) engine.Step(1.0 / 60.0);  // everything settles and sleeps
+    // One body that never sleeps: a kinematic mover sweeping above the pile.
+    SceneObject* mover = SceneObject::Create("mover");
+    mover->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* body = mover->AddComponent<RigidBody>();
+    body->SetIsKinematic(true);
+    float x = 0.0f;
+    int awake = 0;
+    for (auto _ : state) {
+        x = x > 40.0f ? -40.0f : x + 0.05f;
+        mover->transform().SetPosition({x, 5, 0});
+        engine.Step(1.0 / 60.0);
+    }
+    for (const auto& r : engine.activeScene().root(0)->scene()->engine()->scenes())
+        for (int i = 0; i < r->rootCount(); ++i)
+            if (auto* rb = r->root(i)->GetComponent<RigidBody>();
+                rb && !rb->isKinematic() && !rb->IsSleeping())
+                ++awake;
+    state.counters["resting"] = n;
+    state.counters["awake"] = awake;
+    Log::SetConsoleFallback(true);
+}
+BENCHMARK(BM_FrameWithRestingBodies)->Arg(0)->Arg(100)->Arg(1000);

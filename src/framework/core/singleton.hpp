@@ -2,6 +2,10 @@
 // The manager accessor: `T::Instance()` finds the one active component of type T in the loaded
 // scenes, caches it, and finds it again once the cached one has been destroyed. It never creates a
 // component. With several candidates, whichever the engine's lookup returns first is shared by all.
+// A lookup that found none is not repeated until the scenes' structure changes (an object or a
+// component created, destroyed, switched on or off, re-parented): an optional manager that is
+// absent costs nothing per call.
+#include <cstdint>
 #include <mutex>
 
 #include "platform/core/component.hpp"
@@ -19,7 +23,12 @@ class SingletonOf : public Base {
     static Platform::Ref<T> Instance() {
         if (applicationIsQuitting) return nullptr;
         std::lock_guard<std::mutex> hold(_lock);
-        if (!_instance) _instance = Platform::FindObjectOfType<T>();
+        if (_instance) return _instance;
+        const std::uint64_t structure = Platform::SceneObject::structureVersion();
+        if (_missed && _missedAt == structure) return nullptr;
+        _instance = Platform::FindObjectOfType<T>();
+        _missed = !_instance;
+        _missedAt = structure;
         return _instance;
     }
 
@@ -29,6 +38,8 @@ class SingletonOf : public Base {
   private:
     static inline std::mutex _lock;
     static inline Platform::Ref<T> _instance;
+    static inline bool _missed = false;
+    static inline std::uint64_t _missedAt = 0;
 };
 
 }  // namespace detail

@@ -163,14 +163,13 @@ AnimationState::StepResult AnimationState::Deliver(const AnimationEvent& e, Comp
     std::size_t count = 0;
     for (const auto& c : owner.gameObject().components()) {
         if (count == kMaxReceivers) break;
-        if (dynamic_cast<AnimationEventReceiver*>(c.get()) && c->isActiveAndEnabled())
+        if (ComponentAs<AnimationEventReceiver>(c.get()) && c->isActiveAndEnabled())
             receivers[count++] = c.get();
     }
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = receivers[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        SafeCall(c, "OnAnimationEvent",
-                 [&] { dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(e); });
+        SafeCall(c, "OnAnimationEvent", [&] { ComponentAs<AnimationEventReceiver>(c)->OnAnimationEvent(e); });
         if (StepResult r = Check(ownerId, epoch); r != StepResult::Continue) return r;
     }
     return StepResult::Continue;

@@ -7,10 +7,7 @@
 namespace Platform {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Slots {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that a zero id never resolves
@@ -33,6 +30,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        detail::objectSlots = {t.slots.data(), static_cast<std::uint32_t>(t.slots.size())};
     }
     Slot& s = t.slots[index];
     s.object = this;
@@ -45,17 +43,6 @@ Object::~Object() {
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;
     t.free.push_back(id_.index);
-}
-
-bool Object::IsAlive(ObjectId id) {
-    if (id.generation == 0) return false;
-    const Slots& t = Table();
-    return id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
-           t.slots[id.index].object != nullptr;
-}
-
-Object* Object::Find(ObjectId id) {
-    return IsAlive(id) ? Table().slots[id.index].object : nullptr;
 }
 
 std::string_view Object::TypeName() const {

@@ -11,6 +11,22 @@
 namespace Platform {
 
 class FieldVisitor;
+class Object;
+
+namespace detail {
+// A slot of the table of live objects; its generation grows each time its object goes.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Where the table's slots are now: object.cpp keeps it current as the table grows, so that a
+// liveness check is two loads and a compare, inline.
+struct ObjectSlots {
+    const ObjectSlot* data = nullptr;
+    std::uint32_t size = 0;
+};
+inline ObjectSlots objectSlots;
+}  // namespace detail
 
 struct ObjectId {
     std::uint32_t index = 0;
@@ -37,8 +53,14 @@ class Object {
     std::string_view TypeName() const;
 
     // True while the object is alive and not yet destroyed by the engine.
-    static bool IsAlive(ObjectId id);
-    static Object* Find(ObjectId id);
+    static bool IsAlive(ObjectId id) {
+        const detail::ObjectSlots& t = detail::objectSlots;
+        return id.generation != 0 && id.index < t.size && t.data[id.index].generation == id.generation &&
+               t.data[id.index].object != nullptr;
+    }
+    static Object* Find(ObjectId id) {
+        return IsAlive(id) ? detail::objectSlots.data[id.index].object : nullptr;
+    }
 
   private:
     ObjectId id_;

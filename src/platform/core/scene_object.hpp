@@ -59,13 +59,16 @@ class SceneObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_)
+                if (T* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
+    // Appends to `out`, so that a caller can keep one buffer for many lookups.
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_)
+                if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     // Self first, then up the parents.
     template <class T>

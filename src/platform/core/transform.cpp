@@ -65,9 +65,24 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
     return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const {
+void Transform::MarkSubtreeStale() {
+    stale_ = true;
+    const SceneObject& o = gameObject();
+    for (int i = 0; i < o.childCount(); ++i) o.child(i)->transform().MarkStale();
+}
+
+void Transform::Refresh() const {
     const Transform* par = parent();
-    return par ? par->TransformPoint(localPosition_) : localPosition_;
+    if (par) {
+        worldPosition_ = par->TransformPoint(localPosition_);
+        worldRotation_ = par->rotation() * localRotation_;
+        lossyScale_ = Vector3::Scale(par->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -76,20 +91,10 @@ void Transform::SetPosition(Vector3 p) {
     NotePlacementChanged();
 }
 
-Quaternion Transform::rotation() const {
-    const Transform* par = parent();
-    return par ? par->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::SetRotation(Quaternion q) {
     const Transform* par = parent();
     localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).normalized();
     NotePlacementChanged();
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* par = parent();
-    return par ? Vector3::Scale(par->lossyScale(), localScale_) : localScale_;
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
@@ -158,6 +163,8 @@ void Transform::Reflect(FieldVisitor& v) {
     v("localPosition", localPosition_);
     v("localRotation", localRotation_);
     v("localScale", localScale_);
+    // The visitor may have written the fields (loading, cloning).
+    MarkStale();
 }
 
 }  // namespace Platform

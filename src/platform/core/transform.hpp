@@ -1,6 +1,9 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale, with world getters and setters
-// computed through the parent chain.
+// computed through the parent chain. The world position, rotation and lossy scale are kept once
+// computed, until a placement write to the transform or an ancestor (or a re-parenting) marks the
+// transform and its descendants stale: a read is then a load, not a walk up the parents. The kept
+// values are the ones the walk gives, to the bit.
 #include <cstdint>
 
 #include "platform/core/component.hpp"
@@ -55,14 +58,23 @@ class Transform final : public Component {
         NotePlacementChanged();
     }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        if (stale_) Refresh();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (stale_) Refresh();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     // Product of the scales up the chain (ignores skew, like any lossy scale).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (stale_) Refresh();
+        return lossyScale_;
+    }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         SetPosition(p);
         SetRotation(q);
@@ -113,8 +125,16 @@ class Transform final : public Component {
     // This transform's world placement changed, and with it every descendant's.
     void NotePlacementChanged() {
         ++placementVersion_;
+        MarkStale();
         if (watchedBelow_ != 0) NotifyWatchers();
     }
+    // A stale transform's descendants are all stale (a transform is refreshed only after its
+    // parent), so the walk down stops at the first stale one.
+    void MarkStale() {
+        if (!stale_) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void Refresh() const;
     void NotifyWatchers();
     // Adds `delta` watchers to the counts of this transform and its ancestors.
     void CountWatchers(std::int64_t delta);
@@ -125,6 +145,10 @@ class Transform final : public Component {
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    mutable bool stale_ = true;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 lossyScale_{1, 1, 1};
 };
 
 }  // namespace Platform

@@ -45,9 +45,21 @@ const char* DemangledName(const std::type_info& type) {
 
 }  // namespace detail
 
+void TypeInfo::Remember(const TypeInfo& target, bool is) const {
+    const std::size_t word = target.id / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (target.id % 64);
+    if (word >= known_.size()) {
+        known_.resize(word + 1, 0);
+        is_.resize(word + 1, 0);
+    }
+    known_[word] |= bit;
+    if (is) is_[word] |= bit;
+}
+
 TypeInfo* TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     Registry& r = Reg();
     TypeInfo* p = info.get();
+    p->id = static_cast<std::uint32_t>(r.infos.size());
     r.infos.push_back(std::move(info));
     r.byType[p->type] = p;
     r.byName.emplace(p->name, p);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.hpp"
@@ -24,12 +25,32 @@ enum CallbackFlags : std::uint8_t {
 };
 
 struct TypeInfo {
+    TypeInfo(std::string n, std::type_index t) : name(std::move(n)), type(t) {}
+
     std::string name;
     std::type_index type;
     std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types
     std::uint8_t callbacks = 0;
     bool isComponent = false;
     bool isAsset = false;
+    // Dense, from 0, in the order types are first seen.
+    std::uint32_t id = 0;
+
+    // Whether an object of exactly this type is a `target` (the type itself, a base, an interface
+    // it implements): answered once by the language's run-time check on an object of this type
+    // and remembered, so that a component lookup is a bit test and not a walk over type names.
+    enum class Answer : std::uint8_t { Unknown, No, Yes };
+    Answer Is(const TypeInfo& target) const {
+        if (&target == this) return Answer::Yes;
+        const std::size_t word = target.id / 64;
+        const std::uint64_t bit = std::uint64_t{1} << (target.id % 64);
+        if (word >= known_.size() || !(known_[word] & bit)) return Answer::Unknown;
+        return (is_[word] & bit) ? Answer::Yes : Answer::No;
+    }
+    void Remember(const TypeInfo& target, bool is) const;
+
+  private:
+    mutable std::vector<std::uint64_t> known_, is_;
 };
 
 template <class T>
@@ -70,6 +91,16 @@ namespace detail {
 const char* DemangledName(const std::type_info& type);
 }
 
+// `c` as a T (a component type, a base of some, or an interface components implement), or null.
+// The type test is an integer one (TypeInfo::Is); the language's cast runs only the first time a
+// pair of types meets, and for interfaces, to find the interface within a component that is one.
+template <class T>
+T* ComponentAs(Component* c);
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<T>(const_cast<Component*>(c));
+}
+
 }  // namespace Platform
 
 #include "platform/core/component.hpp"
@@ -95,9 +126,37 @@ std::uint8_t CallbackFlagsOf() {
 }
 
 template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    constexpr bool downcast = std::is_base_of_v<Component, T> && requires(Component * p) {
+        static_cast<T*>(p);
+    };
+    const TypeInfo* type = c->typeInfo();
+    if constexpr (downcast && std::is_final_v<T>) {
+        // Nothing derives from T: the object is a T exactly when its type is T's.
+        if (type) return type == &TypeRegistry::Of<T>() ? static_cast<T*>(c) : nullptr;
+    }
+    if (!type) return dynamic_cast<T*>(c);
+    const TypeInfo& target = TypeRegistry::Of<T>();
+    switch (type->Is(target)) {
+        case TypeInfo::Answer::No:
+            return nullptr;
+        case TypeInfo::Answer::Yes:
+            if constexpr (downcast)
+                return static_cast<T*>(c);
+            else
+                return dynamic_cast<T*>(c);
+        case TypeInfo::Answer::Unknown:
+            break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    type->Remember(target, t != nullptr);
+    return t;
+}
+
+template <class T>
 std::unique_ptr<TypeInfo> TypeRegistry::Make() {
-    auto info =
-        std::make_unique<TypeInfo>(TypeInfo{detail::DemangledName(typeid(T)), std::type_index(typeid(T))});
+    auto info = std::make_unique<TypeInfo>(detail::DemangledName(typeid(T)), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info->create = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
     }

@@ -90,4 +90,8 @@ int PhysicsWorld::bodyCount() const {
     return sim_->bodyCount();
 }
 
+int PhysicsWorld::frozenBodyCount() const {
+    return sim_->frozenCount();
+}
+
 }  // namespace Platform

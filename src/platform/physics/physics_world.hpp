@@ -73,6 +73,8 @@ class PhysicsWorld final : public EngineSystem {
 
     int colliderCount() const;
     int bodyCount() const;
+    // Of them, those asleep long enough to be taken out of the step until something touches them.
+    int frozenBodyCount() const;
     detail::Simulation& simulation() { return *sim_; }
 
   private:

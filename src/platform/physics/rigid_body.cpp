@@ -63,7 +63,7 @@ Vector3 RigidBody::velocity() const {
 
 void RigidBody::SetVelocity(Vector3 v) {
     if (isKinematic_) return;
-    if (btRigidBody* b = sim_ ? sim_->BodyOf(*this) : nullptr) {
+    if (btRigidBody* b = sim_ ? sim_->Thawed(*this) : nullptr) {
         b->setLinearVelocity(ToBt(v));
         b->activate(true);
     } else {
@@ -78,7 +78,7 @@ Vector3 RigidBody::angularVelocity() const {
 
 void RigidBody::SetAngularVelocity(Vector3 w) {
     if (isKinematic_) return;
-    if (btRigidBody* b = sim_ ? sim_->BodyOf(*this) : nullptr) {
+    if (btRigidBody* b = sim_ ? sim_->Thawed(*this) : nullptr) {
         b->setAngularVelocity(ToBt(w));
         b->activate(true);
     } else {
@@ -165,7 +165,7 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::WakeUp() {
-    if (btRigidBody* b = sim_ ? sim_->BodyOf(*this) : nullptr) b->activate(true);
+    if (btRigidBody* b = sim_ ? sim_->Thawed(*this) : nullptr) b->activate(true);
 }
 
 bool RigidBody::IsSleeping() const {

@@ -23,7 +23,7 @@ void WalkGroups(const SceneObject& object, F&& f) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         bool stop = false;
         for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* g = ComponentAs<CanvasGroup>(c.get());
             if (!g || !g->enabled()) continue;
             if (!f(*g)) return;
             stop = stop || g->ignoreParentGroups();

@@ -107,7 +107,7 @@ struct Frame {
 void Gather(SceneObject& o, Frame f, int& depth, const Canvas* root, HitCache& cache) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        const auto* g = ComponentAs<CanvasGroup>(c.get());
         if (!g || !g->enabled()) continue;
         f.blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : f.blocks && g->blocksRaycasts();
     }
@@ -127,7 +127,7 @@ void Gather(SceneObject& o, Frame f, int& depth, const Canvas* root, HitCache& c
         f.mask = static_cast<int>(cache.masks.size()) - 1;
     }
     for (const auto& c : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (!g || !g->enabled()) continue;
         const int d = depth++;
         // A graphic whose rectangle was destroyed has nothing to be hit on.
@@ -185,7 +185,7 @@ void Rebuild(HitCache& cache) {
 template <class H>
 bool HasHandler(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -204,11 +204,11 @@ void Execute(SceneObject* o, PointerEventData& data, void (H::*method)(PointerEv
     Ref<Component> found[16];
     int n = 0;
     for (const auto& c : o->components())
-        if (n < 16 && dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) found[n++] = c.get();
+        if (n < 16 && ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) found[n++] = c.get();
     for (int i = 0; i < n; ++i) {
         Component* c = found[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        H* h = dynamic_cast<H*>(c);
+        H* h = ComponentAs<H>(c);
         SafeCall(c, what, [&] { (h->*method)(data); });
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "framework/core/singleton.hpp"
 #include "framework/framework_fixture.hpp"
 #include "platform/core/scene_object.hpp"
@@ -66,4 +68,41 @@ TEST_F(SingletonAccess, QuittingYieldsNone) {
     EXPECT_FALSE(Manager::Instance());
     Manager::applicationIsQuitting = false;
     EXPECT_TRUE(Manager::Instance());
+}
+
+// A lookup that found none is remembered; each way a manager can appear must still be seen.
+TEST_F(SingletonAccess, AMissIsForgottenByEveryChangeThatCanBringTheManager) {
+    struct Way {
+        const char* what;
+        void (*bring)(Platform::SceneObject& holder, Platform::SceneObject& parked);
+    };
+    const Way ways[] = {
+        {"added to an active object",
+         [](Platform::SceneObject& holder, Platform::SceneObject&) { holder.AddComponent<Manager>(); }},
+        {"its object switched on",
+         [](Platform::SceneObject&, Platform::SceneObject& parked) { parked.SetActive(true); }},
+        {"its object moved out of an inactive parent",
+         [](Platform::SceneObject&, Platform::SceneObject& parked) { parked.child(0)->SetParent(nullptr); }},
+        {"a new object",
+         [](Platform::SceneObject&, Platform::SceneObject&) {
+             Platform::SceneObject::Create("new")->AddComponent<Manager>();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        auto* holder = Platform::SceneObject::Create("holder");
+        auto* parked = Platform::SceneObject::Create("parked");
+        parked->SetActive(false);
+        if (std::string_view(way.what) == "its object switched on") parked->AddComponent<Manager>();
+        if (std::string_view(way.what) == "its object moved out of an inactive parent")
+            Platform::SceneObject::Create("inside", parked)->AddComponent<Manager>();
+        EXPECT_FALSE(Manager::Instance());
+        EXPECT_FALSE(Manager::Instance()) << "asked again with nothing changed";
+        way.bring(*holder, *parked);
+        Platform::Ref<Manager> found = Manager::Instance();
+        ASSERT_TRUE(found);
+        Platform::Ref<Platform::SceneObject> objects[] = {holder, parked, &found->gameObject()};
+        for (const auto& o : objects) Platform::DestroyImmediate(o.get());
+        EXPECT_FALSE(Manager::Instance());
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/errors.hpp"
@@ -189,4 +190,84 @@ TEST_F(BodyTest, BodiesAtRestFallAsleepAfterAboutASecond) {
     FixedStep(35);  // 1.5 s
     EXPECT_TRUE(resting->IsSleeping());
     EXPECT_FALSE(drifting->IsSleeping());
+}
+
+// A body asleep for a while is frozen out of the step: it keeps its pose and is still met by rays,
+// triggers and falling bodies, and whatever reaches it through the world puts it back in motion.
+TEST_F(BodyTest, ABodyLongAsleepIsFrozenWhereItLiesAndThawsWhenTouched) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    struct Touch {
+        const char* what;
+        void (*touch)(RigidBody& body);
+        bool moves;  // the touch itself sets it going
+    };
+    const Touch touches[] = {
+        {"a force",
+         [](RigidBody& b) {
+             b.AddForce({0, 3, 0}, ForceMode::Impulse);
+         },
+         true},
+        {"an explosion",
+         [](RigidBody& b) {
+             b.AddExplosionForce(30, b.transform().position() + Vector3{0, -1, 0}, 5);
+         },
+         true},
+        {"a velocity",
+         [](RigidBody& b) {
+             b.SetVelocity({0, 3, 0});
+         },
+         true},
+        {"its transform moved",
+         [](RigidBody& b) {
+             b.transform().SetPosition({4, 3, 0});
+         },
+         true},
+        {"a mass change", [](RigidBody& b) { b.SetMass(2.0f); }, false},
+        {"woken up", [](RigidBody& b) { b.WakeUp(); }, false},
+    };
+    for (const Touch& t : touches) {
+        SCOPED_TRACE(t.what);
+        RigidBody* body = Body(Box("resting", {4, 0.5f, 0}));
+        FixedStep(250);  // asleep after about a second, frozen two seconds later
+        ASSERT_TRUE(body->IsSleeping());
+        ASSERT_EQ(world.frozenBodyCount(), 1);
+        const Vector3 lying = body->transform().position();
+        FixedStep(10);
+        EXPECT_EQ(body->transform().position(), lying);
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast({4, 5, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.rigidbody, body) << "rays still meet it";
+
+        t.touch(*body);
+        FixedStep(1);
+        EXPECT_EQ(world.frozenBodyCount(), 0);
+        if (t.moves) {
+            EXPECT_NE(body->transform().position(), lying);
+        }
+        FixedStep(250);
+        EXPECT_NEAR(body->transform().position().y, 0.5f, 0.05f) << "back on the floor by itself";
+        DestroyImmediate(&body->gameObject());
+        EXPECT_EQ(world.frozenBodyCount(), 0);
+    }
+}
+
+TEST_F(BodyTest, FrozenBodiesStillMeetTriggersAndBodiesThatFallOnThem) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    RigidBody* frozen = Body(Box("frozen", {0, 0.5f, 0}));
+    FixedStep(250);
+    ASSERT_EQ(world.frozenBodyCount(), 1);
+    // A kinematic trigger swept through it hears of it, and it of the trigger.
+    Box("sweeper", {-3, 0.5f, 0}, {0.2f, 0.2f, 0.2f}, true)->gameObject().AddComponent<TriggerLog>();
+    frozen->gameObject().AddComponent<TriggerLog>();
+    RigidBody* sweeper = Body(engine.activeScene().FindObject("sweeper")->GetComponent<Collider>(), true);
+    FixedStep(1);
+    sweeper->MovePosition({3, 0.5f, 0});
+    FixedStep(1);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "frozen<-sweeper"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "sweeper<-frozen"), entries.end());
+    // A body dropped on it lands on it, not through it.
+    RigidBody* dropped = Body(Box("dropped", {0, 3, 0}, {0.5f, 0.5f, 0.5f}));
+    FixedStep(150);
+    EXPECT_GT(dropped->transform().position().y, 1.0f);
+    EXPECT_NEAR(frozen->transform().position().y, 0.5f, 0.05f);
 }

@@ -17,6 +17,8 @@ constexpr btScalar kSleepThreshold = 0.05f;
 // How long a body stays below the thresholds before it sleeps. The library's two seconds kept
 // every fallen body in the solver long after it had come to rest.
 constexpr btScalar kSleepDelay = 1.0f;
+// How many steps a body sleeps before it is frozen out of the step (two seconds of steps of 0.02).
+constexpr int kFreezeSteps = 100;
 constexpr btScalar kMinExtent = 1e-4f;
 constexpr btScalar kMinMass = 1e-7f;
 
@@ -167,6 +169,24 @@ class Simulation::DynamicsWorld : public btDiscreteDynamicsWorld {
         sim_.CollectContacts();
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
+    // The library refreshes the bounds of every collision object that is not asleep, static ones
+    // included, on every step. Static colliders are refreshed by the world when they move
+    // (SyncStatic) and sleeping bodies do not move, so only the bodies that are awake are left.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+    // The library predicts every dynamic body's pose, asleep or not. A sleeping body's prediction is
+    // its pose, never read before the body wakes (a body woken during a step is integrated from
+    // its pose, and the next step predicts it again), so it is skipped.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
 
   private:
     Simulation& sim_;
@@ -214,6 +234,7 @@ Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
 }
 
 Simulation::~Simulation() {
+    while (!frozen_.empty()) Thaw(*frozen_.back());
     for (auto& p : colliders_) Untrack(p->mark);
     for (auto& b : bodies_) Untrack(b->mark);
     for (auto& p : colliders_) {
@@ -237,6 +258,7 @@ Simulation::~Simulation() {
 }
 
 void Simulation::SetGravity(Vector3 g) {
+    while (!frozen_.empty()) Thaw(*frozen_.back());
     world_->setGravity(ToBt(g));
     for (auto& b : bodies_)
         if (b->placed && !b->kinematic) b->body->activate(true);
@@ -318,6 +340,7 @@ void Simulation::Forget(Collider& c) {
 void Simulation::ColliderChanged(Collider& c) {
     ColliderProxy* p = c.proxy_;
     if (!p) return;
+    if (p->body) Touch(*p->body);
     p->authored = c.shape();
     p->trigger = c.isTrigger();
     p->shapeDirty = true;
@@ -365,6 +388,7 @@ void Simulation::Join(RigidBody& rb) {
 void Simulation::Leave(RigidBody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b || rb.sim_ != this) return;
+    Touch(*b);
     Untrack(b->mark);
     for (ColliderProxy* c : b->children) {
         c->body = nullptr;
@@ -387,7 +411,15 @@ void Simulation::Leave(RigidBody& rb) {
 }
 
 void Simulation::BodyChanged(RigidBody& rb) {
-    if (rb.proxy_) rb.proxy_->dirty = true;
+    if (!rb.proxy_) return;
+    Touch(*rb.proxy_);
+    rb.proxy_->dirty = true;
+}
+
+btRigidBody* Simulation::Thawed(RigidBody& rb) {
+    if (!rb.proxy_) return nullptr;
+    Touch(*rb.proxy_);
+    return rb.proxy_->body.get();
 }
 
 btRigidBody* Simulation::BodyOf(const RigidBody& rb) const {
@@ -397,6 +429,7 @@ btRigidBody* Simulation::BodyOf(const RigidBody& rb) const {
 btRigidBody* Simulation::Ready(RigidBody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) return nullptr;
+    Touch(*b);
     if (structureDirty_) ResolveAttachments();
     if (b->dirty) Rebuild(*b);
     return b->body.get();
@@ -421,12 +454,14 @@ btScalar Simulation::SurfaceDistance(RigidBody& rb, Vector3 point) {
 
 void Simulation::SetPendingPosition(RigidBody& rb, Vector3 p) {
     if (!rb.proxy_) return;
+    Touch(*rb.proxy_);
     rb.proxy_->hasPendingPosition = true;
     rb.proxy_->pendingPosition = p;
 }
 
 void Simulation::SetPendingRotation(RigidBody& rb, Quaternion q) {
     if (!rb.proxy_) return;
+    Touch(*rb.proxy_);
     rb.proxy_->hasPendingRotation = true;
     rb.proxy_->pendingRotation = q.normalized();
 }
@@ -446,6 +481,7 @@ void Simulation::ResolveAttachments() {
         if (body == p.body && (body || p.placed)) continue;
         Detach(p);
         if (body) {
+            Touch(*body);
             p.body = body;
             body->children.push_back(&p);
             body->dirty = true;
@@ -456,6 +492,7 @@ void Simulation::ResolveAttachments() {
 }
 
 void Simulation::UnplaceBody(BodyProxy& b) {
+    Touch(b);
     if (b.placed) world_->removeRigidBody(b.body.get());
     b.placed = false;
     b.dirty = true;
@@ -599,7 +636,13 @@ void Simulation::SyncPoses(bool forStep) {
     marked_.clear();
     for (PoseMark* m : markedScratch_) {
         m->slot = -1;
-        if (BodyProxy* b = m->body ? m->body : m->collider->body) b->markedPass = syncPass_;
+        if (BodyProxy* b = m->body ? m->body : m->collider->body) {
+            if (b->frozen) {
+                Thaw(*b);
+                Rebuild(*b);
+            }
+            b->markedPass = syncPass_;
+        }
     }
     for (PoseMark* m : markedScratch_)
         if (m->collider && m->collider->placed) SyncStatic(*m->collider);
@@ -748,7 +791,64 @@ void Simulation::Step(float dt) {
     std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
                         std::back_inserter(entries_), byKey);
     std::swap(previous_, current_);
+    FreezeResting();
     Deliver();
+}
+
+void Simulation::FreezeResting() {
+    // Backwards: freezing moves the last body into the freed place, and that one was seen.
+    for (std::size_t i = bodies_.size(); i-- > 0;) {
+        BodyProxy& b = *bodies_[i];
+        const bool resting = b.placed && !b.kinematic && !b.dirty && !b.hasPendingPosition &&
+                             !b.hasPendingRotation && !b.body->isActive();
+        b.restingSteps = resting ? b.restingSteps + 1 : 0;
+        if (b.restingSteps >= kFreezeSteps) Freeze(b);
+    }
+}
+
+void Simulation::Freeze(BodyProxy& b) {
+    btRigidBody* body = b.body.get();
+    world_->removeRigidBody(body);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // Fixed, for the solver too: what lands on it rests on it.
+    body->setMassProps(0.0f, btVector3(0, 0, 0));
+    body->updateInertiaTensor();
+    // It meets moving bodies and triggers, not the static colliders it lies on.
+    b.info.dynamic = false;
+    world_->addCollisionObject(body, btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    const std::size_t i = b.index;
+    std::unique_ptr<BodyProxy> self = std::move(bodies_[i]);
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+    b.index = frozen_.size();
+    b.frozen = true;
+    frozen_.push_back(std::move(self));
+}
+
+void Simulation::Thaw(BodyProxy& b) {
+    btRigidBody* body = b.body.get();
+    world_->removeCollisionObject(body);
+    body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    b.info.dynamic = true;
+    // Rebuilt from its component before it is used again: mass, shape and pose as they are now.
+    b.placed = false;
+    b.dirty = true;
+    const std::size_t i = b.index;
+    std::unique_ptr<BodyProxy> self = std::move(frozen_[i]);
+    if (i + 1 != frozen_.size()) {
+        frozen_[i] = std::move(frozen_.back());
+        frozen_[i]->index = i;
+    }
+    frozen_.pop_back();
+    b.index = bodies_.size();
+    b.frozen = false;
+    b.restingSteps = 0;
+    b.sweepReady = false;
+    bodies_.push_back(std::move(self));
 }
 
 void Simulation::CollectContacts() {

@@ -97,6 +97,11 @@ struct BodyProxy {
     PoseMark mark;
     std::uint64_t syncedPass = 0;  // the last pose sync that read this body
     std::uint64_t markedPass = 0;  // the last pose sync that found this body or a child marked
+    // Frozen: asleep for long enough to be taken out of the step. It stays where it lies as a
+    // fixed object that queries, triggers and moving bodies still meet, until anything touches it
+    // through the world (a force, a move, a change of shape), which puts it back as it was.
+    bool frozen = false;
+    int restingSteps = 0;
 };
 
 class Simulation {
@@ -116,6 +121,8 @@ class Simulation {
     void BodyChanged(RigidBody& rb);
 
     btRigidBody* BodyOf(const RigidBody& rb) const;
+    // The body back in the step if it was frozen, for a change to its motion.
+    btRigidBody* Thawed(RigidBody& rb);
     // The body with its pending structure changes applied, so that forces see its current mass.
     btRigidBody* Ready(RigidBody& rb);
     RigidBody* AttachedBody(const Collider& c);
@@ -134,7 +141,8 @@ class Simulation {
     void Step(float dt);
 
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int bodyCount() const { return static_cast<int>(bodies_.size() + frozen_.size()); }
+    int frozenCount() const { return static_cast<int>(frozen_.size()); }
 
     // Called by the dynamics world between collision detection and the solver.
     void CollectContacts();
@@ -161,6 +169,12 @@ class Simulation {
     class SweepCallback;
 
     void Flush(bool forStep);
+    void FreezeResting();
+    void Freeze(BodyProxy& b);
+    void Thaw(BodyProxy& b);
+    void Touch(BodyProxy& b) {
+        if (b.frozen) Thaw(b);
+    }
     void ResolveAttachments();
     void Detach(ColliderProxy& p);
     void UnplaceBody(BodyProxy& b);
@@ -195,6 +209,7 @@ class Simulation {
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<ColliderProxy>> parked_;  // of colliders that left; `index` is here
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<std::unique_ptr<BodyProxy>> frozen_;  // `index` is here while frozen
     std::uint32_t nextSeq_ = 1;
     bool structureDirty_ = false;
     // Poses changed since they were last read, in the order they changed.
