@@ -149,9 +149,12 @@ int main(int argc, char** argv) {
     autoplayCmd
         ->add_option("--levels-per-day", play.levelsPerDay,
                      "Finished levels per day of the run's calendar, which starts on the real day or on the "
-                     "save's last daily claim, whichever is later")
-        ->capture_default_str()
+                     "save's last daily claim, whichever is later (default: the profile's)")
         ->check(WholeIn(1, INT_MAX));
+    autoplayCmd
+        ->add_option("--profile", play.profile,
+                     "The player profile the bot plays, by name, from the pack's Player Profiles")
+        ->capture_default_str();
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines (default: none)");
     autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
