@@ -289,6 +289,7 @@ bool Bot::TakesOffer(OfferKind kind) {
 void Bot::DrawAim() {
     aimHead_ = random_.Chance(settings_.profile.headChance);
     headOption_ = target_ && HeadInSight(*target_);
+    // Drawn once per touch: a rat given up on for another keeps the touch's aim.
     const double spread = settings_.profile.aimSpread;
     releaseOffset_ = Spread() ? Vector2{static_cast<float>(spread * random_.Normal()),
                                         static_cast<float>(spread * random_.Normal())}
@@ -302,9 +303,11 @@ Vector2 Bot::ErrorTo(Vector3 point) const {
 
 void Bot::CountRelease() {
     ++stats_.shots;
+    if (barrel_ ? !OnBarrel(*barrel_) : !RatOnRay()) ++stats_.missed;
     if (!barrel_ && headOption_) {
         ++stats_.headInSight;
         if (aimHead_) ++stats_.headAimed;
+        if (RayOnHead()) ++stats_.onHead;
     }
     if (!Spread() || !CameraMove::Instance()) return;
     const float off = AimError(aimedAt_).magnitude() / settings_.profile.aimSpread;
@@ -467,7 +470,9 @@ Bot::Sight Bot::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string*
         if (distance <= 0.0f || !Platform::PhysicsWorld::Current().Raycast(
                                     eye, to / distance, distance + 1.0f, shooter->layerMask, hit))
             continue;
-        if (RatOf(hit.collider.get()) == &rat) {
+        // A body aim wants the body itself, not the head in front of it.
+        if (RatOf(hit.collider.get()) == &rat &&
+            (head || !hit.collider->gameObject().GetComponent<HeadShoot>())) {
             point = candidates[i];
             return Sight::InSight;
         }
@@ -627,6 +632,13 @@ const RatKillTrigger* Bot::RatOnRay() {
     return rat && Alive(*rat) ? rat : nullptr;
 }
 
+bool Bot::RayOnHead() {
+    const ShootController* shooter = Shooter();
+    const Platform::Collider* collider =
+        shooter && shooter->lastTargetisMouse ? shooter->targetHitInfo.collider.get() : nullptr;
+    return collider && collider->gameObject().GetComponent<HeadShoot>() != nullptr;
+}
+
 bool Bot::WeaponReady() {
     // Right after a shot the weapon is still recovering: a release then fires nothing.
     const ShootController* shooter = Shooter();
@@ -738,7 +750,7 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             phase_ = Phase::Waiting;
             return;
         }
-        DrawAim();
+        headOption_ = HeadInSight(*target_);
     }
     // On the teaching level the hint on screen says what to do: nothing until it has seen the
     // finger, the lift once it asks for it, the drag otherwise.
@@ -831,7 +843,9 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             const float reach = (point - camera->transform().position()).magnitude();
             const bool push =
                 error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience && OnLoose(reach);
-            if (ready && (onRay == target_.get() || onOther || push)) {
+            // A body aim waits for the crosshair to leave the head it may cross on the way.
+            const bool onAim = onRay == target_.get() && (aimHead_ || !RayOnHead());
+            if (ready && (onAim || onOther || push)) {
                 Fire(input, onRay, now);
                 return;
             }

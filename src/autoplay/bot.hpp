@@ -73,8 +73,10 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(OfferKind::Cou
 // What the bot did, for checking it against its profile.
 struct BotStats {
     int shots = 0;
+    int missed = 0;       // released with the aim ray on no living rat (or off the barrel aimed at)
     int headInSight = 0;  // shots at a rat whose head was in sight when its aim was chosen
     int headAimed = 0;    // of those, aimed at the head
+    int onHead = 0;       // of those, released with the aim ray on a head
     // Releases of a profile with a spread, by how far the aim ray was from the point aimed at,
     // in spreads: within one, within two, and beyond.
     int releases = 0;
@@ -156,7 +158,7 @@ class Bot final : public Platform::InputSource {
                           bool head = true);
     // Whether the rat's head is in sight.
     static bool HeadInSight(const RatKillTrigger& rat);
-    // A new aim: at the head or not, and where the release is to land off the point aimed at.
+    // A new touch's aim: at the head or not, and where the release is to land off the point aimed at.
     void DrawAim();
     // The aim error to correct: towards the point aimed at, moved by the drawn release error.
     Platform::Vector2 ErrorTo(Platform::Vector3 point) const;
@@ -166,6 +168,8 @@ class Bot final : public Platform::InputSource {
     static bool OnRat(const RatKillTrigger& rat);
     // Whether the aim ray meets something a bullet moves nearer than `within`.
     static bool OnLoose(float within);
+    // Whether the aim ray is on a rat's head.
+    static bool RayOnHead();
     // The living rat the aim ray is on, if any.
     static const RatKillTrigger* RatOnRay();
     static bool WeaponReady();
