@@ -15,6 +15,7 @@
 #include "cli_error.hpp"
 #include "demo.hpp"
 #include "economy.hpp"
+#include "economy_players.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
 #include "validate_play.hpp"
@@ -172,9 +173,26 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(OneOf({"accept", "refuse", "none"}));
     economyCmd
-        ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
-        ->capture_default_str()
+        ->add_option("--levels-per-day", economy.levelsPerDay,
+                     "Levels won per day of the daily calendar (default: the profile's)")
         ->check(WholeIn(1, INT_MAX));
+    ratshot::EconomyPlayersOptions many;
+    std::string economyProfiles = "perfect";
+    auto* economyPlayers =
+        economyCmd
+            ->add_option("--players", many.players,
+                         "Play N players of each profile, each on its own fresh save and seed (the seed, the "
+                         "seed + 1, ...), and report the spread")
+            ->check(WholeIn(1, 10000000));
+    economyCmd
+        ->add_option("--profile", economyProfiles,
+                     "The player profiles, by name, comma-separated (with --players; otherwise one)")
+        ->capture_default_str();
+    economyCmd
+        ->add_option("--jobs", many.jobs, "Workers playing at the same time (default: the machine's cores)")
+        ->check(WholeIn(1, 4096));
+    // A worker of a many-player run, started by the program itself: one player's rows to FILE.
+    economyCmd->add_option("--worker", economy.workerFile)->group("");
     economyCmd->add_option("--content", economy.contentDir, "Content pack folder")->capture_default_str();
     economyCmd
         ->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing")
@@ -219,7 +237,29 @@ int main(int argc, char** argv) {
                                                    : ": the pack has errors, listed above"));
         return status;
     }
-    if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);
+    if (*economyCmd) {
+        if (*economyPlayers) {
+            many.profiles.clear();
+            std::string name;
+            for (const char c : economyProfiles + ",") {
+                if (c != ',') {
+                    name += c;
+                } else if (!name.empty()) {
+                    many.profiles.push_back(name);
+                    name.clear();
+                }
+            }
+            many.run = economy;
+            return ratshot::RunEconomyPlayers(many, std::cout, std::cerr);
+        }
+        if (economyProfiles.find(',') != std::string::npos) {
+            ratshot::PrintError(std::cerr,
+                                "--profile " + Quoted(economyProfiles) + ": several profiles need --players");
+            return 2;
+        }
+        economy.profile = economyProfiles;
+        return ratshot::RunEconomy(economy, std::cout, std::cerr);
+    }
     if (*autoplayCmd) {
         play.ads = AdOutcomeOf(playAds);
         // A run asked for a number of levels ends after them, however long they take.

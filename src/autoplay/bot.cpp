@@ -367,6 +367,7 @@ bool Bot::Screens(double now) {
         screenSince_ = now;
         lastPress_ = now;
         offerTaken_ = false;
+        if (offer.name == "failure") ++stats_.failures;
         // Declined from the start, the screen's other button is pressed after the same look.
         if (const auto kind = KindOf(offer.name); kind && offer.decline && !TakesOffer(*kind))
             offerTaken_ = true;

@@ -82,6 +82,8 @@ struct BotStats {
     int releases = 0;
     int withinOneSpread = 0;
     int withinTwoSpreads = 0;
+    int failures = 0;                 // failure screens met
+    std::vector<std::string> bought;  // store items whose purchase was pressed, in order
     std::array<int, static_cast<std::size_t>(OfferKind::Count)> offered{};
     std::array<int, static_cast<std::size_t>(OfferKind::Count)> taken{};
 };
@@ -111,6 +113,7 @@ class Bot final : public Platform::InputSource {
     const std::string& stopReason() const { return stopReason_; }
     const Vantor::Core::PlayerProfile& profile() const { return settings_.profile; }
     const BotStats& stats() const { return stats_; }
+    void NoteBought(std::string item) { stats_.bought.push_back(std::move(item)); }
     // Whether the player takes an offer of this kind now; counted in the stats.
     bool TakesOffer(OfferKind kind);
     int shotsFired() const { return shots_; }

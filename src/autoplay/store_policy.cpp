@@ -279,6 +279,7 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
         const int price = buy->entry->coinPrice;
         if (Press(bot, button, now)) {
             Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
+            bot.NoteBought(name);
             equip_ = name;
             equipSkin_ = skin;
         }
