@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -73,19 +75,34 @@ JsonValue FirstLevels(const std::vector<const JsonValue*>& players, const char* 
 constexpr const char* kColumns[] = {"level",     "balance", "payout",   "kills",
                                     "headshots", "seconds", "failures", "offersTaken"};
 
-JsonValue Report(const EconomyPlayersOptions& o, const std::vector<EconomyItem>& items,
-                 const std::vector<JsonValue>& players) {
+// What every part of a run shares: a merge takes only parts of one run.
+JsonValue Header(const EconomyPlayersOptions& o, const std::vector<EconomyItem>& items) {
     JsonValue itemList = JsonValue::array();
     for (const EconomyItem& item : items)
         itemList.push_back(
             {{"name", item.name}, {"type", item.type}, {"price", item.price}, {"minLevel", item.minLevel}});
     JsonValue profiles = JsonValue::array();
-    for (const std::string& name : o.profiles) {
+    for (const std::string& name : o.profiles) profiles.push_back(name);
+    return {{"levels", o.run.levels},
+            {"seed", o.run.seed},
+            {"ads", o.run.ads},
+            {"levelsPerDay", o.run.levelsPerDay},
+            {"playersPerProfile", o.players},
+            {"profiles", profiles},
+            {"items", itemList}};
+}
+
+// The report of a whole run from its header and every player, in the order of (profile, player).
+JsonValue Report(const JsonValue& header, const std::vector<JsonValue>& players) {
+    const int levelCount = header["levels"].get<int>();
+    JsonValue profiles = JsonValue::array();
+    for (const JsonValue& profileName : header["profiles"]) {
+        const std::string name = profileName.get<std::string>();
         std::vector<const JsonValue*> mine;
         for (const JsonValue& p : players)
             if (p["profile"] == name) mine.push_back(&p);
         JsonValue levels = JsonValue::array();
-        for (int level = 1; level <= o.run.levels; ++level) {
+        for (int level = 1; level <= levelCount; ++level) {
             JsonValue row = {{"level", level}};
             std::vector<std::vector<std::int64_t>> columns(std::size(kColumns));
             for (const JsonValue* p : mine) {
@@ -101,19 +118,21 @@ JsonValue Report(const EconomyPlayersOptions& o, const std::vector<EconomyItem>&
             levels.push_back(row);
         }
         JsonValue itemStats = JsonValue::array();
-        for (const EconomyItem& item : items)
-            itemStats.push_back({{"name", item.name},
-                                 {"affordable", FirstLevels(mine, "affordable", item.name, o.run.levels)},
-                                 {"bought", FirstLevels(mine, "bought", item.name, o.run.levels)}});
+        for (const JsonValue& itemJson : header["items"]) {
+            const std::string item = itemJson["name"].get<std::string>();
+            itemStats.push_back({{"name", item},
+                                 {"affordable", FirstLevels(mine, "affordable", item, levelCount)},
+                                 {"bought", FirstLevels(mine, "bought", item, levelCount)}});
+        }
         JsonValue list = JsonValue::array();
         for (const JsonValue* p : mine) list.push_back(*p);
         profiles.push_back({{"name", name}, {"levels", levels}, {"items", itemStats}, {"players", list}});
     }
     JsonValue columns = JsonValue::array();
     for (const char* c : kColumns) columns.push_back(c);
-    return {{"levels", o.run.levels}, {"seed", o.run.seed},
-            {"ads", o.run.ads},       {"playersPerProfile", o.players},
-            {"rowColumns", columns},  {"items", itemList},
+    return {{"levels", levelCount},  {"seed", header["seed"]},
+            {"ads", header["ads"]},  {"playersPerProfile", header["playersPerProfile"]},
+            {"rowColumns", columns}, {"items", header["items"]},
             {"profiles", profiles}};
 }
 
@@ -210,6 +229,25 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
     out << "</svg>\n";
 }
 
+bool WriteReport(const JsonValue& report, const fs::path& dir, std::ostream& err) {
+    std::ofstream json(dir / "economy.json", std::ios::binary);
+    json << report.dump() << '\n';
+    std::ofstream svg(dir / "economy.svg", std::ios::binary);
+    WriteSvg(report, svg);
+    if (!json || !svg) {
+        PrintError(err, "cannot write the report into " + dir.string());
+        return false;
+    }
+    return true;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string ThisProgram() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -279,13 +317,18 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
         for (int k = 0; k < o.players; ++k)
             tasks.push_back({profile, k, o.run.seed + static_cast<std::uint32_t>(k),
                              (parts / (std::to_string(tasks.size()) + ".json")).string()});
+    // A shard plays every N-th player from its own: the parts together are the whole run.
+    std::vector<std::size_t> mine;
+    for (std::size_t t = 0; t < tasks.size(); ++t)
+        if (o.shards <= 1 || static_cast<int>(t % static_cast<std::size_t>(o.shards)) == o.shard - 1)
+            mine.push_back(t);
     const int jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const std::string program = o.program.empty() ? ThisProgram() : o.program;
     std::size_t next = 0;
     int running = 0, failed = 0;
-    while (next < tasks.size() || running > 0) {
-        while (running < jobs && next < tasks.size()) {
-            if (Spawn(o, program, tasks[next]) < 0) {
+    while (next < mine.size() || running > 0) {
+        while (running < jobs && next < mine.size()) {
+            if (Spawn(o, program, tasks[mine[next]]) < 0) {
                 PrintError(err, "cannot start a worker: " + program);
                 return 1;
             }
@@ -298,7 +341,8 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
     }
     std::vector<JsonValue> players;
-    for (const Task& task : tasks) {
+    for (const std::size_t t : mine) {
+        const Task& task = tasks[t];
         std::ifstream in(task.file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -309,32 +353,107 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
         }
         JsonValue player = Platform::ParseJsonText(text.str());
         player["player"] = task.player;
+        player["task"] = t;
         players.push_back(std::move(player));
     }
     fs::remove_all(parts, ec);
-    const JsonValue report = Report(o, items, players);
-    {
-        std::ofstream json(dir / "economy.json", std::ios::binary);
-        json << report.dump() << '\n';
-        std::ofstream svg(dir / "economy.svg", std::ios::binary);
-        WriteSvg(report, svg);
-        if (!json || !svg) {
-            PrintError(err, "cannot write the report into " + o.run.outDir);
+    const JsonValue header = Header(o, items);
+    if (o.shards > 1) {
+        const std::string name =
+            "economy-part-" + std::to_string(o.shard) + "-of-" + std::to_string(o.shards) + ".json";
+        std::ofstream part(dir / name, std::ios::binary);
+        part
+            << JsonValue{{"part", o.shard}, {"of", o.shards}, {"header", header}, {"players", players}}.dump()
+            << '\n';
+        if (!part) {
+            PrintError(err, "cannot write " + (dir / name).string());
             return 1;
         }
+        out << players.size() << " of " << tasks.size() << " players of " << o.run.levels << " levels; "
+            << (dir / name).string() << " written\n";
+    } else {
+        if (!WriteReport(Report(header, players), dir, err)) return 1;
+        out << players.size() << " players of " << o.run.levels << " levels; "
+            << (dir / "economy.json").string() << " and " << (dir / "economy.svg").string() << " written\n";
     }
     int unbalanced = 0, stopped = 0;
     for (const JsonValue& p : players) {
         unbalanced += !p["balanced"].get<bool>();
         stopped += !p["stop"].get<std::string>().empty();
     }
-    out << players.size() << " players of " << o.run.levels << " levels; " << (dir / "economy.json").string()
-        << " and " << (dir / "economy.svg").string() << " written\n";
     if (failed + unbalanced + stopped > 0) {
         PrintError(err, std::to_string(stopped) + " players stopped early, " + std::to_string(unbalanced) +
                             " ledgers did not balance, " + std::to_string(failed) + " workers failed");
         return 1;
     }
+    return 0;
+}
+
+int MergeEconomyParts(const std::vector<std::string>& dirs, const std::string& outDir, std::ostream& out,
+                      std::ostream& err) {
+    std::optional<JsonValue> header;
+    int of = 0;
+    std::map<int, std::string> partFiles;       // part number -> file
+    std::map<std::int64_t, JsonValue> players;  // by place in the run
+    for (const std::string& d : dirs) {
+        std::error_code ec;
+        if (!fs::is_directory(d, ec)) {
+            PrintError(err, d + ": no such folder");
+            return 1;
+        }
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(d, ec))
+            if (const std::string n = e.path().filename().string();
+                n.starts_with("economy-part-") && n.ends_with(".json"))
+                files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            JsonValue part;
+            try {
+                part = Platform::ParseJsonText(ReadAll(file), file.string());
+            } catch (const std::exception& e) {
+                PrintError(err, e.what());
+                return 1;
+            }
+            if (!header) {
+                header = part["header"];
+                of = part["of"].get<int>();
+            } else if (part["header"] != *header || part["of"].get<int>() != of) {
+                PrintError(err, file.string() + ": a part of another run than " + partFiles.begin()->second);
+                return 1;
+            }
+            const int k = part["part"].get<int>();
+            if (partFiles.contains(k)) {
+                PrintError(err, file.string() + ": part " + std::to_string(k) + " again (also in " +
+                                    partFiles[k] + ")");
+                return 1;
+            }
+            partFiles[k] = file.string();
+            for (JsonValue& p : part["players"]) {
+                const auto place = p["task"].get<std::int64_t>();
+                players[place] = std::move(p);
+            }
+        }
+    }
+    if (!header) {
+        PrintError(err, "no economy-part-*.json in the folders given");
+        return 1;
+    }
+    std::string missing;
+    for (int k = 1; k <= of; ++k)
+        if (!partFiles.contains(k)) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
+    if (!missing.empty()) {
+        PrintError(err, "parts missing of " + std::to_string(of) + ": " + missing);
+        return 1;
+    }
+    std::vector<JsonValue> ordered;
+    for (auto& [place, p] : players) ordered.push_back(std::move(p));
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (!WriteReport(Report(*header, ordered), outDir, err)) return 1;
+    out << ordered.size() << " players from " << of << " parts; "
+        << (fs::path(outDir) / "economy.json").string() << " and "
+        << (fs::path(outDir) / "economy.svg").string() << " written\n";
     return 0;
 }
 

@@ -27,8 +27,15 @@ struct EconomyPlayersOptions {
     int jobs = 0;  // 0: the machine's cores
     // The program to run as a worker; empty: this one.
     std::string program;
+    // Shard K of N (1-based): only the players whose place in the run is K-1 modulo N, written as
+    // economy-part-K-of-N.json; 0 of 0: the whole run.
+    int shard = 0;
+    int shards = 0;
 };
 
 int RunEconomyPlayers(const EconomyPlayersOptions& options, std::ostream& out, std::ostream& err);
+// `economy merge`: every part found in `dirs` into the report one run of them all would write.
+int MergeEconomyParts(const std::vector<std::string>& dirs, const std::string& outDir, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace ratshot

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -163,9 +164,8 @@ int main(int argc, char** argv) {
     ratshot::EconomyOptions economy;
     economy.contentDir = RATSHOT_DEFAULT_CONTENT;
     auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
-    economyCmd->add_option("--levels", economy.levels, "Levels to play")
-        ->required()
-        ->check(WholeIn(1, INT_MAX));
+    auto* economyLevels = economyCmd->add_option("--levels", economy.levels, "Levels to play (required)")
+                              ->check(WholeIn(1, INT_MAX));
     economyCmd->add_option("--seed", economy.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
@@ -191,12 +191,21 @@ int main(int argc, char** argv) {
     economyCmd
         ->add_option("--jobs", many.jobs, "Workers playing at the same time (default: the machine's cores)")
         ->check(WholeIn(1, 4096));
+    std::string shard;
+    economyCmd->add_option("--shard", shard,
+                           "K/N: play only the K-th of N slices of the players and write "
+                           "economy-part-K-of-N.json (with --players); `economy merge` combines the parts");
+    std::vector<std::string> mergeDirs;
+    std::string mergeOut;
+    auto* mergeCmd = economyCmd->add_subcommand(
+        "merge", "Combine the parts of a sharded run into the report one run would write");
+    mergeCmd->add_option("dirs", mergeDirs, "Folders holding economy-part-*.json")->required();
+    mergeCmd->add_option("--out", mergeOut, "Folder for the report (default: the first folder)");
     // A worker of a many-player run, started by the program itself: one player's rows to FILE.
     economyCmd->add_option("--worker", economy.workerFile)->group("");
     economyCmd->add_option("--content", economy.contentDir, "Content pack folder")->capture_default_str();
-    economyCmd
-        ->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing")
-        ->required();
+    auto* economyOut = economyCmd->add_option(
+        "--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing (required)");
 
     std::string packDir = RATSHOT_DEFAULT_CONTENT;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
@@ -238,6 +247,29 @@ int main(int argc, char** argv) {
         return status;
     }
     if (*economyCmd) {
+        if (*mergeCmd)
+            return ratshot::MergeEconomyParts(mergeDirs, mergeOut.empty() ? mergeDirs.front() : mergeOut,
+                                              std::cout, std::cerr);
+        for (const auto& [option, name] :
+             {std::pair{economyLevels, "--levels"}, std::pair{economyOut, "--out"}})
+            if (!*option) {
+                ratshot::PrintError(std::cerr, std::string(name) + " is required");
+                return 2;
+            }
+        if (!shard.empty()) {
+            int k = 0, n = 0;
+            char rest = 0;
+            if (std::sscanf(shard.c_str(), "%d/%d%c", &k, &n, &rest) != 2 || n < 1 || k < 1 || k > n) {
+                ratshot::PrintError(std::cerr, "--shard " + Quoted(shard) + ": must be K/N with 1 <= K <= N");
+                return 2;
+            }
+            if (!*economyPlayers) {
+                ratshot::PrintError(std::cerr, "--shard needs --players");
+                return 2;
+            }
+            many.shard = k;
+            many.shards = n;
+        }
         if (*economyPlayers) {
             many.profiles.clear();
             std::string name;

@@ -75,6 +75,29 @@ TEST(EconomyPlayers, TheReportIsTheSameWhateverTheWorkersAndItsPercentilesAreThe
     EXPECT_NE(svg.find("class=\"median\" data-profile=\"perfect\""), std::string::npos);
 }
 
+TEST(EconomyPlayers, ShardsMergeIntoTheReportOneRunWrites) {
+    TestSupport::TempDir dir;
+    const std::string args =
+        " economy --players 3 --profile casual,perfect --levels 4 --seed 9 --jobs 2 --out ";
+    ASSERT_EQ(TestSupport::RunProgram(args + dir.File("whole")).status, 0);
+    ASSERT_EQ(TestSupport::RunProgram(args + dir.File("a") + " --shard 1/3").status, 0);
+    ASSERT_EQ(TestSupport::RunProgram(args + dir.File("b") + " --shard 3/3").status, 0);
+    // A part missing is named; with it the merge is the whole run's report, byte for byte.
+    const auto partial = TestSupport::RunProgram(" economy merge " + dir.File("a") + " " + dir.File("b") +
+                                                 " --out " + dir.File("merged"));
+    EXPECT_EQ(partial.status, 1);
+    EXPECT_NE(partial.err.find("ratshot: error: parts missing of 3: 2"), std::string::npos) << partial.err;
+    ASSERT_EQ(TestSupport::RunProgram(args + dir.File("b") + " --shard 2/3").status, 0);
+    const auto merged = TestSupport::RunProgram(" economy merge " + dir.File("a") + " " + dir.File("b") +
+                                                " --out " + dir.File("merged"));
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    for (const char* name : {"economy.json", "economy.svg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TestSupport::ReadBytes((fs::path(dir.File("whole")) / name).string()),
+                  TestSupport::ReadBytes((fs::path(dir.File("merged")) / name).string()));
+    }
+}
+
 TEST(EconomyPlayers, AProfileThePackDoesNotHaveIsRefusedByName) {
     TestSupport::TempDir dir;
     const auto run = TestSupport::RunProgram(
