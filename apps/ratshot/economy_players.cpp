@@ -293,7 +293,12 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
     try {
         Platform::Resources pack;
         pack.LoadPack(o.run.contentDir);
-        for (const std::string& name : o.profiles) Autoplay::FindProfile(pack, name);
+        for (std::size_t i = 0; i < o.profiles.size(); ++i) {
+            Autoplay::FindProfile(pack, o.profiles[i]);
+            if (std::find(o.profiles.begin(), o.profiles.begin() + static_cast<std::ptrdiff_t>(i),
+                          o.profiles[i]) != o.profiles.begin() + static_cast<std::ptrdiff_t>(i))
+                throw Autoplay::ProfileError("--profile: " + o.profiles[i] + " is named twice");
+        }
         items = StoreItems(pack);
     } catch (const Autoplay::ProfileError& e) {
         PrintError(err, e.what());
