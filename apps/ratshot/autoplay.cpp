@@ -18,6 +18,7 @@
 #include "autoplay/bot.hpp"
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
+#include "autoplay/profile_lookup.hpp"
 #include "cli_error.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/level_settings.hpp"
@@ -242,10 +243,18 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
     std::string kept;       // where --fresh kept the old save
     bool existing = false;  // the save existed when the run began
+    Vantor::Core::PlayerProfile profile;
+    int levelsPerDay = 1;
     try {
         CheckArguments(options);
         auto packLoaded = [&](Platform::Resources& pack) {
             CheckPack(options, pack);
+            try {
+                profile = Autoplay::FindProfile(pack, options.profile);
+            } catch (const Autoplay::ProfileError& e) {
+                throw Refusal(e.what());
+            }
+            levelsPerDay = options.levelsPerDay > 0 ? options.levelsPerDay : profile.levelsPerDay;
             // A run on a chosen level is a fresh run.
             if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
                 kept = KeptSaveName(options.savePath);
@@ -256,7 +265,10 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         auto saveOpened = [&](Platform::PreferenceStore& save) {
             reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save "
                             << options.savePath << (existing ? " (continued)" : " (new)") << ", seed "
-                            << options.seed << '\n';
+                            << options.seed;
+            // The perfect player's report reads as it did before there were profiles.
+            if (profile.name != Autoplay::kDefaultProfile) out << ", profile " << profile.name;
+            out << '\n';
             if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
             // Opened (and emptied) only once the run holds its save.
             if (!options.analyticsPath.empty())
@@ -264,14 +276,13 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
             if (const auto claimed = Platform::DailyRewards::LastClaimDate(save))
                 firstDay = std::max(firstDay, *claimed);
         };
-        Platform::Runtime runtime(
-            {.contentDir = options.contentDir,
-             .savePath = options.savePath,
-             .seed = options.seed,
-             .loadWholePack = true,
-             .dayClock = [&] { return firstDay + levelsFinished / options.levelsPerDay; },
-             .packLoaded = packLoaded,
-             .saveOpened = saveOpened});
+        Platform::Runtime runtime({.contentDir = options.contentDir,
+                                   .savePath = options.savePath,
+                                   .seed = options.seed,
+                                   .loadWholePack = true,
+                                   .dayClock = [&] { return firstDay + levelsFinished / levelsPerDay; },
+                                   .packLoaded = packLoaded,
+                                   .saveOpened = saveOpened});
         runtime.analytics().AddSink(&reporter);
         runtime.ads().SetPolicy(options.ads);
         if (eventFile) runtime.analytics().AddSink(eventFile.get());
@@ -282,7 +293,10 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         }
         Vantor::Core::States::ResetStateInstances();
         reporter.WatchStates();
-        Autoplay::Bot bot;
+        Autoplay::BotSettings botSettings;
+        botSettings.profile = profile;
+        botSettings.seed = options.seed;
+        Autoplay::Bot bot(botSettings);
         Autoplay::PlayWatch watch;
         Autoplay::LevelLedger ledger(
             Platform::PreferenceStore::Current().GetInt(MoneyBrain::PREF_MONEYTEXT, 0));

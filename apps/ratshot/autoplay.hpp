@@ -21,9 +21,11 @@ struct AutoplayOptions {
     int level = 0;              // a fresh run starting on this level number of the pack's list; 0: the save's
     // What becomes of every rewarded advertisement the bot asks for: watched, refused, unavailable.
     Platform::AdOutcome ads = Platform::AdOutcome::Reward;
-    int levels = 0;        // the run ends once this many levels are finished; 0: no limit
-    int levelsPerDay = 3;  // the run's calendar turns one day every this many finished levels
-    bool verbose = false;  // print the game's debug log lines too
+    int levels = 0;  // the run ends once this many levels are finished; 0: no limit
+    int levelsPerDay =
+        0;  // the run's calendar turns one day every this many finished levels; 0: the profile's
+    std::string profile = "perfect";  // the player profile the bot plays, from the pack
+    bool verbose = false;             // print the game's debug log lines too
 };
 
 // The bot plays level after level; the run ends when the bot stops (at a screen it cannot answer),

@@ -11,6 +11,7 @@
 
 #include "autoplay/bot.hpp"
 #include "autoplay/level_ledger.hpp"
+#include "autoplay/profile_lookup.hpp"
 #include "cli_error.hpp"
 #include "economy_report.hpp"
 #include "framework/saved_keys.hpp"
@@ -26,6 +27,7 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/serial/json_text.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "progression/coins/money_brain.hpp"
@@ -73,6 +75,8 @@ bool ParseAds(const std::string& text, Platform::AdOutcome& outcome) {
     return true;
 }
 
+}  // namespace
+
 std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
     // A weapon comes with its default skin: that skin is never for sale.
     std::set<std::pair<std::string, std::string>> defaultSkins;
@@ -98,6 +102,26 @@ std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
     return items;
 }
 
+namespace {
+
+// One player's rows for a many-player report: integers only, one array per level.
+Platform::JsonValue PlayerJson(const EconomyReport& report, const std::string& profile, bool balanced) {
+    Platform::JsonValue rows = Platform::JsonValue::array();
+    Platform::JsonValue bought = Platform::JsonValue::object();
+    for (const EconomyLevel& l : report.levels) {
+        rows.push_back({l.level, l.Balance(), l.coins.payout, l.kills, l.headshots, l.seconds, l.failures,
+                        l.offersTaken});
+        for (const std::string& item : l.bought)
+            if (!bought.contains(item)) bought[item] = l.level;
+    }
+    Platform::JsonValue affordable = Platform::JsonValue::object();
+    for (const EconomyItem& item : report.items)
+        if (item.firstAffordableLevel > 0) affordable[item.name] = item.firstAffordableLevel;
+    return {{"profile", profile},        {"seed", report.seed},  {"start", report.startBalance},
+            {"stop", report.stopReason}, {"balanced", balanced}, {"rows", rows},
+            {"affordable", affordable},  {"bought", bought}};
+}
+
 }  // namespace
 
 int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& err) {
@@ -114,8 +138,8 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
         PrintError(err, "--content " + options.contentDir + ": no such folder");
         return 1;
     }
-    std::filesystem::create_directories(options.outDir, ec);
-    if (ec || !std::filesystem::is_directory(options.outDir, ec)) {
+    if (options.workerFile.empty()) std::filesystem::create_directories(options.outDir, ec);
+    if (options.workerFile.empty() && (ec || !std::filesystem::is_directory(options.outDir, ec))) {
         PrintError(err,
                    "--out " + options.outDir + ": cannot make the folder" + (ec ? ": " + ec.message() : ""));
         return 1;
@@ -126,19 +150,27 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
     report.adsPolicy = options.ads;
     report.levelsAsked = options.levels;
     int levelsDone = 0;
+    int levelsPerDay = 1;
+    bool balanced = false;
     try {
         Platform::Runtime runtime({.contentDir = options.contentDir, .seed = options.seed, .dayClock = [&] {
-                                       return kFirstDay + levelsDone / options.levelsPerDay;
+                                       return kFirstDay + levelsDone / levelsPerDay;
                                    }});
         if (const auto issues = Platform::ContentChecks::CheckPack(runtime.resources()); !issues.empty()) {
             for (const Platform::ContentIssue& issue : issues) PrintError(err, issue.ToString());
             return 1;
         }
+        const Vantor::Core::PlayerProfile profile =
+            Autoplay::FindProfile(runtime.resources(), options.profile);
+        levelsPerDay = options.levelsPerDay > 0 ? options.levelsPerDay : profile.levelsPerDay;
         runtime.ads().SetPolicy(ads);
         report.items = StoreItems(runtime.resources());
 
         Vantor::Core::States::ResetStateInstances();
-        Autoplay::Bot bot;
+        Autoplay::BotSettings settings;
+        settings.profile = profile;
+        settings.seed = options.seed;
+        Autoplay::Bot bot(settings);
         runtime.input().SetSource(&bot);
         if (!runtime.LoadScene("LoadingScene")) {
             PrintError(err, "the pack has no scene \"LoadingScene\"");
@@ -149,6 +181,14 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
         bool started = false;
         bool chestOpened = false;
         long long framesInLevel = 0;
+        double levelStart = 0.0;
+        int offersBefore = 0, failuresBefore = 0;
+        std::size_t boughtBefore = 0;
+        const auto offersTaken = [&] {
+            int n = 0;
+            for (const int t : bot.stats().taken) n += t;
+            return n;
+        };
         const auto frameLimit = static_cast<long long>(options.maxSecondsPerLevel / kFrame);
         while (levelsDone < options.levels) {
             runtime.Step(kFrame);
@@ -169,6 +209,18 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
                 l.chestOpened = chestOpened;
                 l.chestProgress =
                     runtime.prefs().GetFloat(std::string(Vantor::Core::FrameworkKeys::chestProgress), 0.0f);
+                l.kills = record.kills;
+                l.headshots = record.headshots;
+                const double now = runtime.engine().time().unscaledTime;
+                l.seconds = static_cast<int>(now - levelStart + 0.5);
+                levelStart = now;
+                l.failures = bot.stats().failures - failuresBefore;
+                failuresBefore = bot.stats().failures;
+                l.offersTaken = offersTaken() - offersBefore;
+                offersBefore = offersTaken();
+                const auto& bought = bot.stats().bought;
+                l.bought.assign(bought.begin() + static_cast<std::ptrdiff_t>(boughtBefore), bought.end());
+                boughtBefore = bought.size();
                 out << "level " << l.level << ": " << l.coins.Equation()
                     << (l.chestOpened ? ", chest opened" : "") << '\n';
                 chestOpened = false;
@@ -192,6 +244,10 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
             }
         }
         runtime.input().SetSource(nullptr);
+        balanced = report.LedgerBalance() == runtime.prefs().GetInt(MoneyBrain::PREF_MONEYTEXT, 0);
+    } catch (const Autoplay::ProfileError& e) {
+        PrintError(err, e.what());
+        return 1;
     } catch (const Platform::ContentError& e) {
         for (const Platform::ContentIssue& issue : e.issues()) PrintError(err, issue.ToString());
         return 1;
@@ -201,6 +257,15 @@ int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& e
     }
 
     report.MarkFirstAffordable();
+    if (!options.workerFile.empty()) {
+        std::ofstream file(options.workerFile, std::ios::binary);
+        file << PlayerJson(report, options.profile, balanced).dump() << '\n';
+        if (!file) {
+            PrintError(err, "cannot write " + options.workerFile);
+            return 1;
+        }
+        return 0;
+    }
     const std::filesystem::path dir(options.outDir);
     {
         std::ofstream json(dir / "economy.json", std::ios::binary);

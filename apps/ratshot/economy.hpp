@@ -14,8 +14,12 @@ struct EconomyOptions {
     int levels = 100;
     std::uint32_t seed = 1;
     std::string ads = "accept";  // rewarded advertisements watched (accept), refused, or unavailable (none)
-    int levelsPerDay = 3;        // the run's calendar turns one day every this many levels won
+    int levelsPerDay = 0;  // the run's calendar turns one day every this many levels won; 0: the profile's
     double maxSecondsPerLevel = 600.0;  // simulated; a level taking longer ends the run
+    std::string profile = "perfect";    // the player profile the bot plays
+    // A worker of a many-player run: the one player's rows go to this file as JSON instead of the
+    // report files.
+    std::string workerFile;
 };
 
 // 0 when every level asked for was played and both files were written; 1 when the run ended

@@ -26,6 +26,13 @@ struct EconomyLevel {
     Autoplay::CoinFlows coins;
     double chestProgress = 0.0;  // 0..1 after the level
     bool chestOpened = false;
+    // How the level was played (the many-player report keeps these; the one-player report not).
+    int kills = 0;
+    int headshots = 0;
+    int seconds = 0;                  // simulated, from the level's load to the next one's, rounded
+    int failures = 0;                 // failure screens met
+    int offersTaken = 0;              // offers the player took
+    std::vector<std::string> bought;  // store items bought after it
 
     // After everything of this level, up to the next level's start.
     std::int64_t Balance() const { return coins.Closing(); }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "default_pack.hpp"
 #include "demo.hpp"
 #include "economy.hpp"
+#include "economy_players.hpp"
 #include "game_types.hpp"
 #include "platform/content/validate.hpp"
 #include "validate_play.hpp"
@@ -158,9 +160,12 @@ int main(int argc, char** argv) {
     autoplayCmd
         ->add_option("--levels-per-day", play.levelsPerDay,
                      "Finished levels per day of the run's calendar, which starts on the real day or on the "
-                     "save's last daily claim, whichever is later")
-        ->capture_default_str()
+                     "save's last daily claim, whichever is later (default: the profile's)")
         ->check(WholeIn(1, INT_MAX));
+    autoplayCmd
+        ->add_option("--profile", play.profile,
+                     "The player profile the bot plays, by name, from the pack's Player Profiles")
+        ->capture_default_str();
     autoplayCmd->add_option("--analytics", play.analyticsPath,
                             "Write every analytics event to FILE as JSON lines (default: none)");
     autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
@@ -168,9 +173,8 @@ int main(int argc, char** argv) {
     ratshot::EconomyOptions economy;
     economy.contentDir = defaultPackDir;
     auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
-    economyCmd->add_option("--levels", economy.levels, "Levels to play")
-        ->required()
-        ->check(WholeIn(1, INT_MAX));
+    auto* economyLevels = economyCmd->add_option("--levels", economy.levels, "Levels to play (required)")
+                              ->check(WholeIn(1, INT_MAX));
     economyCmd->add_option("--seed", economy.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
@@ -178,14 +182,40 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(OneOf({"accept", "refuse", "none"}));
     economyCmd
-        ->add_option("--levels-per-day", economy.levelsPerDay, "Levels won per day of the daily calendar")
-        ->capture_default_str()
+        ->add_option("--levels-per-day", economy.levelsPerDay,
+                     "Levels won per day of the daily calendar (default: the profile's)")
         ->check(WholeIn(1, INT_MAX));
+    ratshot::EconomyPlayersOptions many;
+    std::string economyProfiles = "perfect";
+    auto* economyPlayers =
+        economyCmd
+            ->add_option("--players", many.players,
+                         "Play N players of each profile, each on its own fresh save and seed (the seed, the "
+                         "seed + 1, ...), and report the spread")
+            ->check(WholeIn(1, 10000000));
+    economyCmd
+        ->add_option("--profile", economyProfiles,
+                     "The player profiles, by name, comma-separated (with --players; otherwise one)")
+        ->capture_default_str();
+    economyCmd
+        ->add_option("--jobs", many.jobs, "Workers playing at the same time (default: the machine's cores)")
+        ->check(WholeIn(1, 4096));
+    std::string shard;
+    economyCmd->add_option("--shard", shard,
+                           "K/N: play only the K-th of N slices of the players and write "
+                           "economy-part-K-of-N.json (with --players); `economy merge` combines the parts");
+    std::vector<std::string> mergeDirs;
+    std::string mergeOut;
+    auto* mergeCmd = economyCmd->add_subcommand(
+        "merge", "Combine the parts of a sharded run into the report one run would write");
+    mergeCmd->add_option("dirs", mergeDirs, "Folders holding economy-part-*.json")->required();
+    mergeCmd->add_option("--out", mergeOut, "Folder for the report (default: the first folder)");
+    // A worker of a many-player run, started by the program itself: one player's rows to FILE.
+    economyCmd->add_option("--worker", economy.workerFile)->group("");
     auto* economyContent = economyCmd->add_option("--content", economy.contentDir, "Content pack folder")
                                ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
-    economyCmd
-        ->add_option("--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing")
-        ->required();
+    auto* economyOut = economyCmd->add_option(
+        "--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing (required)");
 
     std::string packDir = defaultPackDir;
     auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
@@ -289,7 +319,52 @@ int main(int argc, char** argv) {
                                                    : ": the pack has errors, listed above"));
         return status;
     }
-    if (*economyCmd) return ratshot::RunEconomy(economy, std::cout, std::cerr);
+    if (*economyCmd) {
+        if (*mergeCmd)
+            return ratshot::MergeEconomyParts(mergeDirs, mergeOut.empty() ? mergeDirs.front() : mergeOut,
+                                              std::cout, std::cerr);
+        for (const auto& [option, name] :
+             {std::pair{economyLevels, "--levels"}, std::pair{economyOut, "--out"}})
+            if (!*option) {
+                ratshot::PrintError(std::cerr, std::string(name) + " is required");
+                return 2;
+            }
+        if (!shard.empty()) {
+            int k = 0, n = 0;
+            char rest = 0;
+            if (std::sscanf(shard.c_str(), "%d/%d%c", &k, &n, &rest) != 2 || n < 1 || k < 1 || k > n) {
+                ratshot::PrintError(std::cerr, "--shard " + Quoted(shard) + ": must be K/N with 1 <= K <= N");
+                return 2;
+            }
+            if (!*economyPlayers) {
+                ratshot::PrintError(std::cerr, "--shard needs --players");
+                return 2;
+            }
+            many.shard = k;
+            many.shards = n;
+        }
+        if (*economyPlayers) {
+            many.profiles.clear();
+            std::string name;
+            for (const char c : economyProfiles + ",") {
+                if (c != ',') {
+                    name += c;
+                } else if (!name.empty()) {
+                    many.profiles.push_back(name);
+                    name.clear();
+                }
+            }
+            many.run = economy;
+            return ratshot::RunEconomyPlayers(many, std::cout, std::cerr);
+        }
+        if (economyProfiles.find(',') != std::string::npos) {
+            ratshot::PrintError(std::cerr,
+                                "--profile " + Quoted(economyProfiles) + ": several profiles need --players");
+            return 2;
+        }
+        economy.profile = economyProfiles;
+        return ratshot::RunEconomy(economy, std::cout, std::cerr);
+    }
     if (*autoplayCmd) {
         play.ads = AdOutcomeOf(playAds);
         // A run asked for a number of levels ends after them, however long they take.

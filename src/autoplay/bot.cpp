@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "ads/ads_brain.hpp"
@@ -220,12 +221,99 @@ Offer ScreenOnTop(MapSeen seen) {
     return {};
 }
 
+// The middle of the rat's head, when it has one that a bullet can hit.
+bool HeadCentre(const RatKillTrigger& rat, Vector3& centre) {
+    const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
+    for (const HeadShoot* head : root->GetComponentsInChildren<HeadShoot>())
+        if (head->ratKillTrigger.get() == &rat)
+            if (const auto* collider = head->GetComponent<Platform::Collider>();
+                collider && collider->enabled()) {
+                centre = CentreOf(*collider);
+                return true;
+            }
+    return false;
+}
+
+// A screen's offer and the kind of chance a profile takes it by; none for what is no offer.
+std::optional<OfferKind> KindOf(std::string_view screen) {
+    if (screen == "win") return OfferKind::WinClaim;
+    if (screen == "loot chest") return OfferKind::ChestClaim;
+    if (screen == "out of time") return OfferKind::MoreTime;
+    if (screen == "unlimited ammunition") return OfferKind::UnlimitedAmmo;
+    return std::nullopt;
+}
+
+// Degrees within which a release of a profile with a spread counts as landing where it was meant to.
+constexpr float kReleaseTolerance = 0.15f;
+
 bool AdPending() {
     const auto ads = AdsBrain::Instance();
     return ads && ads->PendingCount() > 0;
 }
 
 }  // namespace
+
+bool Bot::TakesOffer(OfferKind kind) {
+    const Vantor::Core::PlayerProfile& p = settings_.profile;
+    float chance = 1.0f;
+    switch (kind) {
+        case OfferKind::WinClaim:
+            chance = p.winClaim;
+            break;
+        case OfferKind::ChestClaim:
+            chance = p.chestClaim;
+            break;
+        case OfferKind::MissionDouble:
+            chance = p.missionDouble;
+            break;
+        case OfferKind::MoreTime:
+            chance = p.moreTime;
+            break;
+        case OfferKind::UnlimitedAmmo:
+            chance = p.unlimitedAmmo;
+            break;
+        case OfferKind::StoreViews:
+            chance = p.storeViews;
+            break;
+        case OfferKind::Count:
+            break;
+    }
+    const bool take = random_.Chance(chance);
+    const auto i = static_cast<std::size_t>(kind);
+    ++stats_.offered[i];
+    if (take) ++stats_.taken[i];
+    return take;
+}
+
+void Bot::DrawAim() {
+    aimHead_ = random_.Chance(settings_.profile.headChance);
+    headOption_ = target_ && HeadInSight(*target_);
+    // Drawn once per touch: a rat given up on for another keeps the touch's aim.
+    const double spread = settings_.profile.aimSpread;
+    releaseOffset_ = Spread() ? Vector2{static_cast<float>(spread * random_.Normal()),
+                                        static_cast<float>(spread * random_.Normal())}
+                              : Vector2{};
+}
+
+Vector2 Bot::ErrorTo(Vector3 point) const {
+    const Vector2 error = AimError(point);
+    return Spread() ? error + releaseOffset_ : error;
+}
+
+void Bot::CountRelease() {
+    ++stats_.shots;
+    if (barrel_ ? !OnBarrel(*barrel_) : !RatOnRay()) ++stats_.missed;
+    if (!barrel_ && headOption_) {
+        ++stats_.headInSight;
+        if (aimHead_) ++stats_.headAimed;
+        if (RayOnHead()) ++stats_.onHead;
+    }
+    if (!Spread() || !CameraMove::Instance()) return;
+    const float off = AimError(aimedAt_).magnitude() / settings_.profile.aimSpread;
+    ++stats_.releases;
+    if (off <= 1.0f) ++stats_.withinOneSpread;
+    if (off <= 2.0f) ++stats_.withinTwoSpreads;
+}
 
 bool Bot::ClaimMission() {
     const auto missions = MissionsBrain::Instance();
@@ -234,7 +322,12 @@ bool Bot::ClaimMission() {
         const Mission& mission = missions->missions[i];
         if (!mission.IsCompleted() || mission.IsRewardClaimed()) continue;
         // The doubled claim first; once its advertisement came back without the reward, the plain one.
-        const bool tried = std::find(doubledTried_.begin(), doubledTried_.end(), i) != doubledTried_.end();
+        bool tried = std::find(doubledTried_.begin(), doubledTried_.end(), i) != doubledTried_.end();
+        // A player who would not watch for the double takes the plain reward at once.
+        if (!tried && mission.claim2XButton && !TakesOffer(OfferKind::MissionDouble)) {
+            doubledTried_.push_back(i);
+            tried = true;
+        }
         if (!tried && mission.claim2XButton && PressButton(mission.claim2XButton->gameObject())) {
             doubledTried_.push_back(i);
             return true;
@@ -273,6 +366,10 @@ bool Bot::Screens(double now) {
         screenSince_ = now;
         lastPress_ = now;
         offerTaken_ = false;
+        if (offer.name == "failure") ++stats_.failures;
+        // Declined from the start, the screen's other button is pressed after the same look.
+        if (const auto kind = KindOf(offer.name); kind && offer.decline && !TakesOffer(*kind))
+            offerTaken_ = true;
     }
     if (now - screenSince_ > 3.0 * settings_.idleLimit) {
         Stop("the " + std::string(offer.name) + " screen stays up whatever is pressed");
@@ -334,18 +431,16 @@ bool Bot::InFlight(const RatKillTrigger* rat) const {
     return false;
 }
 
-Bot::Sight Bot::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string* cover) {
+bool Bot::HeadInSight(const RatKillTrigger& rat) {
+    Vector3 head, point;
+    return HeadCentre(rat, head) && AimPoint(rat, point) == Sight::InSight && point == head;
+}
+
+Bot::Sight Bot::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string* cover, bool head) {
     // Points a player would try: the head, the middle of the body, then towards its edges.
     Vector3 candidates[6];
     int n = 0;
-    const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
-    for (const HeadShoot* head : root->GetComponentsInChildren<HeadShoot>())
-        if (head->ratKillTrigger.get() == &rat)
-            if (const auto* collider = head->GetComponent<Platform::Collider>();
-                collider && collider->enabled()) {
-                candidates[n++] = CentreOf(*collider);
-                break;
-            }
+    if (head && HeadCentre(rat, candidates[n])) ++n;
     if (const auto* body = rat.GetComponent<Platform::Collider>()) {
         const Platform::ColliderShape shape = body->shape();
         const Vector3 c = shape.center;
@@ -375,7 +470,9 @@ Bot::Sight Bot::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string*
         if (distance <= 0.0f || !Platform::PhysicsWorld::Current().Raycast(
                                     eye, to / distance, distance + 1.0f, shooter->layerMask, hit))
             continue;
-        if (RatOf(hit.collider.get()) == &rat) {
+        // A body aim wants the body itself, not the head in front of it.
+        if (RatOf(hit.collider.get()) == &rat &&
+            (head || !hit.collider->gameObject().GetComponent<HeadShoot>())) {
             point = candidates[i];
             return Sight::InSight;
         }
@@ -535,6 +632,13 @@ const RatKillTrigger* Bot::RatOnRay() {
     return rat && Alive(*rat) ? rat : nullptr;
 }
 
+bool Bot::RayOnHead() {
+    const ShootController* shooter = Shooter();
+    const Platform::Collider* collider =
+        shooter && shooter->lastTargetisMouse ? shooter->targetHitInfo.collider.get() : nullptr;
+    return collider && collider->gameObject().GetComponent<HeadShoot>() != nullptr;
+}
+
 bool Bot::WeaponReady() {
     // Right after a shot the weapon is still recovering: a release then fires nothing.
     const ShootController* shooter = Shooter();
@@ -544,16 +648,27 @@ bool Bot::WeaponReady() {
 void Bot::Begin(Platform::InputSystem& input, double now) {
     // The teaching level asks for the finger when it shows the tap hint.
     if (LevelTutorial() && TutorialHint() != Tutorial::TapAndHold) return;
+    // A new group is looked at a moment before the first touch; each shot is followed by a pause.
+    if (const Platform::SceneObject* level = LevelObject(); level) {
+        const int group = CameraMove::Instance()->targetIndex;
+        if (level->id() != groupLevel_ || group != group_) {
+            groupLevel_ = level->id();
+            group_ = group;
+            notBefore_ = std::max(notBefore_, now + random_.Around(settings_.profile.reaction));
+        }
+    }
+    if (now < notBefore_) return;
     barrel_ = ChooseBarrel();
     target_ = barrel_ ? nullptr : ChooseRat();
     FP_Lookpad* pad = FP_Lookpad::Instance().get();
     if ((!target_ && !barrel_) || !pad) return;
+    DrawAim();
     Vector3 point;
     if (barrel_)
         point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
     else
-        AimPoint(*target_, point);
-    const Vector2 error = AimError(point);
+        AimPoint(*target_, point, nullptr, aimHead_);
+    const Vector2 error = ErrorTo(point);
     const float w = static_cast<float>(Platform::Screen::width());
     const float h = static_cast<float>(Platform::Screen::height());
     const float m = settings_.margin;
@@ -585,6 +700,8 @@ void Bot::Begin(Platform::InputSystem& input, double now) {
 }
 
 void Bot::Fire(Platform::InputSystem& input, const RatKillTrigger* at, double now) {
+    CountRelease();
+    notBefore_ = now + random_.Around(settings_.profile.shotPause);
     Lift(input);
     if (at) pending_.push_back({at->id(), now, false});
     ++shots_;
@@ -596,6 +713,8 @@ void Bot::FireAtBarrel(Platform::InputSystem& input, double now) {
     // The rats in the blast are left alone while its bullet flies, as if each were fired at.
     std::vector<Platform::ObjectId> victims;
     Worth(*barrel_, &victims);
+    CountRelease();
+    notBefore_ = now + random_.Around(settings_.profile.shotPause);
     Lift(input);
     for (const Platform::ObjectId rat : victims) pending_.push_back({rat, now, false});
     ++shots_;
@@ -631,6 +750,7 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             phase_ = Phase::Waiting;
             return;
         }
+        headOption_ = HeadInSight(*target_);
     }
     // On the teaching level the hint on screen says what to do: nothing until it has seen the
     // finger, the lift once it asks for it, the drag otherwise.
@@ -654,18 +774,26 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     const float h = static_cast<float>(Platform::Screen::height());
     const float m = settings_.margin;
     Vector3 point;
+    Sight sight = Sight::InSight;
     if (barrel_)
         point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
     else
-        AimPoint(*target_, point);
-    const Vector2 error = AimError(point);
+        sight = AimPoint(*target_, point, nullptr, aimHead_);
+    aimedAt_ = point;
+    const Vector2 error = ErrorTo(point);
+    // A player whose release lands off the point aimed at fires once the finger has brought the
+    // crosshair where it means to, whatever is under it; a rat behind a wall is not fired at.
+    const bool spreadReady = Spread() && (barrel_ || sight != Sight::Covered) && !hinted &&
+                             camera->zoomProgress == ZP::ZoomIn && WeaponReady();
 
     if (edge_ != 0) {
         // Held at a side edge the view keeps turning slowly: fire as the crosshair crosses the rat,
         // and come back once the turn has gone past it.
         if (finger_.x == goal_.x) {
-            if (!hinted && camera->zoomProgress == ZP::ZoomIn && WeaponReady() &&
-                (barrel_ ? OnBarrel(*barrel_) : OnRat(*target_))) {
+            const bool release = Spread() ? spreadReady && error.magnitude() < 4.0f * kReleaseTolerance
+                                          : !hinted && camera->zoomProgress == ZP::ZoomIn && WeaponReady() &&
+                                                (barrel_ ? OnBarrel(*barrel_) : OnRat(*target_));
+            if (release) {
                 if (barrel_)
                     FireAtBarrel(input, now);
                 else
@@ -692,7 +820,15 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
         turned_ = {};
 
         const bool ready = !hinted && camera->zoomProgress == ZP::ZoomIn && WeaponReady();
-        if (barrel_) {
+        if (Spread()) {
+            if (spreadReady && error.magnitude() < kReleaseTolerance) {
+                if (barrel_)
+                    FireAtBarrel(input, now);
+                else
+                    Fire(input, RatOnRay(), now);
+                return;
+            }
+        } else if (barrel_) {
             if (ready && OnBarrel(*barrel_)) {
                 FireAtBarrel(input, now);
                 return;
@@ -707,7 +843,9 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             const float reach = (point - camera->transform().position()).magnitude();
             const bool push =
                 error.magnitude() < 0.5f && now - aimStart_ > 0.5 * settings_.aimPatience && OnLoose(reach);
-            if (ready && (onRay == target_.get() || onOther || push)) {
+            // A body aim waits for the crosshair to leave the head it may cross on the way.
+            const bool onAim = onRay == target_.get() && (aimHead_ || !RayOnHead());
+            if (ready && (onAim || onOther || push)) {
                 Fire(input, onRay, now);
                 return;
             }

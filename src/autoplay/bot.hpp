@@ -10,12 +10,22 @@
 // presses screen buttons by touching them where the interface event system finds them. Between levels it
 // answers every screen the same way: it looks at it a moment, takes what is offered (the
 // advertisement's outcome is the ads service's policy, not the bot's), and declines once an offer
-// it took is still up with nothing pending. It holds no random source of its own, so a seed and a
-// save decide a whole run.
+// it took is still up with nothing pending.
+//
+// How it plays is a player profile: the perfect player (the default) aims at every visible head,
+// releases on the rat, reacts at once and takes every offer; another profile lands its releases
+// off the point aimed at by a drawn error, aims at the body some of the time, waits before its
+// first touch on a group and between shots, and takes each kind of offer by chance. Its draws come
+// from its own generator seeded by the run's seed, so a seed, a profile and a save decide a whole
+// run, and the perfect player draws nothing the game sees.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "autoplay/bot_random.hpp"
 #include "autoplay/store_policy.hpp"
+#include "framework/settings/player_profiles.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/transform.hpp"
@@ -51,13 +61,38 @@ struct BotSettings {
     // (travel, reload and a few tries of aimPatience); 60 s leaves a level that can still be won
     // every chance, while a stuck run ends in about a second of wall time.
     double stallLimit = 60.0;
+    Vantor::Core::PlayerProfile profile;  // the default is the perfect player
+    std::uint64_t seed = 0;               // of the bot's own draws
+};
+
+// The kinds of offer a profile takes by chance.
+enum class OfferKind { WinClaim, ChestClaim, MissionDouble, MoreTime, UnlimitedAmmo, StoreViews, Count };
+inline constexpr std::array<const char*, static_cast<std::size_t>(OfferKind::Count)> kOfferKindNames{
+    "winClaim", "chestClaim", "missionDouble", "moreTime", "unlimitedAmmo", "storeViews"};
+
+// What the bot did, for checking it against its profile.
+struct BotStats {
+    int shots = 0;
+    int missed = 0;       // released with the aim ray on no living rat (or off the barrel aimed at)
+    int headInSight = 0;  // shots at a rat whose head was in sight when its aim was chosen
+    int headAimed = 0;    // of those, aimed at the head
+    int onHead = 0;       // of those, released with the aim ray on a head
+    // Releases of a profile with a spread, by how far the aim ray was from the point aimed at,
+    // in spreads: within one, within two, and beyond.
+    int releases = 0;
+    int withinOneSpread = 0;
+    int withinTwoSpreads = 0;
+    int failures = 0;                 // failure screens met
+    std::vector<std::string> bought;  // store items whose purchase was pressed, in order
+    std::array<int, static_cast<std::size_t>(OfferKind::Count)> offered{};
+    std::array<int, static_cast<std::size_t>(OfferKind::Count)> taken{};
 };
 
 class Bot final : public Platform::InputSource {
   public:
     enum class Phase { Waiting, Aiming, Fired, Stopped };
 
-    explicit Bot(BotSettings settings = {}) : settings_(settings) {}
+    explicit Bot(BotSettings settings = {}) : settings_(settings), random_(settings.seed) {}
 
     void Feed(Platform::InputSystem& input, const Platform::TimeState& time) override;
 
@@ -76,6 +111,11 @@ class Bot final : public Platform::InputSource {
     Phase phase() const { return phase_; }
     bool stopped() const { return phase_ == Phase::Stopped; }
     const std::string& stopReason() const { return stopReason_; }
+    const Vantor::Core::PlayerProfile& profile() const { return settings_.profile; }
+    const BotStats& stats() const { return stats_; }
+    void NoteBought(std::string item) { stats_.bought.push_back(std::move(item)); }
+    // Whether the player takes an offer of this kind now; counted in the stats.
+    bool TakesOffer(OfferKind kind);
     int shotsFired() const { return shots_; }
     // Where the finger is, while it is down.
     bool fingerDown() const { return fingerDown_; }
@@ -116,10 +156,23 @@ class Bot final : public Platform::InputSource {
     // The point to aim at: the head when the rat has one and it is in sight, else a point of the
     // body in sight, else one whose view a shot can clear, else the first tried. `cover` gets what
     // hides the rat when it is not in sight.
-    static Sight AimPoint(const RatKillTrigger& rat, Platform::Vector3& point, std::string* cover = nullptr);
+    // With `head` false the head is not tried.
+    static Sight AimPoint(const RatKillTrigger& rat, Platform::Vector3& point, std::string* cover = nullptr,
+                          bool head = true);
+    // Whether the rat's head is in sight.
+    static bool HeadInSight(const RatKillTrigger& rat);
+    // A new touch's aim: at the head or not, and where the release is to land off the point aimed at.
+    void DrawAim();
+    // The aim error to correct: towards the point aimed at, moved by the drawn release error.
+    Platform::Vector2 ErrorTo(Platform::Vector3 point) const;
+    bool Spread() const { return settings_.profile.aimSpread > 0.0f; }
+    // Counts a release against the point aimed at.
+    void CountRelease();
     static bool OnRat(const RatKillTrigger& rat);
     // Whether the aim ray meets something a bullet moves nearer than `within`.
     static bool OnLoose(float within);
+    // Whether the aim ray is on a rat's head.
+    static bool RayOnHead();
     // The living rat the aim ray is on, if any.
     static const RatKillTrigger* RatOnRay();
     static bool WeaponReady();
@@ -186,6 +239,15 @@ class Bot final : public Platform::InputSource {
     bool dailySeen_ = false;                 // likewise
     std::vector<std::size_t> doubledTried_;  // missions whose doubled claim was asked for
     StorePolicy store_;
+    BotRandom random_;
+    BotStats stats_;
+    bool aimHead_ = true;                // the current aim goes for the head when it is in sight
+    bool headOption_ = false;            // the current target's head was in sight when it was chosen
+    Platform::Vector2 releaseOffset_{};  // degrees the release is to land off the point aimed at
+    Platform::Vector3 aimedAt_{};        // the point last aimed at
+    double notBefore_ = 0.0;             // no touch on the look pad before this time
+    Platform::ObjectId groupLevel_{};    // the level and group the reaction was drawn for
+    int group_ = -1;
 };
 
 }  // namespace Autoplay

@@ -119,6 +119,24 @@ const StoreOffer* StorePolicy::Cheapest(const std::vector<StoreOffer>& offers, i
     return best;
 }
 
+const StoreOffer* StorePolicy::Choose(const std::vector<StoreOffer>& offers, int balance,
+                                      std::string_view rule) {
+    if (rule == "saver") return Cheapest(offers, balance / 2);
+    if (rule != "cosmetics first") return Cheapest(offers, balance);
+    const StoreOffer* best = nullptr;
+    const auto rank = [](const StoreOffer& o) {
+        const StoreAssetTypes type = o.entry->assetType;
+        return std::pair{type != StoreAssetTypes::WeaponSkin && type != StoreAssetTypes::ArmSkin,
+                         o.entry->coinPrice};
+    };
+    for (const StoreOffer& o : offers) {
+        const StoreAssets& e = *o.entry;
+        if (e.assetType == StoreAssetTypes::Coin || e.coinPrice <= 0 || e.coinPrice > balance) continue;
+        if (!best || rank(o) < rank(*best)) best = &o;
+    }
+    return best;
+}
+
 const StoreOffer* StorePolicy::FewestViews(const std::vector<StoreOffer>& offers) {
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
@@ -196,8 +214,15 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
         open_ = false;
         const int level = Vantor::Core::PrefsBrain::LevelNumber();
         if (!onMap || visitedLevel_ == level) return false;
+        // Whether this visit watches an advertisement is decided once per level.
+        if (decidedLevel_ != level) {
+            decidedLevel_ = level;
+            wantsView_ = bot.TakesOffer(OfferKind::StoreViews);
+        }
         const std::vector<StoreOffer> offers = Offers(*store);
-        if (!Cheapest(offers, balance) && !(AdsRewarded() && FewestViews(offers))) return false;
+        if (!Choose(offers, balance, bot.profile().shopping) &&
+            !(wantsView_ && AdsRewarded() && FewestViews(offers)))
+            return false;
         auto ui = Vantor::Core::UI::UIBrain::Instance();
         const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
         if (!screens || !screens->mapStoreButton || !bot.PressButton(screens->mapStoreButton->gameObject()))
@@ -240,7 +265,7 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     std::erase_if(offers, [&](const StoreOffer& o) {
         return std::find(tried_.begin(), tried_.end(), o.entry->assetName) != tried_.end();
     });
-    if (const StoreOffer* buy = Cheapest(offers, balance)) {
+    if (const StoreOffer* buy = Choose(offers, balance, bot.profile().shopping)) {
         if (!Reach(bot, *store, *buy, pressed)) {
             if (pressed) lastPress_ = now;
             return true;
@@ -254,12 +279,13 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
         const int price = buy->entry->coinPrice;
         if (Press(bot, button, now)) {
             Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
+            bot.NoteBought(name);
             equip_ = name;
             equipSkin_ = skin;
         }
         return true;
     }
-    if (!viewed_ && AdsRewarded()) {
+    if (!viewed_ && wantsView_ && AdsRewarded()) {
         if (const StoreOffer* view = FewestViews(offers)) {
             if (!Reach(bot, *store, *view, pressed)) {
                 if (pressed) lastPress_ = now;

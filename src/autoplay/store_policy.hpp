@@ -17,6 +17,7 @@
 // the buy, view and select buttons, the close button. A visit that cannot reach its card ends
 // after a while all the same.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/scene_object.hpp"
@@ -50,6 +51,11 @@ class StorePolicy {
     // The offer a purchase takes: coin-priced and covered by `balance`, weapons first, then the
     // cheapest; the earlier offer among equals. None when nothing is affordable.
     static const StoreOffer* Cheapest(const std::vector<StoreOffer>& offers, int balance);
+    // The offer a purchase takes under a profile's shopping rule: "cheapest" as above, "saver" the
+    // same once the balance covers the price twice, "cosmetics first" skins before anything else,
+    // then the cheapest.
+    static const StoreOffer* Choose(const std::vector<StoreOffer>& offers, int balance,
+                                    std::string_view rule);
     // The offer an advertisement goes to: sold for views, fewest views still needed; a coin pack
     // only when nothing else is.
     static const StoreOffer* FewestViews(const std::vector<StoreOffer>& offers);
@@ -62,6 +68,8 @@ class StorePolicy {
     bool Press(Bot& bot, const Platform::SceneObject* element, double now);
 
     int visitedLevel_ = -1;           // the level number the store was last opened for
+    int decidedLevel_ = -1;           // the level number `wantsView_` was drawn for
+    bool wantsView_ = true;           // a visit for this level watches an advertisement
     bool open_ = false;               // a visit is going on
     bool viewed_ = false;             // this visit's advertisement was asked for
     std::vector<std::string> tried_;  // entries whose coin purchase was pressed this visit

@@ -14,6 +14,7 @@
 #include "framework/settings/global_settings.hpp"
 #include "framework/settings/level_data.hpp"
 #include "framework/settings/level_settings.hpp"
+#include "framework/settings/player_profiles.hpp"
 #include "framework/settings/ui_settings.hpp"
 #include "framework/sounds/enum_sounds.hpp"
 #include "framework/sounds/sound_brain.hpp"
@@ -51,6 +52,33 @@ void CheckGlobalSettings(const GlobalSettings& s, FieldProblems& p) {
     p.RequireRange("minMaxSensitivity/0", double{s.minMaxSensitivity.x}, 0.0, double{s.minMaxSensitivity.y});
     if (!(std::isfinite(s.rewardedTimeout) && s.rewardedTimeout >= 0.0f))
         p.Fail("rewardedTimeout", "must be a finite number of seconds, 0 or more");
+}
+
+void CheckPlayerProfiles(const PlayerProfiles& asset, FieldProblems& p) {
+    p.RequireNotEmpty("profiles", asset.profiles);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < asset.profiles.size(); ++i) {
+        const PlayerProfile& profile = asset.profiles[i];
+        const std::string at = FieldProblems::Entry("profiles", i) + "/";
+        if (profile.name.empty()) p.Fail(at + "name", "must name the profile");
+        names.push_back(profile.name);
+        p.RequireRange(at + "aimSpread", double{profile.aimSpread}, 0.0, 30.0);
+        for (const auto& [field, seconds] :
+             {std::pair{"reaction", profile.reaction}, std::pair{"shotPause", profile.shotPause}})
+            p.RequireRange(at + field, double{seconds}, 0.0, 10.0);
+        for (const auto& [field, chance] :
+             {std::pair{"headChance", profile.headChance}, std::pair{"winClaim", profile.winClaim},
+              std::pair{"chestClaim", profile.chestClaim}, std::pair{"missionDouble", profile.missionDouble},
+              std::pair{"moreTime", profile.moreTime}, std::pair{"unlimitedAmmo", profile.unlimitedAmmo},
+              std::pair{"storeViews", profile.storeViews}})
+            p.RequireRange(at + field, double{chance}, 0.0, 1.0);
+        const auto& rules = PlayerProfile::kShoppingRules;
+        if (std::find(rules.begin(), rules.end(), profile.shopping) == rules.end())
+            p.Fail(at + "shopping", "unknown shopping rule '" + profile.shopping +
+                                        "' (expected cheapest, saver or cosmetics first)");
+        p.RequireRange(at + "levelsPerDay", std::int64_t{profile.levelsPerDay}, 1, 1000);
+    }
+    p.RequireUnique("profiles", "name", names);
 }
 
 // Start-up loads these by name; without them it stops before the first frame.
@@ -126,6 +154,7 @@ void RegisterFrameworkChecks() {
     ContentChecks::ForType<Level::LevelData>(&CheckLevelData);
     ContentChecks::ForType<Pool::PoolObjectData>(&CheckPoolData);
     ContentChecks::ForType<GlobalSettings>(&CheckGlobalSettings);
+    ContentChecks::ForType<PlayerProfiles>(&CheckPlayerProfiles);
     ContentChecks::ForPack(&CheckRequiredFiles);
     ContentChecks::ForPack(&CheckPoolNames);
     ContentChecks::ForPack(&CheckPoolsAskedFor);

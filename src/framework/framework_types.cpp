@@ -10,6 +10,7 @@
 #include "framework/settings/global_settings.hpp"
 #include "framework/settings/level_data.hpp"
 #include "framework/settings/level_settings.hpp"
+#include "framework/settings/player_profiles.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/settings/ui_settings.hpp"
 #include "framework/sounds/sound_brain.hpp"
@@ -33,6 +34,7 @@ void RegisterFrameworkTypes() {
     TypeRegistry::Register<Vantor::Core::LevelSettings>("LevelSettings");
     TypeRegistry::Register<Vantor::Core::GlobalSettings>("GlobalSettings");
     TypeRegistry::Register<Vantor::Core::UISettings>("UISettings");
+    TypeRegistry::Register<Vantor::Core::PlayerProfiles>("PlayerProfiles");
     TypeRegistry::Register<Platform::NavMeshData>("NavMeshData");
     TypeRegistry::Register<Vantor::Scripts::Utilities::Timer>("Timer");
     TypeRegistry::Register<Vantor::Core::Pool::PoolBrain>("PoolBrain");

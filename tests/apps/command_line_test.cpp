@@ -61,12 +61,13 @@ TEST(CommandLine, RefusesBadArgumentsInOneLineOnStandardError) {
 TEST(CommandLine, HelpStatesEveryDefault) {
     const TestSupport::ProgramRun run = RunProgram("autoplay --help");
     ASSERT_EQ(run.status, 0);
-    for (const char* option : {"--seconds FLOAT:SECONDS in [0, 1e6]=60", "--seed UINT:N in 0 to 4294967295=1",
-                               "--save TEXT=ratshot-save.db", "--content TEXT=" RATSHOT_DEFAULT_CONTENT,
-                               "--scene TEXT=LoadingScene", "(default: the save's level)",
-                               "--ads TEXT:{accept|refuse|none}=accept", "(default: no level limit)",
-                               "--levels-per-day INT:N in 1 to 2147483647=3", "(default: none)",
-                               "with --levels and no --seconds, no limit"})
+    for (const char* option :
+         {"--seconds FLOAT:SECONDS in [0, 1e6]=60", "--seed UINT:N in 0 to 4294967295=1",
+          "--save TEXT=ratshot-save.db", "--content TEXT=" RATSHOT_DEFAULT_CONTENT,
+          "--scene TEXT=LoadingScene", "(default: the save's level)",
+          "--ads TEXT:{accept|refuse|none}=accept", "(default: no level limit)",
+          "--levels-per-day INT:N in 1 to 2147483647", "(default: the profile's)", "--profile TEXT=perfect",
+          "(default: none)", "with --levels and no --seconds, no limit"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
     for (const char* command :
          {"--help", "autoplay --help", "economy --help", "validate --help", "demo --help"}) {

@@ -83,7 +83,7 @@ TEST(ValidatePlay, ALevelOrScreenThatCannotBeGotThroughIsNamed) {
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
         if (c.expected.starts_with("error: level")) {
-            EXPECT_NE(run.out.find("ok: 229 files"), std::string::npos) << "the fields all pass:\n"
+            EXPECT_NE(run.out.find("ok: 230 files"), std::string::npos) << "the fields all pass:\n"
                                                                         << run.out;
             EXPECT_NE(run.out.find("not won"), std::string::npos) << run.out;
         } else {
