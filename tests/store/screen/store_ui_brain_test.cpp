@@ -106,12 +106,14 @@ TEST_F(StoreScreen, AnUnownedCardShowsItsPricesAndTheCoinButtonFollowsTheBalance
     EXPECT_TRUE(Shown(At("winter").assetRenderer.get()));
 }
 
+// With the balance exactly the price: the last coin buys too.
 TEST_F(StoreScreen, BuyingWithCoinsGrantsEquipsAndRefreshesTheCard) {
-    money->SetCurrentMoney(600);
+    money->SetCurrentMoney(500);
     Open();
     store->ChangeAsset("sniper");
+    EXPECT_TRUE(store->buyWithCoinButton->interactable());
     store->BuyButtonClicked(false);
-    EXPECT_EQ(money->CurrentMoney(), 100);
+    EXPECT_EQ(money->CurrentMoney(), 0);
     EXPECT_TRUE(At("sniper").IsBuyed());
     EXPECT_EQ(weapons->currentGun->gunName, "sniper");
     EXPECT_EQ(store->lastAsset, nullptr);  // the swipe menu's next selection redraws the card
@@ -165,6 +167,27 @@ TEST_F(StoreScreen, ARefusedViewChangesNothingOnScreen) {
     EXPECT_EQ(store->lastAsset, &At("sniper"));
     EXPECT_EQ(store->buyWithRewardedButtonText->text(), "FREE <sprite name=\"Ads\"> 0/3");
     EXPECT_FALSE(log.Contains("Video Complete"));
+}
+
+// A coin pack is sold only for views: its coin button takes no coin and buys only through a view.
+TEST_F(StoreScreen, TheCoinButtonOfACoinPackTakesNothingAndGrantsOnlyWithAView) {
+    struct Case {
+        Platform::AdOutcome view;
+        int after;
+    };
+    for (const Case& c : {Case{Platform::AdOutcome::Refuse, 100}, Case{Platform::AdOutcome::Reward, 400}}) {
+        SCOPED_TRACE(c.after);
+        game.ads.SetPolicy(c.view);
+        money->SetCurrentMoney(100);
+        Open();
+        store->ChangeAsset("coins_small");
+        EXPECT_EQ(store->buyWithCoinButtonText->text(), "<sprite name=\"BTC\"> 0");
+        store->BuyButtonClicked(false);
+        DeliverAds();
+        EXPECT_EQ(money->CurrentMoney(), c.after);
+        EXPECT_FALSE(log.Contains("Buy Complete") && c.view == Platform::AdOutcome::Refuse);
+        store->CloseStore();
+    }
 }
 
 TEST_F(StoreScreen, ClicksWithNothingSelectedDoNothing) {
