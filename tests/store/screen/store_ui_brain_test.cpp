@@ -71,15 +71,25 @@ TEST_F(StoreScreen, CardsShowTheirLevelLockOnOpening) {
     EXPECT_EQ(At("sniper").assetNameText->text(), "Sniper");
 }
 
-TEST_F(StoreScreen, ALockedCardOffersNoButton) {
-    PrefsBrain::SetLevelNumber(2);
+// The sniper and the pistol's gold skin unlock at level 3: a level below offers no button, the
+// level itself offers them.
+TEST_F(StoreScreen, ACardOffersItsButtonsFromItsLevelOn) {
     money->SetCurrentMoney(1000);
-    Open();
-    store->ChangeAsset("sniper");
-    EXPECT_FALSE(Shown(store->buyButtonsParent.get()));
-    EXPECT_FALSE(Shown(store->soloBuyButton.get()));
-    EXPECT_FALSE(Shown(store->choiceButton.get()));
-    EXPECT_TRUE(Shown(At("sniper").assetRenderer.get()));
+    store->WeaponSkinAssets[0].minLevel = 3;
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        const bool unlocked = level >= 3;
+        PrefsBrain::SetLevelNumber(level);
+        Open();
+        store->ChangeAsset("sniper");
+        EXPECT_EQ(Shown(store->buyButtonsParent.get()), unlocked);
+        EXPECT_FALSE(Shown(store->soloBuyButton.get()));
+        EXPECT_FALSE(Shown(store->choiceButton.get()));
+        EXPECT_TRUE(Shown(At("sniper").assetRenderer.get()));
+        store->ChangeAsset("skins_gold");
+        EXPECT_EQ(Shown(store->skinsBuyButtonsParent.get()), unlocked);
+        store->CloseStore();
+    }
 }
 
 TEST_F(StoreScreen, AnUnownedCardShowsItsPricesAndTheCoinButtonFollowsTheBalance) {
