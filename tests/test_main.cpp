@@ -15,6 +15,7 @@
 #include "platform/core/random.hpp"
 #include "platform/physics/layers.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "store/catalogue/store_assets.hpp"
 
 namespace {
 
@@ -33,6 +34,7 @@ class ProcessState final : public ::testing::EmptyTestEventListener {
         Vantor::Scripts::Utilities::RandomUtility::usedInts.clear();
         GlobalSettingsHolder::SetResourceLookup(nullptr);
         MoneyBrain::BalanceChanged.Clear();
+        StoreAssets::coinBurst = nullptr;
     }
 
   private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,15 +98,19 @@ TEST_F(MoneyFixture, ACountUpSavesTheWholeIncreaseAtOnceAndOnlyAnimatesTheCounte
     EXPECT_EQ(seen[61], 150) << "done within a second";
 }
 
+struct BalanceReport {
+    int before, after;
+    std::string reason;
+    bool operator==(const BalanceReport&) const = default;
+    friend void PrintTo(const BalanceReport& r, std::ostream* os) {
+        *os << r.before << " -> " << r.after << " (" << r.reason << ")";
+    }
+};
+
 // Every change is reported once, with the balance before and after and its reason; a count-up's
 // frames and releasing held coins change nothing more.
 TEST_F(MoneyFixture, EachChangeIsReportedOnceWithItsReason) {
-    struct Report {
-        int before, after;
-        std::string reason;
-        bool operator==(const Report&) const = default;
-    };
-    std::vector<Report> reports;
+    std::vector<BalanceReport> reports;
     const Platform::Connection ledger =
         MoneyBrain::BalanceChanged.Add(this, nullptr, [&](const MoneyChange& c) {
             reports.push_back({c.before, c.after, std::string(c.reason)});
@@ -123,11 +128,11 @@ TEST_F(MoneyFixture, EachChangeIsReportedOnceWithItsReason) {
     money->DecraseMoney(40, "purchase");
     money->SetCurrentMoney(7);
     money->IncraseMoney(0, true, "nothing");
-    const std::vector<Report> expected{{100, 150, "payout"},
-                                       {150, 160, "bonus"},
-                                       {160, 190, "chest"},
-                                       {190, 150, "purchase"},
-                                       {150, 7, "untagged"}};
+    const std::vector<BalanceReport> expected{{100, 150, "payout"},
+                                              {150, 160, "bonus"},
+                                              {160, 190, "chest"},
+                                              {190, 150, "purchase"},
+                                              {150, 7, "untagged"}};
     EXPECT_EQ(reports, expected);
 }
 
