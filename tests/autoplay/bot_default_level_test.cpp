@@ -14,6 +14,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/firing/shoot_controller.hpp"
+#include "targets/props/explosion_scripts.hpp"
 #include "targets/props/props.hpp"
 #include "targets/rats/default_level_fixture.hpp"
 #include "targets/rats/ragdoll_force.hpp"
@@ -109,11 +110,28 @@ struct BarrelCase {
     int index;
     const char* what;
     int explosions;
+    bool oneKilledBeforehand = false;  // one of the barrel's two rats, by hand
 };
 
+// Kills, as a shot would, one of the living rats within a barrel's blast.
+void KillOneRatBesideABarrel() {
+    Platform::SceneObject* level = Vantor::Core::Level::LevelBrain::Instance()->currentLevelObject.get();
+    for (ExplosionScripts* barrel : level->GetComponentsInChildren<ExplosionScripts>())
+        if (!barrel->isGaslight)
+            for (RatKillTrigger* rat : level->GetComponentsInChildren<RatKillTrigger>())
+                if ((rat->transform().position() - barrel->transform().position()).magnitude() <=
+                    barrel->radius) {
+                    rat->Dead();
+                    return;
+                }
+    FAIL() << "no rat beside a barrel";
+}
+
 TEST_F(BotOnDefaultLevel, ShootsABarrelWhoseBlastTakesTwoRatsButNeverALamp) {
-    for (const BarrelCase c : {BarrelCase{1, "a barrel beside the first group's two rats", 1},
-                               BarrelCase{2, "a gas lamp over the first group: no blast", 0}}) {
+    for (const BarrelCase c :
+         {BarrelCase{1, "a barrel beside the first group's two rats", 1},
+          BarrelCase{1, "the same barrel once one of them is dead: one rat is a shot", 0, true},
+          BarrelCase{2, "a gas lamp over the first group: no blast", 0}}) {
         SCOPED_TRACE(c.what);
         runtime.reset();
         Vantor::Core::States::ResetStateInstances();
@@ -124,9 +142,10 @@ TEST_F(BotOnDefaultLevel, ShootsABarrelWhoseBlastTakesTwoRatsButNeverALamp) {
         std::vector<PlayEvent> events;
         runtime->input().SetSource(&bot);
         Boot(c.index);
+        if (c.oneKilledBeforehand) KillOneRatBesideABarrel();
         PlayLevel(watch, events, 60.0);
         ASSERT_TRUE(Ended()) << "shots " << bot.shotsFired();
-        EXPECT_EQ(watch.kills(), 6);
+        EXPECT_EQ(watch.kills(), c.oneKilledBeforehand ? 5 : 6);
         EXPECT_EQ(Level().explosionCountInLevel, c.explosions);
         EXPECT_EQ(watch.explosions(), c.explosions);
         // The blast's kills are called out with it, before anything else happens.

@@ -12,6 +12,7 @@
 #include "platform/animation/animation_types.hpp"
 #include "platform/audio/audio_mixer.hpp"
 #include "platform/audio/audio_types.hpp"
+#include "platform/content/content_checks.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -61,6 +62,8 @@ const std::map<std::string, std::string> kPack = {
 };
 
 struct ContentFixture : ::testing::Test {
+    // The types as the pack reads them, not the rules the game holds its own pack to.
+    ContentChecks::ScopedNoChecks noGameChecks;
     TestSupport::TempPack pack{kPack};
     MemorySink log;
     ScopedLogSink sink{log};

@@ -9,17 +9,6 @@ namespace Platform {
 
 namespace {
 
-struct TypeCheckEntry {
-    std::type_index type;
-    void (*check)();
-    void (*run)(const Object&, FieldProblems&, void (*)());
-};
-
-std::vector<TypeCheckEntry>& TypeChecks() {
-    static std::vector<TypeCheckEntry> checks;
-    return checks;
-}
-
 std::vector<ContentChecks::PackCheck>& PackChecks() {
     static std::vector<ContentChecks::PackCheck> checks;
     return checks;
@@ -90,17 +79,41 @@ bool PackProblems::RequireScene(std::string_view name) {
     return false;
 }
 
+std::vector<ContentChecks::TypeEntry>& ContentChecks::TypeChecks() {
+    static std::vector<TypeEntry> checks;
+    return checks;
+}
+
 void ContentChecks::AddTypeCheck(std::type_index type, void (*check)(), Runner run) {
     auto& checks = TypeChecks();
-    const bool known = std::any_of(checks.begin(), checks.end(), [&](const TypeCheckEntry& e) {
-        return e.type == type && e.check == check;
-    });
+    const bool known = std::any_of(checks.begin(), checks.end(),
+                                   [&](const TypeEntry& e) { return e.type == type && e.check == check; });
     if (!known) checks.push_back({type, check, run});
 }
 
 void ContentChecks::ForPack(PackCheck check) {
     auto& checks = PackChecks();
     if (std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(check);
+}
+
+ContentChecks::Registered ContentChecks::Save() {
+    Registered saved;
+    saved.types = TypeChecks();
+    saved.packs = PackChecks();
+    return saved;
+}
+
+void ContentChecks::Restore(Registered registered) {
+    TypeChecks() = std::move(registered.types);
+    PackChecks() = std::move(registered.packs);
+}
+
+ContentChecks::ScopedNoChecks::ScopedNoChecks() : saved_(Save()) {
+    Restore({});
+}
+
+ContentChecks::ScopedNoChecks::~ScopedNoChecks() {
+    Restore(std::move(saved_));
 }
 
 ContentChecks::ScopedPackChecks::ScopedPackChecks(std::vector<PackCheck> checks)
@@ -111,7 +124,7 @@ ContentChecks::ScopedPackChecks::~ScopedPackChecks() {
 }
 
 void ContentChecks::CheckObject(const Object& object, FieldProblems& problems) {
-    for (const TypeCheckEntry& e : TypeChecks()) e.run(object, problems, e.check);
+    for (const TypeEntry& e : TypeChecks()) e.run(object, problems, e.check);
 }
 
 std::vector<ContentIssue> ContentChecks::CheckPack(Resources& store) {

@@ -129,6 +129,27 @@ class ContentChecks {
     }
     static void ForPack(PackCheck check);
 
+  private:
+    using Runner = void (*)(const Object&, FieldProblems&, void (*)());
+    struct TypeEntry {
+        std::type_index type;
+        void (*check)();
+        Runner run;
+    };
+
+  public:
+    // Every check registered at one moment. Restore puts them back and drops whatever was
+    // registered since, so that a process running many independent sessions (a test runner)
+    // keeps each session's registrations to that session.
+    class Registered {
+      private:
+        friend class ContentChecks;
+        std::vector<TypeEntry> types;
+        std::vector<PackCheck> packs;
+    };
+    static Registered Save();
+    static void Restore(Registered registered);
+
     // Replaces the registered pack checks while it lives (for tests of packs that are not the
     // game's).
     class ScopedPackChecks {
@@ -142,18 +163,31 @@ class ContentChecks {
         std::vector<PackCheck> saved_;
     };
 
+    // Leaves no check of either kind registered while it lives (for tests of types read outside
+    // the game's rules); what was registered comes back when it ends.
+    class ScopedNoChecks {
+      public:
+        ScopedNoChecks();
+        ~ScopedNoChecks();
+        ScopedNoChecks(const ScopedNoChecks&) = delete;
+        ScopedNoChecks& operator=(const ScopedNoChecks&) = delete;
+
+      private:
+        Registered saved_;
+    };
+
     // Runs every per-type check that applies to `object`.
     static void CheckObject(const Object& object, FieldProblems& problems);
     // Runs every pack check on a loaded pack; the problems found, sorted by file.
     static std::vector<ContentIssue> CheckPack(Resources& store);
 
   private:
-    using Runner = void (*)(const Object&, FieldProblems&, void (*)());
     template <class T>
     static void Run(const Object& object, FieldProblems& problems, void (*check)()) {
         if (const T* t = dynamic_cast<const T*>(&object)) reinterpret_cast<TypeCheck<T>>(check)(*t, problems);
     }
     static void AddTypeCheck(std::type_index type, void (*check)(), Runner run);
+    static std::vector<TypeEntry>& TypeChecks();
 };
 
 }  // namespace Platform

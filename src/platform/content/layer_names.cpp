@@ -17,6 +17,10 @@ void SetLayerNameLookup(LayerNameLookup lookup) {
     Lookup() = std::move(lookup);
 }
 
+LayerNameLookup CurrentLayerNameLookup() {
+    return Lookup();
+}
+
 int LookUpLayerName(std::string_view name) {
     const LayerNameLookup& lookup = Lookup();
     return lookup ? lookup(name) : -1;

@@ -10,6 +10,8 @@ namespace Platform {
 using LayerNameLookup = std::function<int(std::string_view name)>;
 
 void SetLayerNameLookup(LayerNameLookup lookup);
+// The lookup set now (empty when none), to be set again later.
+LayerNameLookup CurrentLayerNameLookup();
 // -1 when no lookup is set or the name is unknown.
 int LookUpLayerName(std::string_view name);
 bool HasLayerNameLookup();

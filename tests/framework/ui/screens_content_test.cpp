@@ -13,6 +13,7 @@
 #include "progression/coins/money_brain.hpp"
 #include "progression/map/map_brain.hpp"
 #include "progression/missions/missions_brain.hpp"
+#include "shooting/weapons/weapons_brain.hpp"
 #include "store/screen/store_ui_brain.hpp"
 #include "support/default_pack_game.hpp"
 
@@ -150,6 +151,26 @@ TEST_F(DefaultScreens, AWinAdvancesTheMissionsByTheLevelsCounters) {
     EXPECT_EQ(missions.GetMission("headshot-sniper")->CurrentValue(), 0);
     EXPECT_EQ(missions.GetMission("explodebarrel")->CurrentValue(), 1);
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, Platform::LogLevel::Error) << e.message;
+}
+
+// A weapon with a headshot mission of its own: that mission counts the headshots, not the kills.
+TEST_F(DefaultScreens, AWeaponsHeadshotMissionAdvancesByItsHeadshots) {
+    ASSERT_NE(scene, nullptr);
+    Frames(3);
+    WeaponsBrain& weapons = *WeaponsBrain::Instance();
+    weapons.UnlockWeapon("sniper");
+    weapons.SetCurrentWeapon("sniper");
+    LevelBrain& level = *LevelBrain::Instance();
+    level.killedRatCountInLevel = 5;
+    level.headshootCountInLevel = 2;
+    GameBrain::Instance()->SuccessLevel();
+    Frames(90);
+    Press("Canvas/Success/Body/ContinueButton");
+    MissionsBrain& missions = *MissionsBrain::Instance();
+    EXPECT_EQ(missions.GetMission("headshot-sniper")->CurrentValue(), 2);
+    EXPECT_EQ(missions.GetMission("headshot-airrifle")->CurrentValue(), 0);
+    EXPECT_EQ(missions.GetMission("killrat-pistol")->CurrentValue(), 0);
+    EXPECT_EQ(missions.GetMission("headshot")->CurrentValue(), 2);
 }
 
 }  // namespace

@@ -231,6 +231,21 @@ TEST_F(SuccessFlow, AClaimedChestGrantsItsPrizeThenFadesToTheMap) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
+TEST_F(SuccessFlow, TheWinThatFillsTheChestPaysTheWatchedDoubleThenOpensTheChest) {
+    prefs.SetFloat("chestProgress", 0.95f);
+    services.ads.SetPolicy(AdOutcome::Reward);
+    Play();
+    const int before = money->CurrentMoney();
+    Win();
+    ASSERT_TRUE(screens->IsLootCompleted());
+    screens->NextLevelButton(2.0f);
+    DeliverAds();
+    EXPECT_EQ(money->CurrentMoney() - before, 2 * 100 + MapBrain::kMapBonus);
+    Seconds(0.5);
+    EXPECT_EQ(ShownPanels(), Strings{"Loot"});
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
 TEST_F(SuccessFlow, TheWinClipsFirstEventStartsTheBarOnEvenLevels) {
     Play();
     for (int number : {1, 2}) {

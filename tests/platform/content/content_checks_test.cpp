@@ -31,6 +31,10 @@ void RequireTop(PackProblems& p) {
     p.RequireAsset<CheckedData>("Top");
 }
 
+void RequireBottom(PackProblems& p) {
+    p.RequireAsset<CheckedData>("Bottom");
+}
+
 std::vector<std::string> IssuesOf(const TestSupport::TempPack& pack) {
     Resources store;
     std::vector<ContentIssue> issues;
@@ -84,6 +88,26 @@ TEST_F(ContentChecksTest, PackRulesRunOnceTheWholePackLoaded) {
                 ElementsAre("Top.json: the game loads 'Top' as a CheckedData, got a SceneObject"));
     const TestSupport::TempPack good(
         TestSupport::TempPack::Files{{"Top.json", R"({"$type": "DerivedData"})"}});
+    EXPECT_TRUE(IssuesOf(good).empty());
+}
+
+// A test runner restores what was registered before each test; a fixture may run with none.
+TEST_F(ContentChecksTest, RestoringDropsWhatWasRegisteredSinceAndNoChecksLastsItsScope) {
+    const TestSupport::TempPack bad(
+        TestSupport::TempPack::Files{{"Top.json", R"({"$type": "CheckedData", "count": 11})"}});
+    const TestSupport::TempPack good(
+        TestSupport::TempPack::Files{{"Top.json", R"({"$type": "CheckedData"})"}});
+    {
+        const ContentChecks::ScopedNoChecks none;
+        EXPECT_TRUE(IssuesOf(bad).empty());
+    }
+    EXPECT_THAT(IssuesOf(bad),
+                ElementsAre("Top.json: /count: CheckedData.count: 11 is out of range (0..10)"));
+
+    ContentChecks::Registered before = ContentChecks::Save();
+    ContentChecks::ForPack(&RequireBottom);
+    EXPECT_THAT(IssuesOf(good), ElementsAre("Bottom.json: missing: the game loads 'Bottom' (a CheckedData)"));
+    ContentChecks::Restore(std::move(before));
     EXPECT_TRUE(IssuesOf(good).empty());
 }
 

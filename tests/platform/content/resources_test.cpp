@@ -25,7 +25,10 @@ struct ResourcesTest : ::testing::Test {
     // These packs are not the game's: its pack-wide rules do not apply.
     ContentChecks::ScopedPackChecks noGameChecks{{}};
     Resources store;
-    void SetUp() override { RegisterTypes(); }
+    void SetUp() override {
+        RegisterTypes();
+        SetLayerNameLookup(nullptr);  // nor its layer names, unless a test sets a table
+    }
 };
 
 std::vector<std::string> TitlesOf(const std::vector<PackData*>& assets) {

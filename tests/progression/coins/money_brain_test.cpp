@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,44 @@ TEST_F(MoneyFixture, ACountUpSavesTheWholeIncreaseAtOnceAndOnlyAnimatesTheCounte
     EXPECT_GT(seen[20], 100);
     EXPECT_LT(seen[20], 150) << "still climbing a third of a second in";
     EXPECT_EQ(seen[61], 150) << "done within a second";
+}
+
+struct BalanceReport {
+    int before, after;
+    std::string reason;
+    bool operator==(const BalanceReport&) const = default;
+    friend void PrintTo(const BalanceReport& r, std::ostream* os) {
+        *os << r.before << " -> " << r.after << " (" << r.reason << ")";
+    }
+};
+
+// Every change is reported once, with the balance before and after and its reason; a count-up's
+// frames and releasing held coins change nothing more.
+TEST_F(MoneyFixture, EachChangeIsReportedOnceWithItsReason) {
+    std::vector<BalanceReport> reports;
+    const Platform::Connection ledger =
+        MoneyBrain::BalanceChanged.Add(this, nullptr, [&](const MoneyChange& c) {
+            reports.push_back({c.before, c.after, std::string(c.reason)});
+        });
+    game.prefs.SetInt("money", 100);
+    MoneyBrain* money = Boot();
+    EXPECT_TRUE(reports.empty()) << "loading the save is no change";
+
+    money->IncraseMoney(50, true, "payout");
+    Run(money, 1.2);
+    money->IncraseMoney(10, false, "bonus");
+    money->IncraseMoneyHeld(30, "chest");
+    money->CountUpHeld();
+    Run(money, 1.2);
+    money->DecraseMoney(40, "purchase");
+    money->SetCurrentMoney(7);
+    money->IncraseMoney(0, true, "nothing");
+    const std::vector<BalanceReport> expected{{100, 150, "payout"},
+                                              {150, 160, "bonus"},
+                                              {160, 190, "chest"},
+                                              {190, 150, "purchase"},
+                                              {150, 7, "untagged"}};
+    EXPECT_EQ(reports, expected);
 }
 
 // Coins saved with a level's outcome but shown on their own screen: off the counters, whatever

@@ -12,20 +12,32 @@ struct StoreAssetsTest : Fixture {};
 class StoreScreen : public Platform::Component {};
 
 TEST_F(StoreAssetsTest, ACoinPurchaseTakesThePriceGrantsAndEquips) {
-    money->SetCurrentMoney(500);
-    StoreAssets sniper = Weapon("sniper", 300);
-    std::vector<std::string> order;
-    const Platform::Connection listening =
-        sniper.OnBuyComplete.Add(this, nullptr, [&] { order.push_back("listeners"); });
-    sniper.Buy(false, [&] { order.push_back("onBuyed"); });
+    struct Case {
+        const char* what;
+        int balance;
+        int after;
+    };
+    const Case cases[] = {{"coins to spare", 500, 200}, {"the balance exactly the price", 300, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.events.Clear();
+        game.prefs.DeleteKey("sniper_isBuyed");
+        weapons->SetCurrentWeapon("pistol");
+        money->SetCurrentMoney(c.balance);
+        StoreAssets sniper = Weapon("sniper", 300);
+        std::vector<std::string> order;
+        const Platform::Connection listening =
+            sniper.OnBuyComplete.Add(this, nullptr, [&] { order.push_back("listeners"); });
+        sniper.Buy(false, [&] { order.push_back("onBuyed"); });
 
-    EXPECT_EQ(money->CurrentMoney(), 200);
-    EXPECT_EQ(game.prefs.GetInt("money"), 200);
-    EXPECT_TRUE(sniper.IsBuyed());
-    EXPECT_EQ(weapons->currentGun->gunName, "sniper");
-    EXPECT_EQ(game.prefs.GetString("currentGun"), "sniper");
-    EXPECT_EQ(order, (std::vector<std::string>{"listeners", "onBuyed"}));
-    EXPECT_EQ(Designs(), std::vector<std::string>{"Store_BuyedWithMoney_Product:sniper"});
+        EXPECT_EQ(money->CurrentMoney(), c.after);
+        EXPECT_EQ(game.prefs.GetInt("money"), c.after);
+        EXPECT_TRUE(sniper.IsBuyed());
+        EXPECT_EQ(weapons->currentGun->gunName, "sniper");
+        EXPECT_EQ(game.prefs.GetString("currentGun"), "sniper");
+        EXPECT_EQ(order, (std::vector<std::string>{"listeners", "onBuyed"}));
+        EXPECT_EQ(Designs(), std::vector<std::string>{"Store_BuyedWithMoney_Product:sniper"});
+    }
 }
 
 TEST_F(StoreAssetsTest, ACoinPurchaseThatCannotCompleteTakesAndGrantsNothing) {

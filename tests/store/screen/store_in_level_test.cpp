@@ -69,6 +69,27 @@ TEST_F(StoreInLevel, ClosingRestoresGameplayAndRebuildsABoughtWeapon) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
+// Unlimited ammunition belongs to the level, not to the weapon: another weapon taken in the store
+// keeps it, with no magazine to reload.
+TEST_F(StoreInLevel, UnlimitedAmmunitionOutlastsAWeaponChangedInTheStore) {
+    Boot(1);
+    AddStore();
+    Camera().unlimitedAmmo = true;  // as the offer grants it
+    ShootController& shooter = *WeaponSpawner::Instance()->shootController;
+    shooter.CheckUnlimitedAmmo();
+    ASSERT_GE(shooter.magazine, 999'999);
+    MoneyBrain::Instance()->SetCurrentMoney(1000);
+
+    store->OpenStore(true);
+    store->ChangeAsset("airrifle");
+    store->BuyButtonClicked(false);
+    store->CloseStore();
+    ASSERT_EQ(WeaponSpawner::Instance()->currentGun->gunName, "airrifle");
+    EXPECT_TRUE(Camera().unlimitedAmmo);
+    EXPECT_GE(WeaponSpawner::Instance()->shootController->magazine, 999'999);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+}
+
 TEST_F(StoreInLevel, ClosingWithNothingChangedKeepsTheWeapon) {
     // A fresh save names no skin: the weapon wears its default one and is still unchanged.
     Boot(1);

@@ -71,15 +71,25 @@ TEST_F(StoreScreen, CardsShowTheirLevelLockOnOpening) {
     EXPECT_EQ(At("sniper").assetNameText->text(), "Sniper");
 }
 
-TEST_F(StoreScreen, ALockedCardOffersNoButton) {
-    PrefsBrain::SetLevelNumber(2);
+// The sniper and the pistol's gold skin unlock at level 3: a level below offers no button, the
+// level itself offers them.
+TEST_F(StoreScreen, ACardOffersItsButtonsFromItsLevelOn) {
     money->SetCurrentMoney(1000);
-    Open();
-    store->ChangeAsset("sniper");
-    EXPECT_FALSE(Shown(store->buyButtonsParent.get()));
-    EXPECT_FALSE(Shown(store->soloBuyButton.get()));
-    EXPECT_FALSE(Shown(store->choiceButton.get()));
-    EXPECT_TRUE(Shown(At("sniper").assetRenderer.get()));
+    store->WeaponSkinAssets[0].minLevel = 3;
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        const bool unlocked = level >= 3;
+        PrefsBrain::SetLevelNumber(level);
+        Open();
+        store->ChangeAsset("sniper");
+        EXPECT_EQ(Shown(store->buyButtonsParent.get()), unlocked);
+        EXPECT_FALSE(Shown(store->soloBuyButton.get()));
+        EXPECT_FALSE(Shown(store->choiceButton.get()));
+        EXPECT_TRUE(Shown(At("sniper").assetRenderer.get()));
+        store->ChangeAsset("skins_gold");
+        EXPECT_EQ(Shown(store->skinsBuyButtonsParent.get()), unlocked);
+        store->CloseStore();
+    }
 }
 
 TEST_F(StoreScreen, AnUnownedCardShowsItsPricesAndTheCoinButtonFollowsTheBalance) {
@@ -106,12 +116,14 @@ TEST_F(StoreScreen, AnUnownedCardShowsItsPricesAndTheCoinButtonFollowsTheBalance
     EXPECT_TRUE(Shown(At("winter").assetRenderer.get()));
 }
 
+// With the balance exactly the price: the last coin buys too.
 TEST_F(StoreScreen, BuyingWithCoinsGrantsEquipsAndRefreshesTheCard) {
-    money->SetCurrentMoney(600);
+    money->SetCurrentMoney(500);
     Open();
     store->ChangeAsset("sniper");
+    EXPECT_TRUE(store->buyWithCoinButton->interactable());
     store->BuyButtonClicked(false);
-    EXPECT_EQ(money->CurrentMoney(), 100);
+    EXPECT_EQ(money->CurrentMoney(), 0);
     EXPECT_TRUE(At("sniper").IsBuyed());
     EXPECT_EQ(weapons->currentGun->gunName, "sniper");
     EXPECT_EQ(store->lastAsset, nullptr);  // the swipe menu's next selection redraws the card
@@ -165,6 +177,27 @@ TEST_F(StoreScreen, ARefusedViewChangesNothingOnScreen) {
     EXPECT_EQ(store->lastAsset, &At("sniper"));
     EXPECT_EQ(store->buyWithRewardedButtonText->text(), "FREE <sprite name=\"Ads\"> 0/3");
     EXPECT_FALSE(log.Contains("Video Complete"));
+}
+
+// A coin pack is sold only for views: its coin button takes no coin and buys only through a view.
+TEST_F(StoreScreen, TheCoinButtonOfACoinPackTakesNothingAndGrantsOnlyWithAView) {
+    struct Case {
+        Platform::AdOutcome view;
+        int after;
+    };
+    for (const Case& c : {Case{Platform::AdOutcome::Refuse, 100}, Case{Platform::AdOutcome::Reward, 400}}) {
+        SCOPED_TRACE(c.after);
+        game.ads.SetPolicy(c.view);
+        money->SetCurrentMoney(100);
+        Open();
+        store->ChangeAsset("coins_small");
+        EXPECT_EQ(store->buyWithCoinButtonText->text(), "<sprite name=\"BTC\"> 0");
+        store->BuyButtonClicked(false);
+        DeliverAds();
+        EXPECT_EQ(money->CurrentMoney(), c.after);
+        EXPECT_FALSE(log.Contains("Buy Complete") && c.view == Platform::AdOutcome::Refuse);
+        store->CloseStore();
+    }
 }
 
 TEST_F(StoreScreen, ClicksWithNothingSelectedDoNothing) {
