@@ -9,11 +9,11 @@
 #include "platform/physics/layers.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/tween/tween.hpp"
-#include "targets/level_end.hpp"
 #include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 
 using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelHasEnded;
 using Vantor::Core::Sounds::Enum_Sounds;
 using Vantor::Core::Sounds::SoundBrain;
 
@@ -46,7 +46,7 @@ void ExplosionScripts::OnTriggerEnter(Platform::Collider& other) {
         if (auto* player = GetComponent<Platform::AnimationPlayer>()) player->Play(gaslightFalling);
         Play(Enum_Sounds::ObjectFire);
     }
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->explosionCountInLevel += 1;
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->CountExplosion();
 }
 
 void ExplosionScripts::SetExplosion() {

@@ -8,9 +8,9 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
-#include "targets/level_end.hpp"
 
 using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelHasEnded;
 
 namespace {
 
@@ -65,7 +65,7 @@ void OpenableChest::OnTriggerEnter(Platform::Collider& other) {
     if (!IsLiveBullet(other) || isOpen) return;
     isOpen = true;
     OpenChest();
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->earnedMoneyFromChest += kCoins;
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->AddChestMoney(kCoins);
 }
 
 void OpenableChest::OpenChest() {

@@ -10,12 +10,12 @@
 #include "platform/physics/collider.hpp"
 #include "platform/render/renderer.hpp"
 #include "shooting/aim/camera_move.hpp"
-#include "targets/level_end.hpp"
 #include "targets/rats/health_bar.hpp"
 #include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_animation.hpp"
 
 using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelHasEnded;
 
 namespace {
 
@@ -59,7 +59,7 @@ void HeadShoot::OnTriggerEnter(Platform::Collider& other) {
     // A headshot counts only with the kill it causes.
     if (!IsBullet(other) || !rat || rat->isDead || LevelHasEnded()) return;
     rat->HeadShoot();
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->headshootCountInLevel += 1;
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->CountHeadshot();
 }
 
 void RatKillTrigger::HeadShoot() {
@@ -80,8 +80,8 @@ Platform::SceneObject* RatKillTrigger::Dead() {
     if (auto sounds = Vantor::Core::Sounds::SoundBrain::Instance()) sounds->MouseDeathSound();
     CameraMove* camera = CameraMove::Instance().get();
     if (camera) camera->DeadMouse();
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->killedRatCountInLevel += 1;
-    if (camera && camera->isLevelEnded) Platform::Log::Info("Level won: the last rat is dead");
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->CountKill();
+    if (LevelHasEnded()) Platform::Log::Info("Level won: the last rat is dead");
 
     Platform::SceneObject* copy = SpawnRagdoll();
     if (ratParent) ratParent->gameObject().SetActive(false);

@@ -1,5 +1,6 @@
 #include "targets/rats/rat_sightings.hpp"
 
+#include "framework/level/level_brain.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "shooting/aim/camera_move.hpp"
@@ -20,7 +21,7 @@ int CurrentGroupRats(std::vector<RatSighting>& out) {
     out.clear();
     CameraMove* camera = CameraMove::Instance().get();
     LevelScenario* scenario = LevelScenario::Instance().get();
-    if (!camera || !scenario || camera->isLevelEnded) return 0;
+    if (!camera || !scenario || Vantor::Core::Level::LevelHasEnded()) return 0;
     const int index = camera->targetIndex;
     if (index < 0 || index >= static_cast<int>(scenario->targetsList.size())) return 0;
     for (const auto& entry : scenario->targetsList[static_cast<std::size_t>(index)].mouseList) {
