@@ -36,10 +36,8 @@ void ExplosionScripts::Reflect(Platform::FieldVisitor& v) {
     v("gaslightFalling", gaslightFalling);
 }
 
-void ExplosionScripts::OnTriggerEnter(Platform::Collider& other) {
-    if (!other.gameObject().CompareTag("Bullet") || LevelHasEnded()) return;
+void ExplosionScripts::BulletArrived() {
     if (!isGaslight) {
-        if (_exploded) return;
         SetExplosion();
         Play(Enum_Sounds::ExplosiveBarrel);
     } else {

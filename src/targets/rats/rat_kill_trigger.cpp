@@ -19,10 +19,6 @@ using Vantor::Core::Level::LevelHasEnded;
 
 namespace {
 
-bool IsBullet(const Platform::Collider& other) {
-    return other.gameObject().CompareTag("Bullet");
-}
-
 Platform::SkinnedMeshRenderer* MeshAtChild1(const Platform::SceneObject& root) {
     return root.childCount() > 1 ? root.child(1)->GetComponent<Platform::SkinnedMeshRenderer>() : nullptr;
 }
@@ -41,8 +37,7 @@ void RatKillTrigger::Reflect(Platform::FieldVisitor& v) {
     v("healthBar", healthBar);
 }
 
-void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsBullet(other) || isDead || LevelHasEnded()) return;
+void RatKillTrigger::BulletArrived() {
     if (!isBoss) {
         if (healthBar) healthBar->Dead();
         Dead();
@@ -54,11 +49,22 @@ void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
     _isBoss = true;
 }
 
-void HeadShoot::OnTriggerEnter(Platform::Collider& other) {
-    RatKillTrigger* rat = ratKillTrigger.get();
-    // A headshot counts only with the kill it causes.
-    if (!IsBullet(other) || !rat || rat->isDead || LevelHasEnded()) return;
-    rat->HeadShoot();
+bool RatKillTrigger::HeadPoint(Platform::Vector3& point) const {
+    const Platform::SceneObject& root = ratParent ? ratParent->gameObject() : gameObject();
+    static thread_local std::vector<::HeadShoot*> heads;
+    heads.clear();
+    root.GetComponentsInChildren(heads);
+    for (const ::HeadShoot* head : heads)
+        if (head->ratKillTrigger.get() == this) {
+            point = head->AimPoint();
+            return true;
+        }
+    return false;
+}
+
+void HeadShoot::BulletArrived() {
+    // A headshot counts only with the kill it causes: the gate let only a living rat through.
+    ratKillTrigger->HeadShoot();
     if (LevelBrain* level = LevelBrain::Instance().get()) level->CountHeadshot();
 }
 
