@@ -55,6 +55,8 @@ void LevelBrain::SpawnAwakeLevel(int levelId) {
 }
 
 void LevelBrain::InitializeLevel() {
+    // Before anything of the new level exists: its content is created unended.
+    _isLevelEnded = false;
     OnLevelBeforeInitialize.Invoke();
 
     if (!currentLevel)
@@ -67,10 +69,7 @@ void LevelBrain::InitializeLevel() {
         Platform::Instantiate(*level.prefab, Platform::Vector3::zero(), Platform::Quaternion::identity());
 
     isLevelStarted = false;
-    headshootCountInLevel = 0;
-    earnedMoneyFromChest = 0;
-    killedRatCountInLevel = 0;
-    explosionCountInLevel = 0;
+    ResetCounters();
 
     if (level.useNavmesh) {
         Platform::NavMeshData* navmesh = level.levelNavmesh.get();
@@ -108,6 +107,19 @@ void LevelBrain::ReportStart() {
     GameBrain::Instance()->SetState(States::GamePlayState::Instance());
     isLevelStarted = true;
     startTime = Platform::Time::time();
+}
+
+bool LevelBrain::MarkLevelEnded() {
+    if (_isLevelEnded) return false;
+    _isLevelEnded = true;
+    return true;
+}
+
+void LevelBrain::ResetCounters() {
+    headshootCountInLevel = 0;
+    earnedMoneyFromChest = 0;
+    killedRatCountInLevel = 0;
+    explosionCountInLevel = 0;
 }
 
 void LevelBrain::StartLevel() {

@@ -1,7 +1,8 @@
 #pragma once
 // The level being played: instantiating it from its LevelData, resetting the per-level counters,
-// installing its navigation data and sound, starting it, choosing the next one, and tearing it
-// down. Levels are swapped by destroying and instantiating level objects, never by loading scenes.
+// installing its navigation data and sound, starting it, latching its end, choosing the next one,
+// and tearing it down. Levels are swapped by destroying and instantiating level objects, never by
+// loading scenes.
 #include "framework/core/event_brain.hpp"
 #include "framework/core/singleton.hpp"
 #include "framework/settings/level_data.hpp"
@@ -15,6 +16,8 @@ class LevelBrain : public Helpers::Singleton<LevelBrain> {
   public:
     Platform::Ref<LevelData> currentLevel;
     bool isLevelStarted = false;
+    // The level's tallies, read by the win screen; the game writes them through CountKill and its
+    // siblings below.
     int killedRatCountInLevel = 0;
     int explosionCountInLevel = 0;
     int headshootCountInLevel = 0;
@@ -48,6 +51,20 @@ class LevelBrain : public Helpers::Singleton<LevelBrain> {
     // currentLevel; raises the level number unless AdvanceLevel has already saved it.
     void LoadNextLevel(bool upgradeLevel);
     void StartLevel();
+
+    // Whether the level being played has ended: its last group was cleared, or its bonus time
+    // is over. Bullets still in flight, screens and the store see it and change nothing. It stands
+    // until the next level (or the same one again) is set up.
+    bool IsLevelEnded() const { return _isLevelEnded; }
+    // Latches the end. False when it was latched already, so that a level ends once.
+    bool MarkLevelEnded();
+
+    void CountKill() { killedRatCountInLevel += 1; }
+    void CountHeadshot() { headshootCountInLevel += 1; }
+    // A barrel blown or a gas lamp felled.
+    void CountExplosion() { explosionCountInLevel += 1; }
+    void AddChestMoney(int coins) { earnedMoneyFromChest += coins; }
+
     // The routine behind ForceStartLevel(true). Once scheduled it runs even if the level was
     // started directly in between.
     Platform::Routine StartLevelNextFrame();
@@ -59,10 +76,18 @@ class LevelBrain : public Helpers::Singleton<LevelBrain> {
     void SetLevel(Platform::Ref<LevelData> targetLevel);
     void SpawnAwakeLevel(int levelId);
     void ReportStart();
+    void ResetCounters();
 
     // Set by AdvanceLevel: the index and number saved already point at `advancedLevel_`.
     bool advanced_ = false;
     Platform::Ref<LevelData> advancedLevel_;
+    bool _isLevelEnded = false;
 };
+
+// The latch of the level being played, false where no level manager exists.
+inline bool LevelHasEnded() {
+    const LevelBrain* level = LevelBrain::Instance().get();
+    return level && level->IsLevelEnded();
+}
 
 }  // namespace Vantor::Core::Level

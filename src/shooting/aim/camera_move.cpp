@@ -51,6 +51,16 @@ Platform::Vector3 Pointer() {
 
 }  // namespace
 
+CameraMove::LevelEndedView::operator bool() const {
+    return Vantor::Core::Level::LevelHasEnded();
+}
+
+CameraMove::LevelEndedView& CameraMove::LevelEndedView::operator=(bool ended) {
+    if (auto* level = Vantor::Core::Level::LevelBrain::Instance().get(); level && ended)
+        level->MarkLevelEnded();
+    return *this;
+}
+
 void CameraMove::Reflect(Platform::FieldVisitor& v) {
     Singleton::Reflect(v);
     v("gunPositions", gunPositions);
@@ -177,7 +187,7 @@ void CameraMove::EndTravel(int index) {
 }
 
 void CameraMove::DeadMouse() {
-    if (isLevelEnded) return;
+    if (Vantor::Core::Level::LevelHasEnded()) return;
     LevelScenario* scenario = LevelScenario::Instance().get();
     if (!scenario) return;
     auto& groups = scenario->targetsList;
@@ -189,8 +199,8 @@ void CameraMove::DeadMouse() {
 }
 
 void CameraMove::EndLevel() {
-    if (isLevelEnded) return;
-    isLevelEnded = true;
+    auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
+    if (level && !level->MarkLevelEnded()) return;
     _travel.Kill();
     if (BonusLevel()) {
         LevelScenario* scenario = LevelScenario::Instance().get();

@@ -12,7 +12,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
 #include "targets/rats/ragdoll_force.hpp"
-#include "targets/rats/rat_kill_trigger.hpp"
+#include "targets/shootable.hpp"
 
 using Vantor::Core::Pool::Enum_PoolObject;
 using Vantor::Core::Pool::PoolBrain;
@@ -147,8 +147,8 @@ void ShotgunBullet::FixedUpdate() {
     if (!collider) return;
     Platform::SceneObject& object = collider->gameObject();
     // Pellets pass through rats and loose things; only the scenery keeps a mark.
-    if (object.GetComponent<RatKillTrigger>()) return;
-    if (object.GetComponent<HeadShoot>() || HasAnyTag(object, kPelletPassTags)) return;
+    const IShootable* target = object.GetComponent<IShootable>();
+    if ((target && target->PelletsPass()) || HasAnyTag(object, kPelletPassTags)) return;
     Spawn(Enum_PoolObject::GunImpact, hit.point);
     Mark(hit);
     isRay = true;

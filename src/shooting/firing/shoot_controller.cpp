@@ -15,7 +15,7 @@
 #include "shooting/firing/my_haptic_controller.hpp"
 #include "shooting/look/primary_touch.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
-#include "targets/rats/rat_kill_trigger.hpp"
+#include "targets/shootable.hpp"
 
 using Vantor::Core::States::GamePlayState;
 using ZP = CameraMove::ZoomProgress;
@@ -48,7 +48,8 @@ bool LaserInUse() {
 
 bool IsRat(const Platform::RaycastHit& hit) {
     Platform::Transform* t = hit.transform.get();
-    return t && (t->GetComponent<RatKillTrigger>() || t->GetComponent<HeadShoot>());
+    const IShootable* target = t ? t->GetComponent<IShootable>() : nullptr;
+    return target && target->IsMouse();
 }
 
 void SetCrosshairRgb(CrosshairReticle* crosshair, float r, float g, float b) {

@@ -13,7 +13,6 @@
 #include "platform/services/remote_config.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "progression/map/map_brain.hpp"
-#include "shooting/aim/camera_move.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/hand_animation.hpp"
 #include "shooting/firing/shoot_controller.hpp"
@@ -222,8 +221,7 @@ void StoreUIBrain::OpenAndGoCoins() {
 
 void StoreUIBrain::CloseStore() {
     if (!IsOpen()) return;
-    auto camera = CameraMove::Instance();
-    const bool levelEnded = camera && camera->isLevelEnded;
+    const bool levelEnded = Vantor::Core::Level::LevelHasEnded();
     if (auto level = LevelBrain::Instance()) Show(level->currentLevelObject.get(), true);
     auto* gameplay = Vantor::Core::States::GamePlayState::Instance();
     if (auto game = GameBrain::Instance()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/level/level_brain.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
@@ -11,7 +12,6 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/ui/image.hpp"
-#include "shooting/aim/camera_move.hpp"
 #include "targets/analytics_events.hpp"
 
 using Vantor::Core::GameBrain;
@@ -125,8 +125,8 @@ void BonusLevelContoller::LevelEnd() {
     _timerTweener.Kill();
     ShowTimer(false);
     ShowOutOfTimePanel(false);
-    // Shared with the aim camera: bullets still in flight and a last group cleared late end nothing.
-    if (CameraMove* camera = CameraMove::Instance().get()) camera->isLevelEnded = true;
+    // Bullets still in flight and a last group cleared late end nothing.
+    if (auto* level = Vantor::Core::Level::LevelBrain::Instance().get()) level->MarkLevelEnded();
     GameBrain::Instance()->SuccessLevel();
     SetFillColor(kFirstColor);
 }

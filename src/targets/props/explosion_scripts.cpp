@@ -9,11 +9,11 @@
 #include "platform/physics/layers.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/tween/tween.hpp"
-#include "targets/level_end.hpp"
 #include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 
 using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelHasEnded;
 using Vantor::Core::Sounds::Enum_Sounds;
 using Vantor::Core::Sounds::SoundBrain;
 
@@ -36,17 +36,15 @@ void ExplosionScripts::Reflect(Platform::FieldVisitor& v) {
     v("gaslightFalling", gaslightFalling);
 }
 
-void ExplosionScripts::OnTriggerEnter(Platform::Collider& other) {
-    if (!other.gameObject().CompareTag("Bullet") || LevelHasEnded()) return;
+void ExplosionScripts::BulletArrived() {
     if (!isGaslight) {
-        if (_exploded) return;
         SetExplosion();
         Play(Enum_Sounds::ExplosiveBarrel);
     } else {
         if (auto* player = GetComponent<Platform::AnimationPlayer>()) player->Play(gaslightFalling);
         Play(Enum_Sounds::ObjectFire);
     }
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->explosionCountInLevel += 1;
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->CountExplosion();
 }
 
 void ExplosionScripts::SetExplosion() {

@@ -11,8 +11,9 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/ui_particle.hpp"
+#include "targets/shootable.hpp"
 
-class ExplosionScripts : public Platform::Component {
+class ExplosionScripts : public Platform::Component, public IShootable {
   public:
     float radius = 5.0f;  // metres
     float power = 10.0f;  // authored, unused
@@ -31,8 +32,15 @@ class ExplosionScripts : public Platform::Component {
     void SetExplosion();
     bool IsExploded() const { return _exploded; }
 
-    void OnTriggerEnter(Platform::Collider& other) override;
+    // A lamp falls on every bullet; a barrel goes off once.
+    bool IsAlive() const override { return isGaslight || !_exploded; }
+    Platform::Vector3 AimPoint() const override { return VolumeCentre(*this); }
+
+    void OnTriggerEnter(Platform::Collider& other) override { TriggerEntered(other); }
     void Reflect(Platform::FieldVisitor& v) override;
+
+  protected:
+    void BulletArrived() override;
 
   private:
     // Two bullets can enter in one physics step, before the disabled collider takes effect.

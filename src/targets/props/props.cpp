@@ -8,16 +8,10 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
-#include "targets/level_end.hpp"
 
 using Vantor::Core::Level::LevelBrain;
 
 namespace {
-
-// Only bullets set props off, and only while the level lasts.
-bool IsLiveBullet(const Platform::Collider& other) {
-    return other.gameObject().CompareTag("Bullet") && !LevelHasEnded();
-}
 
 void CheckTrigger(const Platform::Component& prop, const std::string& name,
                   std::vector<std::string>& problems) {
@@ -33,8 +27,7 @@ void BrokeBottle::Reflect(Platform::FieldVisitor& v) {
     v("brokenBottle", brokenBottle);
 }
 
-void BrokeBottle::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsLiveBullet(other)) return;
+void BrokeBottle::BulletArrived() {
     if (bottle1) bottle1->SetActive(false);
     if (!brokenBottle) return;
     brokenBottle->SetActive(true);
@@ -61,11 +54,10 @@ void OpenableChest::Start() {
     if (auto* marker = pointer->GetComponent<Platform::SingleClipPlayer>()) marker->Play();
 }
 
-void OpenableChest::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsLiveBullet(other) || isOpen) return;
+void OpenableChest::BulletArrived() {
     isOpen = true;
     OpenChest();
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->earnedMoneyFromChest += kCoins;
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->AddChestMoney(kCoins);
 }
 
 void OpenableChest::OpenChest() {

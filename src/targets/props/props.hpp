@@ -9,18 +9,25 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/ui_particle.hpp"
+#include "targets/shootable.hpp"
 
-class BrokeBottle : public Platform::Component {
+class BrokeBottle : public Platform::Component, public IShootable {
   public:
     Platform::Ref<Platform::SceneObject> bottle1;       // intact
     Platform::Ref<Platform::SceneObject> brokenBottle;  // its direct children are the shards
 
     // Every bullet throws the shards again.
-    void OnTriggerEnter(Platform::Collider& other) override;
+    bool IsAlive() const override { return true; }
+    Platform::Vector3 AimPoint() const override { return VolumeCentre(*this); }
+
+    void OnTriggerEnter(Platform::Collider& other) override { TriggerEntered(other); }
     void Reflect(Platform::FieldVisitor& v) override;
+
+  protected:
+    void BulletArrived() override;
 };
 
-class OpenableChest : public Platform::Component {
+class OpenableChest : public Platform::Component, public IShootable {
   public:
     Platform::Ref<Platform::Transform> targetPoint;  // where the interface's coin effect starts
     Platform::Ref<Platform::SceneObject> pointer;    // marker with a single-clip animation
@@ -33,9 +40,16 @@ class OpenableChest : public Platform::Component {
     // the interface's coin effect moves to the chest on screen.
     void OpenChest();
 
+    // Opens once, and pays kCoins into the level's chest money.
+    bool IsAlive() const override { return !isOpen; }
+    Platform::Vector3 AimPoint() const override { return VolumeCentre(*this); }
+
     void Start() override;
-    void OnTriggerEnter(Platform::Collider& other) override;
+    void OnTriggerEnter(Platform::Collider& other) override { TriggerEntered(other); }
     void Reflect(Platform::FieldVisitor& v) override;
+
+  protected:
+    void BulletArrived() override;
 };
 
 std::vector<std::string> CheckBottle(const BrokeBottle& bottle);

@@ -10,18 +10,14 @@
 #include "platform/physics/collider.hpp"
 #include "platform/render/renderer.hpp"
 #include "shooting/aim/camera_move.hpp"
-#include "targets/level_end.hpp"
 #include "targets/rats/health_bar.hpp"
 #include "targets/rats/ragdoll_force.hpp"
 #include "targets/rats/rat_animation.hpp"
 
 using Vantor::Core::Level::LevelBrain;
+using Vantor::Core::Level::LevelHasEnded;
 
 namespace {
-
-bool IsBullet(const Platform::Collider& other) {
-    return other.gameObject().CompareTag("Bullet");
-}
 
 Platform::SkinnedMeshRenderer* MeshAtChild1(const Platform::SceneObject& root) {
     return root.childCount() > 1 ? root.child(1)->GetComponent<Platform::SkinnedMeshRenderer>() : nullptr;
@@ -41,8 +37,7 @@ void RatKillTrigger::Reflect(Platform::FieldVisitor& v) {
     v("healthBar", healthBar);
 }
 
-void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
-    if (!IsBullet(other) || isDead || LevelHasEnded()) return;
+void RatKillTrigger::BulletArrived() {
     if (!isBoss) {
         if (healthBar) healthBar->Dead();
         Dead();
@@ -54,12 +49,23 @@ void RatKillTrigger::OnTriggerEnter(Platform::Collider& other) {
     _isBoss = true;
 }
 
-void HeadShoot::OnTriggerEnter(Platform::Collider& other) {
-    RatKillTrigger* rat = ratKillTrigger.get();
-    // A headshot counts only with the kill it causes.
-    if (!IsBullet(other) || !rat || rat->isDead || LevelHasEnded()) return;
-    rat->HeadShoot();
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->headshootCountInLevel += 1;
+bool RatKillTrigger::HeadPoint(Platform::Vector3& point) const {
+    const Platform::SceneObject& root = ratParent ? ratParent->gameObject() : gameObject();
+    static thread_local std::vector<::HeadShoot*> heads;
+    heads.clear();
+    root.GetComponentsInChildren(heads);
+    for (const ::HeadShoot* head : heads)
+        if (head->ratKillTrigger.get() == this) {
+            point = head->AimPoint();
+            return true;
+        }
+    return false;
+}
+
+void HeadShoot::BulletArrived() {
+    // A headshot counts only with the kill it causes: the gate let only a living rat through.
+    ratKillTrigger->HeadShoot();
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->CountHeadshot();
 }
 
 void RatKillTrigger::HeadShoot() {
@@ -80,8 +86,8 @@ Platform::SceneObject* RatKillTrigger::Dead() {
     if (auto sounds = Vantor::Core::Sounds::SoundBrain::Instance()) sounds->MouseDeathSound();
     CameraMove* camera = CameraMove::Instance().get();
     if (camera) camera->DeadMouse();
-    if (LevelBrain* level = LevelBrain::Instance().get()) level->killedRatCountInLevel += 1;
-    if (camera && camera->isLevelEnded) Platform::Log::Info("Level won: the last rat is dead");
+    if (LevelBrain* level = LevelBrain::Instance().get()) level->CountKill();
+    if (LevelHasEnded()) Platform::Log::Info("Level won: the last rat is dead");
 
     Platform::SceneObject* copy = SpawnRagdoll();
     if (ratParent) ratParent->gameObject().SetActive(false);

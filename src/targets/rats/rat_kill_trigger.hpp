@@ -11,10 +11,11 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/transform.hpp"
+#include "targets/shootable.hpp"
 
 class HealthBar;
 
-class RatKillTrigger : public Platform::Component {
+class RatKillTrigger : public Platform::Component, public IShootable {
   public:
     Platform::Ref<Platform::Transform> ratParent;  // the root: RatAnimation, skinned mesh at child 1
     bool isDead = false;
@@ -38,23 +39,48 @@ class RatKillTrigger : public Platform::Component {
     // Alive and shown again; the boss flag, the animation's flag and the group counts stay.
     void ResetRat();
 
-    void OnTriggerEnter(Platform::Collider& other) override;
+    bool IsAlive() const override { return !isDead; }
+    bool IsMouse() const override { return true; }
+    Platform::Vector3 AimPoint() const override { return VolumeCentre(*this); }
+    // The centre of the first active head volume under the rat's root that kills this body.
+    bool HeadPoint(Platform::Vector3& point) const override;
+    bool PelletsPass() const override { return true; }
+
+    void OnTriggerEnter(Platform::Collider& other) override { TriggerEntered(other); }
     void Reflect(Platform::FieldVisitor& v) override;
+
+  protected:
+    // Kills an ordinary rat; wounds a boss, which dies on its next hit.
+    void BulletArrived() override;
 
   private:
     void PlayOnRat(const Platform::ClipTransition& clip);
     Platform::SceneObject* SpawnRagdoll();
 };
 
-class HeadShoot : public Platform::Component {
+class HeadShoot : public Platform::Component, public IShootable {
   public:
     Platform::Ref<RatKillTrigger> ratKillTrigger;
 
-    void OnTriggerEnter(Platform::Collider& other) override;
+    // Alive while its body is: a head volume left active after the kill counts nothing.
+    bool IsAlive() const override { return ratKillTrigger && ratKillTrigger->IsAlive(); }
+    bool IsMouse() const override { return true; }
+    Platform::Vector3 AimPoint() const override { return VolumeCentre(*this); }
+    bool HeadPoint(Platform::Vector3& point) const override {
+        point = AimPoint();
+        return true;
+    }
+    bool PelletsPass() const override { return true; }
+
+    void OnTriggerEnter(Platform::Collider& other) override { TriggerEntered(other); }
     void Reflect(Platform::FieldVisitor& v) override {
         Platform::Component::Reflect(v);
         v("ratKillTrigger", ratKillTrigger);
     }
+
+  protected:
+    // Kills any rat and counts a headshot.
+    void BulletArrived() override;
 };
 
 // Authoring problems of a rat: its root, its animation, the skinned meshes of the rat and of its

@@ -2,7 +2,8 @@
 // What a player can see of the rats: the living rats of the group the camera stands at, with the
 // world centres of their body and head volumes. Read-only; an autoplay driver aims with it and
 // acts through input alone. The rest of what a player sees is read from its owners:
-//   the camera and aim state   CameraMove::Instance() (transform, zoomProgress, isLevelEnded)
+//   the camera and aim state   CameraMove::Instance() (transform, zoomProgress)
+//   the level's end            LevelBrain::IsLevelEnded()
 //   the aim ray's target       ShootController (lastTargetisMouse, magazine, reloadCount)
 //   the reload                 HandAnimation::isReload
 //   the game state             GameBrain::Instance()->CurrentState()

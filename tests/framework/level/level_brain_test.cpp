@@ -78,6 +78,48 @@ TEST_F(LevelLifecycle, SetUpAndTearDownRaiseTheirEventsInOrder) {
     EXPECT_EQ(LevelObject()->parent(), nullptr);
 }
 
+namespace {
+
+// Records whether the level had ended when its objects were created.
+class EndWatcher : public Platform::Component {
+  public:
+    bool sawEnded = true;
+    void Awake() override { sawEnded = Vantor::Core::Level::LevelHasEnded(); }
+};
+
+}  // namespace
+
+TEST_F(LevelLifecycle, ALevelEndsOnceAndTheNextStartsUnended) {
+    EXPECT_FALSE(Vantor::Core::Level::LevelHasEnded()) << "no level manager, no end";
+    AddLevel("first");
+    AddLevel("second");
+    for (const auto& t : templates) t->AddComponent<EndWatcher>();
+    CreateManagers(false);
+    levelBrain->MarkLevelEnded();  // with no level object yet
+    levelBrain->InitializeBrain();
+    EXPECT_FALSE(levelBrain->IsLevelEnded());
+    EXPECT_FALSE(LevelObject()->GetComponent<EndWatcher>()->sawEnded);
+
+    EXPECT_TRUE(levelBrain->MarkLevelEnded());
+    EXPECT_FALSE(levelBrain->MarkLevelEnded()) << "an end acts once";
+    EXPECT_TRUE(Vantor::Core::Level::LevelHasEnded());
+    Frame();
+    EXPECT_TRUE(levelBrain->IsLevelEnded()) << "the end stands while the level's object does";
+
+    // The same level reloaded, and the next one, start unended and are seen so by their objects.
+    for (const bool next : {false, true}) {
+        SCOPED_TRACE(next);
+        levelBrain->MarkLevelEnded();
+        if (next)
+            levelBrain->LoadNextLevel(true);
+        else
+            levelBrain->LoadSameLevel(true, false);
+        EXPECT_FALSE(levelBrain->IsLevelEnded());
+        EXPECT_FALSE(LevelObject()->GetComponent<EndWatcher>()->sawEnded);
+    }
+    EXPECT_EQ(LevelName(), "second");
+}
+
 TEST_F(LevelLifecycle, ListWalkedInOrderThenAtRandomWithTheBonusFlagOfTheEntryBeforeTheIndex) {
     AddLevel("normal A");
     AddLevel("bonus", LevelType::Bonus);
