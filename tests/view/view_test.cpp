@@ -272,6 +272,11 @@ struct GoldenScreen {
     float chestFill = -1.0f;  // stored before the run when set
 };
 
+// Test names and failures show the screen's name, not the options' bytes.
+void PrintTo(const GoldenScreen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
 class ViewGolden : public ::testing::TestWithParam<GoldenScreen> {};
 
 TEST_P(ViewGolden, TheScreenAtItsMoment) {
