@@ -132,7 +132,7 @@ TEST(ViewShot, ALevelShowsItsGroundItsRatsAndItsInterface) {
     EXPECT_GT(ShareOf(p, {0x55, 0x57, 0x5B}, 0.3f, 0.55f, 0.7f, 0.8f, 12), 0.6);
     EXPECT_GT(ShareOf(p, {0x1A, 0x1F, 0x2B}, 0.3f, 0.2f, 0.7f, 0.3f, 8), 0.9);
     // The hint below the middle is white text.
-    EXPECT_GT(ShareOf(p, {255, 255, 255}, 0.25f, 0.74f, 0.75f, 0.82f, 10), 0.03);
+    EXPECT_GT(ShareOf(p, {255, 255, 255}, 0.25f, 0.85f, 0.75f, 0.93f, 10), 0.03);
     EXPECT_GT(DistinctColours(p), 20);
     EXPECT_GT(game.viewer->primitivesDrawn(), 10);
     EXPECT_GT(game.viewer->elementsDrawn(), 10);
