@@ -1,13 +1,9 @@
 #include "autoplay.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <memory>
@@ -40,6 +36,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sinks.hpp"
 #include "progression/coins/money_brain.hpp"
+#include "save_rules.hpp"
 
 namespace ratshot {
 namespace {
@@ -137,70 +134,9 @@ int ExitStatus(Reporter& reporter, const ReportLogSink& log, std::ostream& err) 
     return 1;
 }
 
-// The files of one save: SQLite keeps its log and journal beside the file, under the file's name.
-constexpr const char* kSaveParts[] = {"", "-wal", "-journal", "-shm"};
-
-bool SaveExists(const std::string& path) {
-    std::error_code ec;
-    for (const char* part : kSaveParts)
-        if (std::filesystem::exists(path + part, ec)) return true;
-    return false;
-}
-
-// Where --fresh keeps the old save: beside it, never over a save kept before.
-std::string KeptSaveName(const std::string& path) {
-    for (int n = 1;; ++n) {
-        std::string name = path + ".old" + (n == 1 ? "" : "-" + std::to_string(n));
-        if (!SaveExists(name)) return name;
-    }
-}
-
-// What stops a run before it touches the save, said in one line on standard error.
-class Refusal final : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Renames every file of the old save together, so that the kept copy opens as it was. The save is
-// held meanwhile: a save another run is playing is refused, not pulled from under it.
-void KeepOldSave(const std::string& path, const std::string& kept) {
-    const Platform::SaveLock hold(path);
-    for (const char* part : kSaveParts) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path + part, ec)) continue;
-        std::filesystem::rename(path + part, kept + part, ec);
-        if (ec)
-            throw Refusal("cannot keep the old save '" + path + part + "' as '" + kept + part +
-                          "': " + ec.message());
-    }
-}
-
-// A path the run will write must name a file, which may be written, in a folder that exists.
-void CheckFileArgument(const char* option, const std::string& path, const char* exampleName) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string named = std::string(option) + " " + path;
-    if (fs::is_directory(path, ec))
-        throw Refusal(named + " is a folder: name a file, such as " +
-                      (fs::path(path) / exampleName).string());
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec))
-        throw Refusal(named + ": the folder " + folder.string() + " does not exist");
-    const bool exists = fs::exists(path, ec);
-    const std::string writable = exists ? path : folder.empty() ? "." : folder.string();
-    if (access(writable.c_str(), W_OK) != 0)
-        throw Refusal(named + ": " + (exists ? "the file" : "its folder") +
-                      " cannot be written: " + std::strerror(errno));
-}
-
 // Everything about the arguments that needs neither the pack nor the save.
 void CheckArguments(const AutoplayOptions& options) {
-    CheckFileArgument("--save", options.savePath, "ratshot-save.db");
-    for (const char* part : kSaveParts) {
-        std::error_code ec;
-        if (*part && std::filesystem::is_directory(options.savePath + part, ec))
-            throw Refusal("--save " + options.savePath + ": " + options.savePath + part +
-                          " beside it is a folder, not a save's own file");
-    }
+    CheckSaveArgument(options.savePath);
     if (!options.analyticsPath.empty())
         CheckFileArgument("--analytics", options.analyticsPath, "events.jsonl");
     std::error_code ec;
@@ -343,13 +279,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         return 1;
     } catch (const Platform::StorageError& e) {
         // Only opening the save throws this; the player decides what becomes of the file.
-        std::string message = e.what();
-        if (SaveExists(options.savePath))
-            message +=
-                ". The save file was left as it was. To start a new save instead, run again with "
-                "--fresh: the old file is kept beside it as " +
-                KeptSaveName(options.savePath);
-        PrintError(err, message);
+        PrintError(err, UnopenableSaveMessage(e.what(), options.savePath, "--fresh"));
         return 1;
     } catch (const Platform::Error& e) {
         PrintError(err, e.what());

@@ -13,9 +13,12 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/prefs/save_lock.hpp"
+#include "platform/prefs/storage_error.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "save_rules.hpp"
 #include "view/mouse_finger.hpp"
 #include "view/viewer.hpp"
 #include "view_session.hpp"
@@ -25,31 +28,6 @@ namespace ratshot {
 namespace {
 
 constexpr double kShotFrame = 1.0 / 60.0;
-
-// The files of one save, as autoplay keeps them.
-constexpr const char* kSaveParts[] = {"", "-wal", "-journal", "-shm"};
-
-bool SaveExists(const std::string& path) {
-    std::error_code ec;
-    for (const char* part : kSaveParts)
-        if (std::filesystem::exists(path + part, ec)) return true;
-    return false;
-}
-
-// A run on a chosen level is a fresh run: the old save is kept beside it, never over a kept one.
-std::string KeepOldSave(const std::string& path) {
-    std::string kept;
-    for (int n = 1;; ++n) {
-        kept = path + ".old" + (n == 1 ? "" : "-" + std::to_string(n));
-        if (!SaveExists(kept)) break;
-    }
-    for (const char* part : kSaveParts) {
-        std::error_code ec;
-        if (std::filesystem::exists(path + part, ec)) std::filesystem::rename(path + part, kept + part, ec);
-        if (ec) throw SessionError("Cannot keep the old save '" + path + part + "': " + ec.message());
-    }
-    return kept;
-}
 
 }  // namespace
 
@@ -136,19 +114,29 @@ void PressPause(View::MouseFinger& finger) {
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     try {
+        CheckSaveArgument(options.savePath);
+        if (std::error_code ec; !std::filesystem::is_directory(options.contentDir, ec))
+            throw Refusal("--content " + options.contentDir + ": no such folder");
         View::Viewer viewer(
             {.width = options.width, .height = options.height, .headless = false, .title = "ratshot"});
-        if (options.level > 0 && SaveExists(options.savePath))
-            out << "the old save is kept as " << KeepOldSave(options.savePath) << '\n';
         out << "ratshot play: save " << options.savePath << ", " << viewer.context().Description() << '\n';
+        // A run on a chosen level is a fresh run.
+        std::string kept;
+        auto keepOldSave = [&] {
+            if (options.level <= 0 || !SaveExists(options.savePath)) return;
+            kept = KeptSaveName(options.savePath);
+            KeepOldSave(options.savePath, kept);
+        };
         ViewSession session({.contentDir = options.contentDir,
                              .savePath = options.savePath,
                              .seed = options.seed,
                              .level = options.level,
                              .bot = options.bot,
                              .width = options.width,
-                             .height = options.height},
+                             .height = options.height,
+                             .beforeSave = keepOldSave},
                             out);
+        if (!kept.empty()) out << "the old save is kept as " << kept << '\n';
         View::MouseFinger finger(viewer);
         if (!options.bot) session.runtime().input().SetSource(&finger);
         auto last = std::chrono::steady_clock::now();
@@ -182,6 +170,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         PrintError(err, e.what());
     } catch (const SessionError& e) {
         PrintError(err, e.what());
+    } catch (const Refusal& e) {
+        PrintError(err, e.what());
+    } catch (const Platform::SaveInUseError& e) {
+        PrintError(err, e.what());
+    } catch (const Platform::StorageError& e) {
+        // Only opening the save throws this; the player decides what becomes of the file.
+        PrintError(err, UnopenableSaveMessage(e.what(), options.savePath, "--level N"));
     }
     return 1;
 }

@@ -6,16 +6,16 @@
 #include "autoplay/bot.hpp"
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
-#include "framework/settings/global_settings_holder.hpp"
+#include "framework/settings/level_settings.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/content/content_checks.hpp"
 #include "platform/content/content_error.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/preferences.hpp"
-#include "platform/prefs/storage_error.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/services/analytics.hpp"
@@ -76,13 +76,27 @@ ViewSession::ViewSession(const ViewSessionOptions& options, std::ostream& log)
     // The game lays its interface out for the screen it is shown on.
     Platform::Screen::SetResolution(options.width, options.height);
     Platform::Camera::SetScreenSize(options.width, options.height);
+    // The pack and the level are checked before the save is touched.
+    auto packLoaded = [&](Platform::Resources& pack) {
+        if (const auto issues = Platform::ContentChecks::CheckPack(pack); !issues.empty())
+            throw SessionError(IssuesText(issues));
+        if (options.level > 0) {
+            const auto* levels = pack.Load<Vantor::Core::LevelSettings>("Level Settings");
+            const int count = levels ? static_cast<int>(levels->Levels.size()) : 0;
+            if (options.level > count)
+                throw SessionError("--level " + std::to_string(options.level) + ": the pack's list has " +
+                                   std::to_string(count) + (count == 1 ? " level" : " levels"));
+        }
+        if (options.beforeSave) options.beforeSave();
+    };
     try {
-        m.runtime = std::make_unique<Platform::Runtime>(Platform::RuntimeOptions{
-            .contentDir = options.contentDir, .savePath = options.savePath, .seed = options.seed});
+        m.runtime =
+            std::make_unique<Platform::Runtime>(Platform::RuntimeOptions{.contentDir = options.contentDir,
+                                                                         .savePath = options.savePath,
+                                                                         .seed = options.seed,
+                                                                         .packLoaded = packLoaded});
     } catch (const Platform::ContentError& e) {
         throw SessionError(IssuesText(e.issues()));
-    } catch (const Platform::StorageError& e) {
-        throw SessionError(e.what());
     }
     Platform::Runtime& rt = *m.runtime;
     rt.ads().SetPolicy(options.ads);
@@ -90,14 +104,7 @@ ViewSession::ViewSession(const ViewSessionOptions& options, std::ostream& log)
         m.events = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
         rt.analytics().AddSink(m.events.get());
     }
-    if (const auto issues = Platform::ContentChecks::CheckPack(rt.resources()); !issues.empty())
-        throw SessionError(IssuesText(issues));
     if (options.level > 0) {
-        const auto levels = GlobalSettingsHolder::LevelSettings();
-        const int count = levels ? static_cast<int>(levels->Levels.size()) : 0;
-        if (options.level > count)
-            throw SessionError("--level " + std::to_string(options.level) + ": the pack's list has " +
-                               std::to_string(count) + (count == 1 ? " level" : " levels"));
         Vantor::Core::PrefsBrain::SetLevelIndex(options.level - 1);
         Vantor::Core::PrefsBrain::SetLevelNumber(options.level);
     }

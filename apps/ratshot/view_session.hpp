@@ -4,6 +4,7 @@
 // happens written as plain lines (kills, groups, finished levels). It knows nothing of drawing:
 // the caller draws between steps, or does not.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <stdexcept>
@@ -12,8 +13,9 @@
 #include "platform/services/rewarded_ads.hpp"
 
 namespace Platform {
+class Resources;
 class Runtime;
-}
+}  // namespace Platform
 namespace Autoplay {
 class Bot;
 }
@@ -30,6 +32,9 @@ struct ViewSessionOptions {
     int width = 1280;
     int height = 720;
     std::string analyticsPath;  // JSON lines of every analytics event; empty for none
+    // Called once the pack and the level asked for have passed their checks, before the save is
+    // opened: where a fresh run keeps the old save.
+    std::function<void()> beforeSave;
 };
 
 // A pack, save or level the session cannot start with; the message says which.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/render/immediate_draw.hpp"
 #include "platform/ui/canvas.hpp"
@@ -18,6 +19,7 @@
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_particle.hpp"
 #include "view/picture.hpp"
 
 namespace View {
@@ -60,6 +62,10 @@ constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 // A sprite's place is filled with its tint times this, and labelled with its name at this size.
 constexpr float kPlaceholderShade = 0.4f;
 constexpr int kSpriteNamePixels = 13;
+// A coin burst: this many coins of this size flying this far (in canvas pixels).
+constexpr int kBurstCoins = 12;
+constexpr float kCoinPixels = 22.0f;
+constexpr float kBurstReach = 220.0f;
 // A text texture unused for this many frames is let go.
 constexpr std::uint64_t kTextKeepFrames = 120;
 
@@ -272,6 +278,27 @@ void UiDraw::SpritePlaceholder(const Platform::Image& image, const Vector3 (&q)[
     Quad(c, {color.r, color.g, color.b, color.a * 0.8f}, t->texture, clip, uv);
 }
 
+void UiDraw::CoinBurst(const Platform::UIParticle& particle, Platform::Vector2 centre, float scale,
+                       float alpha, const Clip& clip) {
+    // A ring of coins flying out from the effect's place and fading as it ends; the effect keeps
+    // no particles, so its age alone decides where they are.
+    const Platform::Engine* engine = Platform::Engine::CurrentOrNull();
+    if (!engine || particle.duration() <= 0.0f) return;
+    const double age = engine->time().time - particle.playedAt();
+    const float t = std::clamp(static_cast<float>(age / particle.duration()), 0.0f, 1.0f);
+    const float out = 1.0f - (1.0f - t) * (1.0f - t);
+    const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+    const Color gold{1.0f, 0.8f, 0.2f, alpha * fade};
+    const float size = kCoinPixels * scale;
+    for (int i = 0; i < kBurstCoins; ++i) {
+        const float angle = (static_cast<float>(i) + 0.5f * static_cast<float>(i % 2)) *
+                            (2.0f * Platform::Mathf::PI / static_cast<float>(kBurstCoins));
+        const float reach = kBurstReach * scale * out * (i % 2 ? 0.7f : 1.0f);
+        const Platform::Vector2 at{centre.x + std::cos(angle) * reach, centre.y + std::sin(angle) * reach};
+        Rectangle({at.x - size * 0.5f, at.y - size * 0.5f, size, size}, gold, clip);
+    }
+}
+
 void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platform::Canvas* root) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
@@ -321,6 +348,9 @@ void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platfor
             }
         }
     }
+    if (const auto* particle = object.GetComponent<Platform::UIParticle>();
+        particle && particle->enabled() && particle->isPlaying())
+        CoinBurst(*particle, bounds.center(), object.transform().lossyScale().x, walk.alpha, walk.clip);
     for (int i = 0; i < object.childCount(); ++i) Visit(*object.child(i), walk, root);
 }
 

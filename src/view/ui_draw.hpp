@@ -24,6 +24,7 @@ class Image;
 class RectTransform;
 class SceneObject;
 class Text;
+class UIParticle;
 }  // namespace Platform
 
 namespace View {
@@ -75,6 +76,8 @@ class UiDraw {
     void SpritePlaceholder(const Platform::Image& image, const Platform::Vector3 (&corners)[4],
                            const Platform::Rect& bounds, Platform::Color color, const Clip& clip);
     void Rectangle(const Platform::Rect& r, Platform::Color color, const Clip& clip);
+    void CoinBurst(const Platform::UIParticle& particle, Platform::Vector2 centre, float scale, float alpha,
+                   const Clip& clip);
     void Flush();
 
     const GlApi& gl_;

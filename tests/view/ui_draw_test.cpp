@@ -15,6 +15,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_particle.hpp"
 #include "view/viewer.hpp"
 #include "view_fixture.hpp"
 
@@ -96,6 +97,35 @@ TEST_F(UiDrawTest, GroupsFadeDisabledButtonsDimScrollViewsClipAndTextsShow) {
     for (int x = 41; x < 160; ++x) edges += (At(p, x, 20)[0] < 100) != (At(p, x - 1, 20)[0] < 100) ? 1 : 0;
     EXPECT_GT(edges, 12) << "letters, not a block";
     EXPECT_EQ(viewer.primitivesDrawn(), 0) << "no camera, no 3D view";
+}
+
+// A playing effect is a ring of gold coins spreading from its place, gone once it stops.
+TEST_F(UiDrawTest, APlayingParticleEffectIsACoinBurst) {
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* burst = Element("Burst", canvas, {0, 0}, {10, 10})->AddComponent<UIParticle>();
+    burst->SetDuration(1.0f);
+
+    auto goldPixels = [&] {
+        viewer.Draw(engine);
+        const View::Picture p = viewer.Read();
+        int gold = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* c = At(p, x, y);
+                gold += c[0] > 150 && c[1] > 110 && c[2] < 90 ? 1 : 0;
+            }
+        return gold;
+    };
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(goldPixels(), 0) << "not played yet";
+    burst->Play();
+    for (int i = 0; i < 15; ++i) engine.Step(1.0 / 60.0);
+    EXPECT_GT(goldPixels(), 0) << "a quarter of the way";
+    for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60.0);
+    EXPECT_FALSE(burst->isPlaying());
+    EXPECT_EQ(goldPixels(), 0) << "stopped";
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/saved_keys.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "golden.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/prefs/preferences.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/button.hpp"
@@ -129,8 +131,8 @@ TEST(ViewShot, ALevelShowsItsGroundItsRatsAndItsInterface) {
     // the level's atmosphere (#1E2A40) lies over both.
     EXPECT_GT(ShareOf(p, {0x55, 0x57, 0x5B}, 0.3f, 0.55f, 0.7f, 0.8f, 12), 0.6);
     EXPECT_GT(ShareOf(p, {0x1A, 0x1F, 0x2B}, 0.3f, 0.2f, 0.7f, 0.3f, 8), 0.9);
-    // The hint at the bottom is white text.
-    EXPECT_GT(ShareOf(p, {255, 255, 255}, 0.2f, 0.85f, 0.8f, 0.97f, 10), 0.03);
+    // The hint below the middle is white text.
+    EXPECT_GT(ShareOf(p, {255, 255, 255}, 0.25f, 0.85f, 0.75f, 0.93f, 10), 0.03);
     EXPECT_GT(DistinctColours(p), 20);
     EXPECT_GT(game.viewer->primitivesDrawn(), 10);
     EXPECT_GT(game.viewer->elementsDrawn(), 10);
@@ -259,16 +261,43 @@ TEST(ViewInput, AClickOnTheWindowPressesAButton) {
     game.session->runtime().input().SetSource(nullptr);
 }
 
-// The bot plays the first level; its win screen leads to the map, from which it opens the store.
-class ViewGolden : public ::testing::TestWithParam<std::pair<double, const char*>> {};
+// The screens a player meets, each at a moment of a run. The main menu gives way to the level it
+// starts within its first frame, so the first screen is the tutorial level's. The bot plays the
+// first level, its win screen leads to the map, from which it opens the store; on level 2 it zooms
+// in on a rat of the second group after the first travel. The level's coins fly to the counter;
+// a chest almost full opens the loot panel.
+struct GoldenScreen {
+    const char* name;
+    ratshot::ViewSessionOptions options;
+    double seconds;
+    float chestFill = -1.0f;  // stored before the run when set
+};
 
-TEST_P(ViewGolden, TheScreenAfterTheFirstLevel) {
-    const auto [seconds, name] = GetParam();
-    ShownGame game({.bot = true});
-    game.Run(seconds);
-    EXPECT_TRUE(TestSupport::MatchesGolden(game.Shot(), name));
+// Test names and failures show the screen's name, not the options' bytes.
+void PrintTo(const GoldenScreen& screen, std::ostream* out) {
+    *out << screen.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ViewGolden,
-                         ::testing::Values(std::pair{8.0, "map"}, std::pair{12.0, "store_weapons"}),
-                         [](const auto& info) { return std::string(info.param.second); });
+class ViewGolden : public ::testing::TestWithParam<GoldenScreen> {};
+
+TEST_P(ViewGolden, TheScreenAtItsMoment) {
+    const GoldenScreen& screen = GetParam();
+    ShownGame game(screen.options);
+    if (screen.chestFill >= 0.0f)
+        Platform::PreferenceStore::Current().SetFloat(Vantor::Core::FrameworkKeys::chestProgress,
+                                                      screen.chestFill);
+    game.Run(screen.seconds);
+    EXPECT_TRUE(TestSupport::MatchesGolden(game.Shot(), screen.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ViewGolden,
+    ::testing::Values(GoldenScreen{"main_menu", {}, 1.5},
+                      GoldenScreen{"level2_first_group", {.level = 2}, 2.0},
+                      GoldenScreen{"level2_zoomed_on_a_rat", {.level = 2, .bot = true}, 6.65},
+                      GoldenScreen{"level2_after_travel", {.level = 2, .bot = true}, 5.0},
+                      GoldenScreen{"coins_to_the_counter", {.bot = true}, 5.8},
+                      GoldenScreen{"loot_panel", {.bot = true}, 6.5, 0.95f},
+                      GoldenScreen{"map", {.bot = true}, 8.0},
+                      GoldenScreen{"store_weapons", {.bot = true}, 12.0}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_particle.hpp"
 
+#include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
 
@@ -11,6 +12,7 @@ void UIParticle::Play() {
     run_ = {};
     playing_ = true;
     ++playCount_;
+    if (const Engine* engine = Engine::CurrentOrNull()) playedAt_ = engine->time().time;
     if (!loop_ && duration_ > 0.0f) run_ = StartCoroutine(Run());
 }
 

@@ -14,6 +14,8 @@ class UIParticle final : public Component {
     bool isPlaying() const { return playing_; }
     // How many times Play() started the effect.
     int playCount() const { return playCount_; }
+    // The scaled game time of the last Play(), so that a view can draw how far the effect is.
+    double playedAt() const { return playedAt_; }
 
     float duration() const { return duration_; }
     void SetDuration(float seconds) { duration_ = seconds; }
@@ -33,6 +35,7 @@ class UIParticle final : public Component {
     bool playOnAwake_ = false;
     bool playing_ = false;
     int playCount_ = 0;
+    double playedAt_ = 0.0;
     RoutineHandle run_;
 };
 
