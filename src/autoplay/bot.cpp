@@ -417,7 +417,8 @@ bool Bot::Playable() const {
     if (GameState() != States::GamePlayState::Instance()) return false;
     CameraMove* camera = CameraMove::Instance().get();
     FP_Lookpad* pad = FP_Lookpad::Instance().get();
-    if (!camera || !pad || camera->isLevelEnded || camera->zoomProgress != ZP::ZoomOut) return false;
+    if (!camera || !pad || Vantor::Core::Level::LevelHasEnded() || camera->zoomProgress != ZP::ZoomOut)
+        return false;
     if (camera->handAnimation && camera->handAnimation->isReload) return false;
     if (camera->fpCameraLook && !camera->fpCameraLook->isMove) return false;
     const ShootController* shooter = Shooter();
@@ -731,7 +732,7 @@ void Bot::Lift(Platform::InputSystem& input) {
 
 void Bot::Aim(Platform::InputSystem& input, double now) {
     CameraMove* camera = CameraMove::Instance().get();
-    if (!camera || camera->isLevelEnded || GameState() != States::GamePlayState::Instance() ||
+    if (!camera || Vantor::Core::Level::LevelHasEnded() || GameState() != States::GamePlayState::Instance() ||
         (camera->zoomProgress != ZP::ZoomIn && camera->zoomProgress != ZP::ZoomInLoading)) {
         // The camera moved on (a travel, a reload, the end): a lift now fires at nothing that counts.
         Lift(input);
@@ -944,7 +945,8 @@ bool Bot::WatchProgress(Platform::InputSystem& input, const Platform::TimeState&
     const Platform::SceneObject* level = brain ? brain->currentLevelObject.get() : nullptr;
     const CameraMove* camera = CameraMove::Instance().get();
     // Screens, the store and the level's end are not play: they have limits of their own.
-    if (!level || !camera || camera->isLevelEnded || GameState() != States::GamePlayState::Instance())
+    if (!level || !camera || Vantor::Core::Level::LevelHasEnded() ||
+        GameState() != States::GamePlayState::Instance())
         return false;
     const int group = camera->targetIndex;
     if (level->id() != progressLevel_ || group != progressGroup_ ||
@@ -1015,7 +1017,7 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
     States::State* state = GameState();
     // A level whose end brings up no screen is where the bot stops.
     const CameraMove* camera = CameraMove::Instance().get();
-    if (!camera || !camera->isLevelEnded)
+    if (!camera || !Vantor::Core::Level::LevelHasEnded())
         endedAt_ = -1.0;
     else if (endedAt_ < 0.0)
         endedAt_ = now;
