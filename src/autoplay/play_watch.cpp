@@ -34,7 +34,7 @@ void PlayWatch::Track(Platform::SceneObject& level) {
             // A rat is one kill whatever its number of body volumes.
             const auto triggers = root->GetComponentsInChildren<RatKillTrigger>(true);
             if (triggers.empty()) continue;
-            rats_.push_back({triggers.front(), root->name(), g, triggers.front()->isDead});
+            rats_.push_back({triggers.front(), root->name(), g, !triggers.front()->IsAlive()});
         }
 }
 
@@ -54,7 +54,7 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
     for (Rat& rat : rats_) {
         if (rat.dead) continue;
         const RatKillTrigger* trigger = rat.trigger.get();
-        if (trigger && !trigger->isDead) continue;
+        if (trigger && trigger->IsAlive()) continue;
         rat.dead = true;
         ++kills_;
         ++levelKills_;
