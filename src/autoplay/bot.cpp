@@ -32,6 +32,7 @@
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/rats/rat_sightings.hpp"
 #include "targets/scenario/level_scenario.hpp"
+#include "targets/shootable.hpp"
 #include "targets/tutorial/tutorial.hpp"
 
 namespace Autoplay {
@@ -101,12 +102,10 @@ Vector2 Angles(Vector3 direction) {
             std::atan2(direction.y, flat) * Platform::Mathf::Rad2Deg};
 }
 
-Vector3 CentreOf(const Platform::Collider& collider) {
-    return collider.transform().TransformPoint(collider.center());
-}
-
-bool Alive(const RatKillTrigger& rat) {
-    return !rat.isDead && rat.gameObject().activeInHierarchy();
+// Still set off by a bullet, and in the scene.
+template <class Target>
+bool Alive(const Target& target) {
+    return static_cast<const IShootable&>(target).IsAlive() && target.gameObject().activeInHierarchy();
 }
 
 // The rat a collider belongs to, by its body or its head.
@@ -221,14 +220,15 @@ Offer ScreenOnTop(MapSeen seen) {
     return {};
 }
 
-// The middle of the rat's head, when it has one that a bullet can hit.
+// The middle of the rat's head, when it has one that a bullet can hit. Not the rat's HeadPoint:
+// that names a head whose volume is switched off too, and the bot would aim at nothing.
 bool HeadCentre(const RatKillTrigger& rat, Vector3& centre) {
     const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
     for (const HeadShoot* head : root->GetComponentsInChildren<HeadShoot>())
         if (head->ratKillTrigger.get() == &rat)
             if (const auto* collider = head->GetComponent<Platform::Collider>();
                 collider && collider->enabled()) {
-                centre = CentreOf(*collider);
+                centre = head->AimPoint();
                 return true;
             }
     return false;
@@ -417,7 +417,8 @@ bool Bot::Playable() const {
     if (GameState() != States::GamePlayState::Instance()) return false;
     CameraMove* camera = CameraMove::Instance().get();
     FP_Lookpad* pad = FP_Lookpad::Instance().get();
-    if (!camera || !pad || camera->isLevelEnded || camera->zoomProgress != ZP::ZoomOut) return false;
+    if (!camera || !pad || Vantor::Core::Level::LevelHasEnded() || camera->zoomProgress != ZP::ZoomOut)
+        return false;
     if (camera->handAnimation && camera->handAnimation->isReload) return false;
     if (camera->fpCameraLook && !camera->fpCameraLook->isMove) return false;
     const ShootController* shooter = Shooter();
@@ -528,7 +529,7 @@ RatKillTrigger* Bot::ChooseRat() {
 }
 
 bool Bot::Worth(const ExplosionScripts& barrel, std::vector<Platform::ObjectId>* victims) {
-    if (barrel.IsExploded() || !barrel.gameObject().activeInHierarchy()) return false;
+    if (!Alive(barrel)) return false;
     const auto* collider = barrel.GetComponent<Platform::Collider>();
     if (!collider || !collider->enabled()) return false;
     const Vector3 centre = barrel.transform().position();
@@ -539,9 +540,7 @@ bool Bot::Worth(const ExplosionScripts& barrel, std::vector<Platform::ObjectId>*
     for (const RatSighting& seen : sightings_) {
         const RatKillTrigger* rat = seen.rat.get();
         if (!rat || !Alive(*rat) || InFlight(rat)) continue;
-        const auto* body = rat->GetComponent<Platform::Collider>();
-        const Vector3 at = body ? CentreOf(*body) : rat->transform().position();
-        if ((at - centre).magnitude() > barrel.radius) continue;
+        if ((rat->AimPoint() - centre).magnitude() > barrel.radius) continue;
         if (victims) victims->push_back(rat->id());
         const Platform::Transform* root = rat->ratParent ? rat->ratParent.get() : &rat->transform();
         if (std::find(rats.begin(), rats.end(), root) == rats.end()) rats.push_back(root);
@@ -572,7 +571,7 @@ ExplosionScripts* Bot::ChooseBarrel() {
         if (!Worth(*barrel, &victims)) continue;
         // Only a barrel in sight: a bullet at a hidden one hits what covers it.
         const auto* collider = barrel->GetComponent<Platform::Collider>();
-        const Vector3 to = CentreOf(*collider) - eye;
+        const Vector3 to = barrel->AimPoint() - eye;
         const float distance = to.magnitude();
         Platform::RaycastHit hit;
         if (distance <= 0.0f ||
@@ -580,7 +579,7 @@ ExplosionScripts* Bot::ChooseBarrel() {
                                                        shooter->layerMask, hit) ||
             hit.collider.get() != collider)
             continue;
-        const float turn = AimError(CentreOf(*collider)).magnitude();
+        const float turn = AimError(barrel->AimPoint()).magnitude();
         if (!best || victims.size() > bestReach || (victims.size() == bestReach && turn < bestTurn)) {
             best = barrel;
             bestReach = victims.size();
@@ -665,7 +664,7 @@ void Bot::Begin(Platform::InputSystem& input, double now) {
     DrawAim();
     Vector3 point;
     if (barrel_)
-        point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
+        point = barrel_->AimPoint();
     else
         AimPoint(*target_, point, nullptr, aimHead_);
     const Vector2 error = ErrorTo(point);
@@ -731,7 +730,7 @@ void Bot::Lift(Platform::InputSystem& input) {
 
 void Bot::Aim(Platform::InputSystem& input, double now) {
     CameraMove* camera = CameraMove::Instance().get();
-    if (!camera || camera->isLevelEnded || GameState() != States::GamePlayState::Instance() ||
+    if (!camera || Vantor::Core::Level::LevelHasEnded() || GameState() != States::GamePlayState::Instance() ||
         (camera->zoomProgress != ZP::ZoomIn && camera->zoomProgress != ZP::ZoomInLoading)) {
         // The camera moved on (a travel, a reload, the end): a lift now fires at nothing that counts.
         Lift(input);
@@ -776,7 +775,7 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     Vector3 point;
     Sight sight = Sight::InSight;
     if (barrel_)
-        point = CentreOf(*barrel_->GetComponent<Platform::Collider>());
+        point = barrel_->AimPoint();
     else
         sight = AimPoint(*target_, point, nullptr, aimHead_);
     aimedAt_ = point;
@@ -944,7 +943,8 @@ bool Bot::WatchProgress(Platform::InputSystem& input, const Platform::TimeState&
     const Platform::SceneObject* level = brain ? brain->currentLevelObject.get() : nullptr;
     const CameraMove* camera = CameraMove::Instance().get();
     // Screens, the store and the level's end are not play: they have limits of their own.
-    if (!level || !camera || camera->isLevelEnded || GameState() != States::GamePlayState::Instance())
+    if (!level || !camera || Vantor::Core::Level::LevelHasEnded() ||
+        GameState() != States::GamePlayState::Instance())
         return false;
     const int group = camera->targetIndex;
     if (level->id() != progressLevel_ || group != progressGroup_ ||
@@ -1015,7 +1015,7 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
     States::State* state = GameState();
     // A level whose end brings up no screen is where the bot stops.
     const CameraMove* camera = CameraMove::Instance().get();
-    if (!camera || !camera->isLevelEnded)
+    if (!camera || !Vantor::Core::Level::LevelHasEnded())
         endedAt_ = -1.0;
     else if (endedAt_ < 0.0)
         endedAt_ = now;

@@ -34,7 +34,7 @@ void PlayWatch::Track(Platform::SceneObject& level) {
             // A rat is one kill whatever its number of body volumes.
             const auto triggers = root->GetComponentsInChildren<RatKillTrigger>(true);
             if (triggers.empty()) continue;
-            rats_.push_back({triggers.front(), root->name(), g, triggers.front()->isDead});
+            rats_.push_back({triggers.front(), root->name(), g, !triggers.front()->IsAlive()});
         }
 }
 
@@ -54,7 +54,7 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
     for (Rat& rat : rats_) {
         if (rat.dead) continue;
         const RatKillTrigger* trigger = rat.trigger.get();
-        if (trigger && !trigger->isDead) continue;
+        if (trigger && trigger->IsAlive()) continue;
         rat.dead = true;
         ++kills_;
         ++levelKills_;
@@ -74,7 +74,7 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
     const CameraMove* camera = CameraMove::Instance().get();
     if (camera && state == States::GamePlayState::Instance()) {
         const int group = camera->targetIndex;
-        if (group != group_ && group < groups_ && !camera->isLevelEnded &&
+        if (group != group_ && group < groups_ && !Vantor::Core::Level::LevelHasEnded() &&
             camera->zoomProgress != CameraMove::ZoomProgress::Wait) {
             group_ = group;
             Add(PlayEvent::Kind::Group,
@@ -84,7 +84,7 @@ const std::vector<PlayEvent>& PlayWatch::Poll() {
     // A bonus level may end on its clock with rats left: that is no clearing.
     bool allDead = !rats_.empty();
     for (const Rat& rat : rats_) allDead = allDead && rat.dead;
-    if (camera && camera->isLevelEnded && allDead && !cleared_) {
+    if (camera && Vantor::Core::Level::LevelHasEnded() && allDead && !cleared_) {
         cleared_ = true;
         Add(PlayEvent::Kind::Cleared, "every group cleared");
     }

@@ -64,7 +64,7 @@ class HintWatch final : public Platform::InputSource {
 };
 
 struct BotOnDefaultLevel : DefaultLevel {
-    static bool Ended() { return Camera().isLevelEnded; }
+    static bool Ended() { return Level().IsLevelEnded(); }
     // Frames until the level ends or `seconds` pass; the onlooker's calls go to `events`.
     void PlayLevel(Autoplay::PlayWatch& watch, std::vector<PlayEvent>& events, double seconds) {
         for (double t = 0; t < seconds && !Ended(); t += kFrame) {

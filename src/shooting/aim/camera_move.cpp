@@ -51,16 +51,6 @@ Platform::Vector3 Pointer() {
 
 }  // namespace
 
-CameraMove::LevelEndedView::operator bool() const {
-    return Vantor::Core::Level::LevelHasEnded();
-}
-
-CameraMove::LevelEndedView& CameraMove::LevelEndedView::operator=(bool ended) {
-    if (auto* level = Vantor::Core::Level::LevelBrain::Instance().get(); level && ended)
-        level->MarkLevelEnded();
-    return *this;
-}
-
 void CameraMove::Reflect(Platform::FieldVisitor& v) {
     Singleton::Reflect(v);
     v("gunPositions", gunPositions);

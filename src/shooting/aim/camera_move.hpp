@@ -51,14 +51,6 @@ class CameraMove : public Vantor::Helpers::Singleton<CameraMove> {
   public:
     int targetIndex = 0;
     ZoomProgress zoomProgress = ZoomProgress::ZoomOut;
-    // The level's end as read from the camera; the latch itself is LevelBrain's, and assigning
-    // true latches it there. The end cannot be taken back: assigning false does nothing.
-    class LevelEndedView {
-      public:
-        operator bool() const;
-        LevelEndedView& operator=(bool ended);
-    };
-    [[no_unique_address]] LevelEndedView isLevelEnded;
 
     float Sensitivity() const { return _sensitivity; }
     void SetSensitivity(float value);

@@ -30,7 +30,6 @@
 #include "platform/services/analytics.hpp"
 #include "platform/services/rewarded_ads.hpp"
 #include "progression/coins/money_brain.hpp"
-#include "shooting/aim/camera_move.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -148,10 +147,7 @@ TEST_F(KilledWin, EveryKillBetweenTheLastRatAndTheNextLevelResumesWithTheWinPaid
                 });
             ASSERT_NE(game->LoadScene("SampleScene"), nullptr);
             Platform::PreferenceStore& prefs = game->prefs();
-            auto levelEnded = [] {
-                const auto camera = CameraMove::Instance();
-                return camera && camera->isLevelEnded;
-            };
+            auto levelEnded = [] { return Vantor::Core::Level::LevelHasEnded(); };
             for (int i = 0; i < 60 * 120 && !levelEnded(); ++i) game->Step(kFrame);
             ASSERT_TRUE(levelEnded()) << bot.stopReason();
             won = Read(prefs);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/level/level_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "shooting/aim/rig_fixture.hpp"
@@ -128,7 +129,7 @@ TEST_F(AimTest, TravelMovesOnAfterEachGroupIsClearedAndTheLastKillWinsLater) {
     EXPECT_TRUE(uiBrain->gameplayStoreButton->activeSelf());
     rig.camera->DeadMouse();  // the sixth kill
     EXPECT_FALSE(uiBrain->gameplayStoreButton->activeSelf());
-    EXPECT_TRUE(rig.camera->isLevelEnded);
+    EXPECT_TRUE(Vantor::Core::Level::LevelHasEnded());
     auto game = Vantor::Core::GameBrain::Instance();
     Frames(70);  // 1.17 s
     EXPECT_EQ(game->CurrentState(), GamePlayState::Instance());
@@ -150,7 +151,7 @@ TEST_F(AimTest, AGroupWithNothingToKillIsPassedOver) {
     EXPECT_EQ(rig.camera->targetIndex, 2);
     Arrive();
     rig.camera->DeadMouse();
-    EXPECT_TRUE(rig.camera->isLevelEnded);
+    EXPECT_TRUE(Vantor::Core::Level::LevelHasEnded());
 }
 
 struct Bonus : BonusLevelContoller {

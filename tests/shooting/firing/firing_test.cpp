@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/level/level_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "platform/prefs/preferences.hpp"
@@ -251,7 +252,7 @@ TEST_F(FiringTest, AWholeLevelPlayedByTouchWithAReload) {
     Start({2, 1, 3});
     auto game = Vantor::Core::GameBrain::Instance();
     std::vector<int> groupAtShot;
-    for (int attempt = 0; attempt < 200 && !rig.camera->isLevelEnded; ++attempt) {
+    for (int attempt = 0; attempt < 200 && !Vantor::Core::Level::LevelHasEnded(); ++attempt) {
         if (rig.camera->zoomProgress != ZP::ZoomOut) {
             Frames(5);
             continue;

@@ -171,7 +171,7 @@ TEST_P(RigThroughALevel, TheWeaponAndHandsTravelWithTheCamera) {
     };
     const std::size_t groups = LevelScenario::Instance()->targetsList.size();
     std::size_t arrivals = 0;
-    while (!camera.isLevelEnded) {
+    while (!Level().IsLevelEnded()) {
         for (int i = 0; i < 900 && !(camera.zoomProgress == CameraMove::ZoomProgress::ZoomOut &&
                                      settled(GunPositionState::Hold));
              ++i)

@@ -105,7 +105,7 @@ TEST_F(StoreInLevel, ALevelThatEndedWhileTheStoreWasOpenDoesNotGoBackToGameplay)
     Boot(1);
     AddStore();
     store->OpenStore(true);
-    Camera().isLevelEnded = true;
+    Level().MarkLevelEnded();
     store->CloseStore();
     EXPECT_NE(State(), States::GamePlayState::Instance());
     EXPECT_FALSE(store->IsOpen());

@@ -73,7 +73,7 @@ struct DefaultLevel : TestSupport::DefaultPackGame {
         auto* bonus = Level().currentLevelObject->GetComponentInChildren<BonusLevelContoller>();
         ASSERT_NE(bonus, nullptr) << "not a bonus level";
         bonus->LevelEndOffer();
-        ASSERT_TRUE(Camera().isLevelEnded);
+        ASSERT_TRUE(Level().IsLevelEnded());
     }
     static Platform::Vector2 ScreenCentre() {
         return {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f};

@@ -97,7 +97,7 @@ TEST_F(DefaultLevel, EveryLevelIsClearedGroupByGroup) {
         const int groups = static_cast<int>(LevelScenario::Instance()->targetsList.size());
         int rats = 0;
         for (const Targets& group : LevelScenario::Instance()->targetsList) rats += group.mouseCount;
-        for (int guard = 0; guard < 4000 && !Camera().isLevelEnded; ++guard) {
+        for (int guard = 0; guard < 4000 && !Level().IsLevelEnded(); ++guard) {
             const std::vector<RatSighting> seen = Seen();
             if (Camera().zoomProgress == CameraMove::ZoomProgress::ZoomOut && !seen.empty()) {
                 // A wounded boss stays in sight and takes the next bullet.
@@ -107,7 +107,7 @@ TEST_F(DefaultLevel, EveryLevelIsClearedGroupByGroup) {
                 Frames(1);
             }
         }
-        EXPECT_TRUE(Camera().isLevelEnded);
+        EXPECT_TRUE(Level().IsLevelEnded());
         EXPECT_EQ(Camera().targetIndex, groups);
         EXPECT_EQ(Level().killedRatCountInLevel, rats);
         EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
