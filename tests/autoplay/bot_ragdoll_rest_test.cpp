@@ -24,9 +24,9 @@ struct RagdollsOnDefaultLevel : DefaultLevel {
         Autoplay::Bot bot;
         runtime->input().SetSource(&bot);
         Boot(index);
-        for (double t = 0; t < 240.0 && !Camera().isLevelEnded; t += kFrame) Frames(1);
+        for (double t = 0; t < 240.0 && !Level().IsLevelEnded(); t += kFrame) Frames(1);
         runtime->input().SetSource(nullptr);
-        ASSERT_TRUE(Camera().isLevelEnded) << "shots " << bot.shotsFired();
+        ASSERT_TRUE(Level().IsLevelEnded()) << "shots " << bot.shotsFired();
         // Asleep for 2 s takes a body out of the step; a landed ragdoll falls asleep well within 3 s.
         Frames(static_cast<int>(5.0 / kFrame));
 
