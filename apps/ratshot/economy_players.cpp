@@ -172,19 +172,32 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
         return levels <= 1 ? kLeft + (kW - kLeft - kRight) / 2
                            : kLeft + (kW - kLeft - kRight) * (level - 1) / (levels - 1);
     };
+    // Gridlines on a round step (1, 2 or 5 times a power of ten), the plot's top on the first one
+    // above the highest band, so the axis reads in coins a designer would quote.
+    std::int64_t step = 1, power = 1;
+    while (step * 8 < high) {
+        if (step == power) {
+            step = 2 * power;
+        } else if (step == 2 * power) {
+            step = 5 * power;
+        } else {
+            power *= 10;
+            step = power;
+        }
+    }
+    const std::int64_t top = step * ((high + step - 1) / step);
     const auto Y = [&](double balance) {
-        return kTop + (kH - kTop - kBottom) * (1 - balance / double(high));
+        return kTop + (kH - kTop - kBottom) * (1 - balance / double(top));
     };
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kW << "\" height=\"" << kH
         << "\" font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"100%\" height=\"100%\" "
            "fill=\"white\"/>\n";
     out << "<text x=\"" << kLeft << "\" y=\"24\" font-size=\"14\">Balance by level played: median and 10-90 "
         << "band per profile (" << report["playersPerProfile"].get<int>() << " players each)</text>\n";
-    for (int t = 0; t <= 5; ++t) {
-        const double b = double(high) * t / 5;
+    for (std::int64_t b = 0; b <= top; b += step) {
         out << "<line x1=\"" << kLeft << "\" x2=\"" << Fixed(kW - kRight) << "\" y1=\"" << Fixed(Y(b))
-            << "\" y2=\"" << Fixed(Y(b)) << "\" stroke=\"#ddd\"/><text x=\"" << kLeft - 6 << "\" y=\""
-            << Fixed(Y(b) + 4) << "\" text-anchor=\"end\">" << static_cast<std::int64_t>(b) << "</text>\n";
+            << "\" y2=\"" << Fixed(Y(b)) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
+            << "\" y=\"" << Fixed(Y(b) + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
     }
     for (int t = 0; t <= 10 && levels > 1; ++t) {
         const int level = 1 + (levels - 1) * t / 10;

@@ -73,6 +73,22 @@ TEST(EconomyPlayers, TheReportIsTheSameWhateverTheWorkersAndItsPercentilesAreThe
     const std::string svg = TestSupport::ReadBytes((fs::path(a) / "economy.svg").string());
     EXPECT_NE(svg.find("class=\"band\" data-profile=\"struggling\""), std::string::npos);
     EXPECT_NE(svg.find("class=\"median\" data-profile=\"perfect\""), std::string::npos);
+    // The balance axis counts in a round step from 0 to just above the highest 90th percentile.
+    std::vector<std::int64_t> ticks;
+    for (std::size_t at = svg.find("class=\"ytick\""); at != std::string::npos;
+         at = svg.find("class=\"ytick\"", at + 1))
+        ticks.push_back(std::stoll(svg.substr(svg.find('>', at) + 1)));
+    std::int64_t high = 0;
+    for (const JsonValue* profile : {&perfect, &struggling})
+        for (const JsonValue& l : (*profile)["levels"]) high = std::max(high, l["balance"][2].get<std::int64_t>());
+    ASSERT_GE(ticks.size(), 3u);
+    const std::int64_t step = ticks[1];
+    std::int64_t unit = step;
+    while (unit % 10 == 0) unit /= 10;
+    EXPECT_TRUE(unit == 1 || unit == 2 || unit == 5) << step;
+    for (std::size_t t = 0; t < ticks.size(); ++t) EXPECT_EQ(ticks[t], step * std::int64_t(t));
+    EXPECT_GE(ticks.back(), high);
+    EXPECT_LT(ticks.back() - step, high);
 }
 
 TEST(EconomyPlayers, ShardsMergeIntoTheReportOneRunWrites) {
