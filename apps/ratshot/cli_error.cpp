@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "platform/core/text_escape.hpp"
+
 namespace ratshot {
 
 std::string OneLine(std::string_view text) {
@@ -11,11 +13,8 @@ std::string OneLine(std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\n' || c == '\r' || c == '\t') {
             if (!line.empty() && line.back() != ' ') line += ' ';
-        } else if (byte < 0x20 || byte == 0x7f) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            line += "\\x";
-            line += kHex[byte >> 4];
-            line += kHex[byte & 15];
+        } else if (Platform::IsControlByte(byte)) {
+            Platform::AppendHexEscape(line, byte);
         } else {
             line += c;
         }

@@ -16,6 +16,7 @@
 
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/text_escape.hpp"
 #include "platform/prefs/preference_backend.hpp"
 #include "platform/prefs/sqlite_backend.hpp"
 
@@ -76,11 +77,8 @@ std::string QuotedText(std::string_view text) {
     std::string shown = "\"";
     for (const char c : text.substr(0, kShown)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
-            static constexpr char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 15];
+        if (Platform::IsControlByte(byte) || c == '"' || c == '\\') {
+            Platform::AppendHexEscape(shown, byte);
         } else {
             shown += c;
         }

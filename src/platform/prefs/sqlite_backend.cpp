@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/text_escape.hpp"
+
 namespace Platform {
 namespace {
 
@@ -52,11 +54,8 @@ std::string Printable(std::string_view key) {
     std::string shown;
     for (const char c : key) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '\\') {
-            static constexpr char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 15];
+        if (Platform::IsControlByte(byte) || c == '\\') {
+            Platform::AppendHexEscape(shown, byte);
         } else {
             shown += c;
         }
