@@ -142,8 +142,8 @@ void AnimationState::Bind(SceneObject& animated) {
         b.target = ResolveTrackTarget(animated, track.path, *property);
         if (!b.target)
             Log::Warning("animation clip '" + c->name() + "': track '" + track.path + "' (" + track.property +
-                         ") finds no " + std::string(TrackTargetKind(*property)) + " under '" +
-                         animated.name() + "'");
+                         ") finds nothing to pose under '" + animated.name() + "'; it needs " +
+                         std::string(TrackTargetKind(*property)));
     }
 }
 
