@@ -82,8 +82,8 @@ std::string PathOf(const SceneObject& object) {
 
 std::string Missing(const AnimationTrack& track, AnimatedProperty property, TrackTargetProblem problem) {
     if (problem == TrackTargetProblem::NoObject) return "'" + track.path + "' names no object";
-    return "'" + (track.path.empty() ? std::string("the animated object") : track.path) + "' has no " +
-           std::string(TrackTargetKind(property)) + " for '" + track.property + "'";
+    return "'" + (track.path.empty() ? std::string("the animated object") : track.path) + "' lacks what '" +
+           track.property + "' needs, " + std::string(TrackTargetKind(property));
 }
 
 // A clip played by a SingleClipPlayer must find every target under that player's object. A clip
