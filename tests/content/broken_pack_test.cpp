@@ -499,13 +499,13 @@ const Broken kCases[] = {
      "UI/Animations/Button Pop.json", "tracks/0/keys/1/value"},
     {"clip track naming no bone", Set("Rats/Animations/rat idle.json", "/tracks/1/path", "Mesh/Hips/Tale"),
      "Rats/Animations/rat idle.json",
-     "tracks/1/path: 'Mesh/Hips/Tale' names no object under any AnimationPlayer"},
+     "tracks[1].path: 'Mesh/Hips/Tale' names no object under any AnimationPlayer"},
     {"single-clip track naming no object", Set("UI/Animations/Headshot.json", "/tracks/0/path", "Glow"),
-     "UI/Animations/Headshot.json", "tracks/0/path: 'Glow' names no object under Canvas/Headshot/Sprite"},
+     "UI/Animations/Headshot.json", "tracks[0].path: 'Glow' names no object under Canvas/Headshot/Sprite"},
     {"clip track on an object without the component",
      Set("UI/Animations/Count Tick.json", "/tracks/1/property", "canvasGroupAlpha"),
      "UI/Animations/Count Tick.json",
-     "tracks/1/path: 'the animated object' lacks what 'canvasGroupAlpha' needs, a CanvasGroup"},
+     "tracks[1].path: 'the animated object' lacks what 'canvasGroupAlpha' needs, a CanvasGroup"},
     // Profiles are for the tools: a pack without them plays the perfect player.
     {"no player profiles", Remove("Player Profiles.json"), "", ""},
     // The layout templates are kept for authoring only: an empty list changes nothing at run time.

@@ -99,7 +99,7 @@ void CheckTrackPaths(PackProblems& p) {
     auto fail = [&](const AnimationClip* clip, std::size_t t, const std::string& message) {
         if (reported.emplace(clip, t).second)
             p.Fail(clipFiles[clip], "/tracks/" + std::to_string(t) + "/path",
-                   "AnimationClip.tracks/" + std::to_string(t) + "/path: " + message);
+                   "AnimationClip.tracks[" + std::to_string(t) + "].path: " + message);
     };
 
     auto checkFile = [&](const std::string& file, SceneObject& root) {
