@@ -30,7 +30,7 @@ void BM_ViewFrameLargestLevel(benchmark::State& state) {
     Vantor::Core::States::ResetStateInstances();
     Platform::Screen::SetResolution(kWidth, kHeight);
     Platform::Camera::SetScreenSize(kWidth, kHeight);
-    View::Viewer viewer({.width = kWidth, .height = kHeight});
+    View::Viewer viewer({.width = kWidth, .height = kHeight, .contentDir = RATSHOT_DEFAULT_CONTENT});
     {
         Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
         Vantor::Core::PrefsBrain::SetLevelIndex(13);
