@@ -1,8 +1,7 @@
 #pragma once
 // How the view draws an image whose sprite has no picture: a small table from sprite names to
 // drawn shapes, authored in the pack as JSON text in UI/Sprite Shapes.view (not a pack asset:
-// the game never reads it). A sprite the table does not name
-// keeps the labelled placeholder.
+// the game never reads it). A sprite the table does not name keeps the labelled placeholder.
 //
 //     {"coin": {"shape": "disc", "color": [1, 0.8, 0.2, 1]},
 //      "button": {"shape": "button", "color": [0.2, 0.55, 0.9, 1], "rim": [0.1, 0.3, 0.55, 1]}}

@@ -189,8 +189,8 @@ UiDraw::UiDraw(const GlApi& gl, SpriteShapes shapes)
             disc[static_cast<std::size_t>((y * kDiscPixels + x) * 4 + 3)] =
                 static_cast<std::uint8_t>(std::lround(std::clamp(edge, 0.0f, 1.0f) * 255.0f));
         }
-    gl.GenTextures(1, &white_);
-    gl.BindTexture(GL_TEXTURE_2D, white_);
+    gl.GenTextures(1, &disc_);
+    gl.BindTexture(GL_TEXTURE_2D, disc_);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDiscPixels, kDiscPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                   disc.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -201,7 +201,7 @@ UiDraw::UiDraw(const GlApi& gl, SpriteShapes shapes)
 
 UiDraw::~UiDraw() {
     for (auto& [key, t] : texts_) gl_.DeleteTextures(1, &t.texture);
-    gl_.DeleteTextures(1, &white_);
+    gl_.DeleteTextures(1, &disc_);
     gl_.DeleteBuffers(1, &vbo_);
     gl_.DeleteVertexArrays(1, &vao_);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
@@ -280,7 +280,7 @@ void UiDraw::Quad(const Vector3 (&c)[4], Color color, GLuint texture, const Clip
 void UiDraw::Rectangle(const Rect& r, Color color, const Clip& clip) {
     const Vector3 c[4] = {
         {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
-    Quad(c, color, white_, clip, kSolidUv);
+    Quad(c, color, disc_, clip, kSolidUv);
 }
 
 void UiDraw::Disc(Platform::Vector2 o, float radius, Color color, const Clip& clip) {
@@ -289,7 +289,7 @@ void UiDraw::Disc(Platform::Vector2 o, float radius, Color color, const Clip& cl
                           {o.x - radius, o.y + radius, 0},
                           {o.x + radius, o.y + radius, 0},
                           {o.x + radius, o.y - radius, 0}};
-    Quad(c, color, white_, clip, kFullUv);
+    Quad(c, color, disc_, clip, kFullUv);
 }
 
 void UiDraw::RoundedRect(const Rect& r, float radius, Color color, const Clip& clip) {
@@ -310,7 +310,7 @@ void UiDraw::RoundedRect(const Rect& r, float radius, Color color, const Clip& c
         const float vb = v0 < 0.5f ? v0 : v1, vt = v0 < 0.5f ? v1 : v0;
         const Vector3 c[4] = {{qx0, qy0, 0}, {qx0, qy1, 0}, {qx1, qy1, 0}, {qx1, qy0, 0}};
         const float uv[8] = {ul, vb, ul, vt, ur, vt, ur, vb};
-        Quad(c, color, white_, clip, uv);
+        Quad(c, color, disc_, clip, uv);
     };
     corner(x0 + radius, y0 + radius, 0, 0);
     corner(x1 - radius, y0 + radius, 1, 0);
@@ -327,7 +327,7 @@ void UiDraw::Band(Platform::Vector2 a, Platform::Vector2 b, float width, Color c
                           {a.x + n.x, a.y + n.y, 0},
                           {b.x + n.x, b.y + n.y, 0},
                           {b.x - n.x, b.y - n.y, 0}};
-    Quad(c, color, white_, clip, kSolidUv);
+    Quad(c, color, disc_, clip, kSolidUv);
 }
 
 void UiDraw::Label(const std::string& text, int pixels, Platform::Vector2 centre, float maxWidth, Color color,
@@ -413,7 +413,7 @@ void UiDraw::Chest(const Platform::Image& image, const Rect& r, Color body, Colo
                             {cx - w * 0.5f + narrow, lidTop, 0},
                             {cx + w * 0.5f - narrow, lidTop, 0},
                             {cx + w * 0.5f, lidBottom, 0}};
-    Quad(lid, Darker(body, 0.1f - 0.25f * open), white_, clip, kSolidUv);
+    Quad(lid, Darker(body, 0.1f - 0.25f * open), disc_, clip, kSolidUv);
     Rectangle(Rect::MinMax(cx - w * 0.5f, lidBottom, cx + w * 0.5f, lidBottom + 4), Darker(body, 0.35f),
               clip);
     for (float f : {0.2f, 0.8f})
@@ -461,6 +461,7 @@ void UiDraw::MeterBar(const Platform::Image& image, const Rect& r, Color base, C
     float low = segments.front().value, high = low;
     for (const Segment& s : segments) low = std::min(low, s.value), high = std::max(high, s.value);
     const Rect band = Inset(inner, 4);
+    const float sweep = Progress(bar->myAnimator.get(), clip_);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const float from = i == 0 ? 0.0f : segments[i].from;
         const float to = i + 1 < segments.size() ? segments[i + 1].from : 1.0f;
@@ -470,7 +471,7 @@ void UiDraw::MeterBar(const Platform::Image& image, const Rect& r, Color base, C
         const Color c{0.25f + 0.7f * t, 0.7f - 0.2f * t, 0.3f - 0.15f * t, base.a};
         const Rect seg = Rect::MinMax(band.xMin() + band.width * from + 1, band.yMin(),
                                       band.xMin() + band.width * to - 1, band.yMax());
-        const bool under = bar->currentCoeff == segments[i].value;
+        const bool under = sweep >= from && sweep < to;
         Rectangle(seg, under ? Lighter(c, 0.25f) : c, clip);
         char text[16];
         std::snprintf(text, sizeof text, "x%g", static_cast<double>(segments[i].value));
@@ -478,7 +479,7 @@ void UiDraw::MeterBar(const Platform::Image& image, const Rect& r, Color base, C
               WithAlpha(Color::white(), base.a), clip);
     }
     // The needle, where the sweep is now.
-    const float at = band.xMin() + band.width * Progress(bar->myAnimator.get(), clip_);
+    const float at = band.xMin() + band.width * sweep;
     Rectangle(Rect::MinMax(at - 4, r.yMin() - 8, at + 4, r.yMax() + 8),
               WithAlpha({0.1f, 0.1f, 0.12f, 1}, base.a), clip);
     Rectangle(Rect::MinMax(at - 2, r.yMin() - 6, at + 2, r.yMax() + 6), WithAlpha(Color::white(), base.a),
@@ -573,7 +574,7 @@ void UiDraw::SpritePlaceholder(const Platform::Image& image, const Vector3 (&q)[
     // texts over it stay legible, with a rim of the tint and the sprite's name.
     const Color fill{color.r * kPlaceholderShade + 0.04f, color.g * kPlaceholderShade + 0.04f,
                      color.b * kPlaceholderShade + 0.06f, color.a};
-    Quad(q, fill, white_, clip, kSolidUv);
+    Quad(q, fill, disc_, clip, kSolidUv);
     const float rim = 2.0f;
     if (bounds.width > 4 * rim && bounds.height > 4 * rim) {
         Rectangle({bounds.x, bounds.y, bounds.width, rim}, color, clip);
@@ -660,7 +661,7 @@ void UiDraw::Visit(const Platform::SceneObject& object, Walk walk, const Platfor
             }
             if (std::find(skip_.begin(), skip_.end(), g) != skip_.end()) continue;
             if (image->sprite().empty()) {
-                Quad(q, color, white_, walk.clip, kSolidUv);
+                Quad(q, color, disc_, walk.clip, kSolidUv);
             } else if (const SpriteShape* shape = shapes_.Find(image->sprite())) {
                 float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
                 for (const Vector3& v : q)
@@ -692,7 +693,7 @@ void UiDraw::Draw(int width, int height, Color tint) {
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    batchTexture_ = white_;
+    batchTexture_ = disc_;
     batchClip_ = {};
     Rectangle({0, 0, static_cast<float>(width), static_cast<float>(height)}, tint, {});
     skip_.clear();
@@ -711,7 +712,7 @@ void UiDraw::Draw(int width, int height, Color tint) {
         if (!d.orthographic || d.primitive != Platform::DrawPrimitive::Quads || d.vertexCount != 4) continue;
         Vector3 c[4];
         for (int i = 0; i < 4; ++i) c[i] = {d.vertices[i].position.x * w, d.vertices[i].position.y * h, 0};
-        Quad(c, d.color(), white_, {}, kSolidUv);
+        Quad(c, d.color(), disc_, {}, kSolidUv);
     }
 
     Flush();

@@ -104,9 +104,10 @@ class UiDraw {
     const GlApi& gl_;
     Program program_;
     GLint uScreen_, uTexture_;
-    // A disc filling its square, soft-edged; its middle is solid, so plain quads sample there and
-    // shapes and rectangles share one batch.
-    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GLuint vao_ = 0, vbo_ = 0;
+    // A soft-edged disc filling its square. Its middle is solid, so that rectangles sample there
+    // and share one batch with the shapes.
+    GLuint disc_ = 0;
     SpriteShapes shapes_;
     // Graphics a drawn map point stands for, left out of the walk below it.
     std::vector<const Platform::Graphic*> skip_;
