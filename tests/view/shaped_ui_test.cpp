@@ -234,8 +234,8 @@ TEST_F(ShapedUiTest, TheChestOpensWithItsAnimationAndShowsThePanelsCount) {
     // The chest is 80 wide; its body 38 high, its lid 19 above it; the count runs below.
     const float lidMiddle = 10 - (38 + 19) * 0.5f + 38 + 9;
     View::Picture p = Shot();
-    const std::uint8_t* shut = At(p, -30, lidMiddle);
-    EXPECT_GT(shut[0], 120) << "the lid, closed: " << Rgb(shut);
+    const int shut = At(p, -30, lidMiddle)[0];
+    EXPECT_GT(shut, 120) << "the lid, closed: " << Rgb(At(p, -30, lidMiddle));
     const float countY = 10 - (38 + 19) * 0.5f - 22;
     EXPECT_TRUE(Gold(At(p, -30, countY))) << "half the count: " << Rgb(At(p, -30, countY));
     EXPECT_FALSE(Gold(At(p, 30, countY))) << Rgb(At(p, 30, countY));
@@ -244,7 +244,7 @@ TEST_F(ShapedUiTest, TheChestOpensWithItsAnimationAndShowsThePanelsCount) {
     panel->percentText->SetText("Sniper");
     p = Shot();
     const std::uint8_t* opened = At(p, -30, lidMiddle);
-    EXPECT_LT(opened[0] + 30, shut[0]) << "the lid swung up: the dark inside shows: " << Rgb(opened);
+    EXPECT_LT(opened[0] + 30, shut) << "the lid swung up: the dark inside shows: " << Rgb(opened);
     EXPECT_FALSE(Gold(At(p, -30, countY))) << "a prize's name is no count";
 }
 
