@@ -176,7 +176,8 @@ struct MapFixture {
         brain = map->AddComponent<MapBrain>();
         for (int i = 0; i < 3; ++i) {
             const std::string name = "Point " + std::to_string(i + 1);
-            Image* base = ShapedUiTest::ImageAt(name.c_str(), map, {-80.0f + 80.0f * i, 0}, {40, 40});
+            Image* base = ShapedUiTest::ImageAt(name.c_str(), map,
+                                                {-80.0f + 80.0f * static_cast<float>(i), 0}, {40, 40});
             auto* point = base->gameObject().AddComponent<MapPoint>();
             point->defaultImage = base;
             point->reachedImage =
