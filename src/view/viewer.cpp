@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/animation/animation_system.hpp"
 #include "view/scene_draw.hpp"
 #include "view/sprite_shapes.hpp"
 #include "view/ui_draw.hpp"
@@ -53,6 +54,8 @@ SDL_Window* Viewer::window() const {
 }
 
 void Viewer::Draw(const Platform::Engine& engine) {
+    // Poses only for the eye wait for someone to look; they move no collider and no game state.
+    Platform::ApplyPendingPoses(engine);
     const GlApi& gl = context_->gl();
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.Viewport(0, 0, width_, height_);

@@ -1,8 +1,9 @@
 #pragma once
 // The view of a running game: draws what the current engine's scenes hold (the 3D view from the
 // main camera, then the interface) into a picture of a fixed size, which it hands out as pixels or
-// shows in its window. Drawing reads the scene and changes nothing in it, so a run that is drawn
-// and one that is not end the same.
+// shows in its window. Drawing reads the scene and changes nothing the game sees, so a run that is
+// drawn and one that is not end the same; it only applies the poses that animation players cut
+// while nothing looked (bones that carry no collider).
 //
 //     View::Viewer viewer({.width = 1280, .height = 720});  // headless: no display needed
 //     runtime.Step(1.0 / 60.0);

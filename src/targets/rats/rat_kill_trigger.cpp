@@ -103,6 +103,10 @@ Platform::SceneObject* RatKillTrigger::SpawnRagdoll() {
         level && level->currentLevelObject ? &level->currentLevelObject->transform() : nullptr;
     Platform::SceneObject* copy =
         Platform::Instantiate(*deadMouse, transform().position(), transform().rotation(), owner);
+    // The ragdoll takes the pose the rat has now, drawn or not.
+    if (RatAnimation* animation = ratParent ? ratParent->GetComponent<RatAnimation>() : nullptr;
+        animation && animation->_myAnimacer)
+        animation->_myAnimacer->ApplyPendingPose();
     Platform::SkinnedMeshRenderer* live = ratParent ? MeshAtChild1(ratParent->gameObject()) : nullptr;
     Platform::SkinnedMeshRenderer* posed = MeshAtChild1(*copy);
     if (!live || !posed) {
