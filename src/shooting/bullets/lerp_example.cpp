@@ -125,7 +125,11 @@ void LerpExample::Land() {
         }
     }
     isDestroy = true;
-    Platform::Destroy(&gameObject());
+    // Back to the pool at the end of the frame, where a destruction would take effect.
+    if (PoolBrain* pools = PoolBrain::Instance().get())
+        pools->ReturnCopy(gameObject());
+    else
+        Platform::Destroy(&gameObject());
 }
 
 void ShotgunBullet::Awake() {
