@@ -1,4 +1,5 @@
 #include "platform/physics/detail/simulation.hpp"
+#include "platform/physics/detail/bullet_memory.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -219,6 +220,7 @@ class Simulation::SweepCallback : public btCollisionWorld::ConvexResultCallback 
 // ---------------------------------------------------------------- set-up
 
 Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
+    UseRecyclingBulletMemory();
     gDeactivationTime = kSleepDelay;  // one setting for the whole library, the same for every world
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
