@@ -46,7 +46,9 @@ struct LevelCount {
     bool won = false;
 };
 
-LevelCount PlayLargestLevel(bool watch) {
+// Plays the largest level `plays` times over, counting the last play: the first after the boot
+// also pays for what the process does once (its first touch, its first ragdolls' first physics).
+LevelCount PlayLargestLevel(bool watch, int plays) {
     Bench::DefaultPackRun game;
     const int index = Bench::LargestLevel();
     game.runtime.prefs().SetInt("levelindex", index);
@@ -54,14 +56,25 @@ LevelCount PlayLargestLevel(bool watch) {
     CountedBot counted;
     game.runtime.input().SetSource(&counted);
     game.runtime.LoadScene("SampleScene");
-    LevelBrain* level = LevelBrain::Instance().get();
-    for (int i = 0; i < 600 && !(level && level->isLevelStarted); ++i) {
-        game.Steps(1);
-        level = LevelBrain::Instance().get();
-    }
     LevelCount count;
-    if (!level) return count;
+    LevelBrain* level = nullptr;
+    for (int play = 0; play < plays; ++play) {
+        if (play > 0) {
+            for (int i = 0; i < 600 && level && !level->IsLevelEnded(); ++i) game.Steps(1);
+            if (level) level->LoadSameLevel(true, true);
+        }
+        level = LevelBrain::Instance().get();
+        for (int i = 0; i < 600 && !(level && level->isLevelStarted); ++i) {
+            game.Steps(1);
+            level = LevelBrain::Instance().get();
+        }
+        if (!level) return count;
+        if (play + 1 < plays)
+            for (int i = 0; i < 60 * 600 && !level->IsLevelEnded() && !counted.bot.stopped(); ++i)
+                game.Steps(1);
+    }
     counted.watch = watch;
+    counted.allocations = 0;
     const std::uint64_t all = Bench::AllocationCount(), news = Bench::NewCount(),
                         mallocs = Bench::MallocCount();
     for (; !level->IsLevelEnded() && !counted.bot.stopped() && count.frames < 60 * 600; ++count.frames) {
@@ -84,7 +97,7 @@ void BM_LevelAllocations(benchmark::State& state) {
     const char* env = std::getenv("RATSHOT_ALLOC_WATCH");
     const bool watch = env && *env && *env != '0';
     LevelCount count;
-    for (auto _ : state) count = PlayLargestLevel(watch);
+    for (auto _ : state) count = PlayLargestLevel(watch, static_cast<int>(state.range(0)));
     const auto per = [&](double n) { return count.frames > 0 ? n / count.frames : 0.0; };
     const double game = static_cast<double>(count.all - count.bot);
     state.counters["game_allocs"] = game;
@@ -97,6 +110,7 @@ void BM_LevelAllocations(benchmark::State& state) {
     state.counters["kills"] = count.kills;
     state.counters["won"] = count.won ? 1 : 0;
 }
-BENCHMARK(BM_LevelAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 1: the first level after the boot; 2: the same level played again.
+BENCHMARK(BM_LevelAllocations)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -181,6 +181,25 @@ TEST_F(CopiesFixture, AReusedCopyBehavesToTheBitAsAFreshOne) {
     EXPECT_EQ(Tumble(*copy), expected);
 }
 
+// A kinematic bullet handed out again starts where it is put: it must not sweep from where it
+// last landed, through whatever lies between.
+TEST_F(CopiesFixture, AReusedBulletDoesNotSweepFromItsLastLanding) {
+    auto bullet = SceneObject::CreateTemplate("Bullet");
+    bullet->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    bullet->AddComponent<RigidBody>()->SetIsKinematic(true);
+    physics_test::PhysicsFixture::Box("rat", {0, 1, 0}, {1, 1, 1}, true)
+        ->gameObject()
+        .AddComponent<physics_test::TriggerLog>();
+    pools->WarmCopies(*bullet, 1);
+    SceneObject* copy = pools->SpawnCopy(*bullet, {-5, 1, 0}, Quaternion::identity(), &level->transform());
+    FixedStep(2);
+    pools->ReturnCopy(*copy);
+    FixedStep(2);
+    ASSERT_EQ(pools->SpawnCopy(*bullet, {5, 1, 0}, Quaternion::identity(), &level->transform()), copy);
+    FixedStep(2);
+    EXPECT_TRUE(entries.empty()) << entries.front();
+}
+
 TEST_F(CopiesFixture, TakingEverythingBackLetsCopiesOutliveTheLevel) {
     pools->WarmCopies(*ragdoll, 2);
     SceneObject* a = Spawn();
