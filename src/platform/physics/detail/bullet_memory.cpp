@@ -11,8 +11,14 @@ namespace Platform::detail {
 
 namespace {
 
-// Size classes of the kept blocks; larger ones go to the heap each time.
-constexpr std::array<std::size_t, 10> kClassSizes{32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384};
+// Size classes of the kept blocks, powers of two: the library's lists grow by doubling, and a big
+// world's pair list passes 100 kB. Larger blocks go to the heap each time.
+constexpr std::size_t kClasses = 16;
+constexpr std::array<std::size_t, kClasses> kClassSizes = [] {
+    std::array<std::size_t, kClasses> sizes{};
+    for (std::size_t i = 0; i < kClasses; ++i) sizes[i] = std::size_t{32} << i;  // 32 B to 1 MB
+    return sizes;
+}();
 // Each block starts with its class, padded so that what follows keeps malloc's alignment.
 struct alignas(std::max_align_t) Header {
     int sizeClass;
