@@ -110,7 +110,7 @@ void BM_LevelAllocations(benchmark::State& state) {
     state.counters["kills"] = count.kills;
     state.counters["won"] = count.won ? 1 : 0;
 }
-// 1: the first level after the boot; 2: the same level played again.
-BENCHMARK(BM_LevelAllocations)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 1: the first level after the boot; 2 and 3: the same level played again.
+BENCHMARK(BM_LevelAllocations)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

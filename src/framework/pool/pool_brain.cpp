@@ -400,7 +400,8 @@ void PoolBrain::ReserveCopyLists() {
     returning_.reserve(all);
 }
 
-void PoolBrain::WarmCopies(const SceneObject& prefab, int count) {
+void PoolBrain::WarmCopies(const SceneObject& prefab, int count, SceneObject* owner) {
+    if (owner) owner->ReserveChildren(count);
     CopyPool& pool = CopiesOf(prefab);
     std::erase_if(pool.waiting, [](const Ref<SceneObject>& o) { return !o; });
     std::erase_if(pool.out, [](const Ref<SceneObject>& o) { return !o; });

@@ -146,7 +146,8 @@ class PoolBrain : public Vantor::Helpers::Singleton<PoolBrain> {
     // ---- copies of templates
     // Makes copies of `prefab` until this many exist (waiting and handed out). They wait inactive
     // and have not been created as far as their components know: they wake at their first hand-out.
-    void WarmCopies(const Platform::SceneObject& prefab, int count);
+    // With an `owner`, the object they will be handed out under, room is made among its children.
+    void WarmCopies(const Platform::SceneObject& prefab, int count, Platform::SceneObject* owner = nullptr);
     // What Instantiate(prefab, position, rotation, parent) gives, from the waiting copies: a copy in
     // the template's state, the last child of `parent`, at the world `position` and `rotation`,
     // then switched on. Makes one when none waits; without a parent, or while this manager is off,

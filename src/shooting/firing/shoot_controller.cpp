@@ -105,7 +105,9 @@ int BulletsInFlightAtMost(const GunData& gun) {
 void ShootController::WarmBullets() const {
     GunData* gun = CurrentGun();
     auto pools = Vantor::Core::Pool::PoolBrain::Instance();
-    if (gun && gun->bullet && pools) pools->WarmCopies(*gun->bullet, BulletsInFlightAtMost(*gun));
+    // Bullets fly as children of the level, whose root this controller sits under.
+    if (gun && gun->bullet && pools)
+        pools->WarmCopies(*gun->bullet, BulletsInFlightAtMost(*gun), &transform().root()->gameObject());
 }
 
 void ShootController::Initialie() {

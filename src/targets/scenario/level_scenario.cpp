@@ -33,7 +33,7 @@ int DistinctRats(const Targets& group) {
 }
 
 // One ragdoll per rat of the level, made while it loads: a kill then creates nothing.
-void WarmRagdolls(const Platform::SceneObject& level) {
+void WarmRagdolls(Platform::SceneObject& level) {
     auto pools = Vantor::Core::Pool::PoolBrain::Instance();
     if (!pools) return;
     std::vector<RatKillTrigger*> rats;
@@ -49,7 +49,7 @@ void WarmRagdolls(const Platform::SceneObject& level) {
         else
             it->second += 1;
     }
-    for (const auto& [ragdoll, count] : perTemplate) pools->WarmCopies(*ragdoll, count);
+    for (const auto& [ragdoll, count] : perTemplate) pools->WarmCopies(*ragdoll, count, &level);
 }
 
 }  // namespace
