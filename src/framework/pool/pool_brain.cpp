@@ -463,6 +463,11 @@ void PoolBrain::ReturnCopy(SceneObject& object) {
     for (CopyPool& pool : copies_)
         for (const Ref<SceneObject>& r : pool.out)
             if (r.get() == &object) {
+                // Switched off since the hand-out, this manager runs no routine: back at once.
+                if (!isActiveAndEnabled()) {
+                    TakeBackCopy(pool, static_cast<std::size_t>(&r - pool.out.data()));
+                    return;
+                }
                 returning_.emplace_back(&object);
                 if (!returnRoutine_.IsValid() ||
                     !Platform::Engine::Current().IsRoutineRunning(returnRoutine_))
