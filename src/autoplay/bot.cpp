@@ -1046,8 +1046,8 @@ void Bot::Feed(Platform::InputSystem& input, const Platform::TimeState& time) {
             Aim(input, now);
             break;
         case Phase::Fired: {
-            CameraMove* camera = CameraMove::Instance().get();
-            if (!camera || camera->zoomProgress != ZP::ZoomIn) phase_ = Phase::Waiting;
+            const CameraMove* zoom = CameraMove::Instance().get();
+            if (!zoom || zoom->zoomProgress != ZP::ZoomIn) phase_ = Phase::Waiting;
             break;
         }
         case Phase::Stopped:

@@ -45,8 +45,9 @@ struct Rgb {
 double ShareOf(const View::Picture& p, Rgb colour, float x0, float y0, float x1, float y1,
                int tolerance = 40) {
     long long hits = 0, all = 0;
-    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
-        for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
+    const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+        for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
             const std::uint8_t* c = p.at(x, y);
             ++all;
             if (std::abs(c[0] - colour.r) <= tolerance && std::abs(c[1] - colour.g) <= tolerance &&
@@ -61,7 +62,8 @@ int DistinctColours(const View::Picture& p) {
     for (int y = 0; y < p.height; y += 3)
         for (int x = 0; x < p.width; x += 3) {
             const std::uint8_t* c = p.at(x, y);
-            seen.push_back((static_cast<std::uint32_t>(c[0]) << 16) | (c[1] << 8) | c[2]);
+            seen.push_back((static_cast<std::uint32_t>(c[0]) << 16) |
+                           (static_cast<std::uint32_t>(c[1]) << 8) | c[2]);
         }
     std::sort(seen.begin(), seen.end());
     return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
@@ -264,8 +266,9 @@ TEST(ViewInput, AClickOnTheWindowPressesAButton) {
 // The screens a player meets, each at a moment of a run. The main menu gives way to the level it
 // starts within its first frame, so the first screen is the tutorial level's. The bot plays the
 // first level, its win screen leads to the map, from which it opens the store; on level 2 it zooms
-// in on a rat of the second group after the first travel. The level's coins fly to the counter;
-// a chest almost full opens the loot panel.
+// in on a rat of the second group after the first travel, and its win screen stands with the
+// counters done, the chest bar filled and the multiplier sweeping. Only a bonus level (5) shows its
+// banner. The level's coins fly to the counter; a chest almost full opens the loot panel.
 struct GoldenScreen {
     const char* name;
     ratshot::ViewSessionOptions options;
@@ -296,8 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenScreen{"level2_first_group", {.level = 2}, 2.0},
                       GoldenScreen{"level2_zoomed_on_a_rat", {.level = 2, .bot = true}, 6.65},
                       GoldenScreen{"level2_after_travel", {.level = 2, .bot = true}, 5.0},
+                      GoldenScreen{"level2_win_screen_chest_bar", {.level = 2, .bot = true}, 13.2},
+                      GoldenScreen{"level5_bonus_banner", {.level = 5}, 1.8},
                       GoldenScreen{"coins_to_the_counter", {.bot = true}, 5.8},
                       GoldenScreen{"loot_panel", {.bot = true}, 6.5, 0.95f},
                       GoldenScreen{"map", {.bot = true}, 8.0},
                       GoldenScreen{"store_weapons", {.bot = true}, 12.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
