@@ -124,7 +124,11 @@ void LerpExample::Land(Platform::Vector3 here) {
         }
     }
     isDestroy = true;
-    Platform::Destroy(&gameObject());
+    // Back to the pool at the end of the frame, where a destruction would take effect.
+    if (PoolBrain* pools = PoolBrain::Instance().get())
+        pools->ReturnCopy(gameObject());
+    else
+        Platform::Destroy(&gameObject());
 }
 
 void ShotgunBullet::Awake() {

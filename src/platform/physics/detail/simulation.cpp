@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/physics/detail/bullet_memory.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace Platform::detail {
@@ -220,6 +222,7 @@ class Simulation::SweepCallback : public btCollisionWorld::ConvexResultCallback 
 // ---------------------------------------------------------------- set-up
 
 Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
+    UseRecyclingBulletMemory();
     gDeactivationTime = kSleepDelay;  // one setting for the whole library, the same for every world
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
@@ -355,7 +358,15 @@ void Simulation::ColliderChanged(Collider& c) {
 
 void Simulation::Join(RigidBody& rb) {
     if (rb.proxy_) return;
-    auto b = std::make_unique<BodyProxy>();
+    // The record of a body that left, if one is kept: a pooled object's body coming back takes
+    // nothing from the heap. What the library holds of it is made anew either way.
+    std::unique_ptr<BodyProxy> b;
+    if (!spareBodies_.empty()) {
+        b = std::move(spareBodies_.back());
+        spareBodies_.pop_back();
+    } else {
+        b = std::make_unique<BodyProxy>();
+    }
     b->owner = &rb;
     b->ownerId = rb.id();
     b->index = bodies_.size();
@@ -408,7 +419,17 @@ void Simulation::Leave(RigidBody& rb) {
         std::swap(bodies_[i], bodies_.back());
         bodies_[i]->index = i;
     }
+    // Kept as a fresh record would start, with the room its list of colliders had.
+    std::unique_ptr<BodyProxy> spare = std::move(bodies_.back());
     bodies_.pop_back();
+    spare->body.reset();
+    spare->compound.reset();
+    std::vector<ColliderProxy*> children = std::move(spare->children);
+    children.clear();
+    spare->~BodyProxy();
+    new (spare.get()) BodyProxy{};
+    spare->children = std::move(children);
+    spareBodies_.push_back(std::move(spare));
 }
 
 void Simulation::BodyChanged(RigidBody& rb) {
