@@ -1,13 +1,23 @@
 #pragma once
-// Counts heap allocations made through the global operator new of the benchmark binary (the
-// replacement lives in alloc_counter.cpp), so that a benchmark can report allocations per frame
-// or per object as a counter.
+// Counts heap allocations of the benchmark binary: every form of the global operator new and of
+// the C allocator (malloc, calloc, realloc, the aligned forms), which libraries such as the physics
+// engine use directly. The replacements live in alloc_counter.cpp; each allocation counts once.
+// Counts are kept per thread, so that a background writer's work does not land in a frame of the
+// main thread.
 #include <cstdint>
 
 namespace Bench {
 
-// Calls of any form of operator new since the program started.
+// Allocations of the calling thread since it started: operator new and C allocator calls.
 std::uint64_t AllocationCount();
+// The same, split by where they came from.
+std::uint64_t NewCount();
+std::uint64_t MallocCount();
+
+// While watching is on, every allocation of this thread also calls AllocationSeen, a place for a
+// debugger's breakpoint that shows where each one comes from (bench/level_alloc_bench.cpp says how).
+void SetAllocationWatch(bool on);
+void AllocationSeen();
 
 // Allocations made inside the measured calls only: the benchmark library itself allocates a
 // little around its timing loop, which is no concern of the code measured.

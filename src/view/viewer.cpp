@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/animation/animation_system.hpp"
 #include "view/scene_draw.hpp"
+#include "view/sprite_shapes.hpp"
 #include "view/ui_draw.hpp"
 
 namespace View {
@@ -34,7 +36,8 @@ Viewer::Viewer(const ViewerOptions& options)
         throw ViewError("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
                         " frame buffer");
     scene_ = std::make_unique<SceneDraw>(gl);
-    ui_ = std::make_unique<UiDraw>(gl);
+    ui_ = std::make_unique<UiDraw>(
+        gl, options.contentDir.empty() ? SpriteShapes{} : SpriteShapes::LoadPack(options.contentDir));
 }
 
 Viewer::~Viewer() {
@@ -51,6 +54,8 @@ SDL_Window* Viewer::window() const {
 }
 
 void Viewer::Draw(const Platform::Engine& engine) {
+    // Poses only for the eye wait for someone to look; they move no collider and no game state.
+    Platform::ApplyPendingPoses(engine);
     const GlApi& gl = context_->gl();
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.Viewport(0, 0, width_, height_);

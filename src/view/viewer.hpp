@@ -1,8 +1,9 @@
 #pragma once
 // The view of a running game: draws what the current engine's scenes hold (the 3D view from the
 // main camera, then the interface) into a picture of a fixed size, which it hands out as pixels or
-// shows in its window. Drawing reads the scene and changes nothing in it, so a run that is drawn
-// and one that is not end the same.
+// shows in its window. Drawing reads the scene and changes nothing the game sees, so a run that is
+// drawn and one that is not end the same; it only applies the poses that animation players cut
+// while nothing looked (bones that carry no collider).
 //
 //     View::Viewer viewer({.width = 1280, .height = 720});  // headless: no display needed
 //     runtime.Step(1.0 / 60.0);
@@ -30,11 +31,14 @@ struct ViewerOptions {
     int height = 720;
     bool headless = true;  // no window shown: SDL's offscreen driver
     std::string title = "ratshot";
+    // The pack whose sprite-shape table draws the images without pictures; none: placeholders.
+    std::string contentDir;
 };
 
 class Viewer {
   public:
-    // Throws ViewError when no OpenGL 3.3 context, font or frame buffer can be had.
+    // Throws ViewError when no OpenGL 3.3 context, font or frame buffer can be had, or when the
+    // pack's sprite-shape table is malformed.
     explicit Viewer(const ViewerOptions& options);
     ~Viewer();
     Viewer(const Viewer&) = delete;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "framework/pool/poolable.hpp"
+#include "framework/pool/template_reset.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
@@ -335,10 +336,183 @@ void PoolBrain::TakeBackAll(PoolObjectClass& pool) {
 
 void PoolBrain::DestroyAllObjects() {
     for (PoolObjectClass& pool : pools) TakeBackAll(pool);
+    TakeBackAllCopies();
 }
 
 void PoolBrain::DestroyAllObjectsByPool(Enum_PoolObject poolName) {
     TakeBackAll(FindPoolOrThrow(poolName));
+}
+
+// ---- copies of templates
+
+namespace {
+
+void NotifySpawned(SceneObject& object) {
+    for (const auto& c : object.components())
+        if (auto* poolable = dynamic_cast<IPoolable*>(c.get())) poolable->OnSpawned();
+}
+
+void NotifyPooled(SceneObject& object) {
+    for (const auto& c : object.components())
+        if (auto* poolable = dynamic_cast<IPoolable*>(c.get())) poolable->OnPooled();
+}
+
+}  // namespace
+
+PoolBrain::CopyPool* PoolBrain::FindCopies(const SceneObject& prefab) {
+    for (CopyPool& pool : copies_)
+        if (pool.prefab.get() == &prefab) return &pool;
+    return nullptr;
+}
+
+const PoolBrain::CopyPool* PoolBrain::FindCopies(const SceneObject& prefab) const {
+    for (const CopyPool& pool : copies_)
+        if (pool.prefab.get() == &prefab) return &pool;
+    return nullptr;
+}
+
+PoolBrain::CopyPool& PoolBrain::CopiesOf(const SceneObject& prefab) {
+    if (CopyPool* pool = FindCopies(prefab)) return *pool;
+    CopyPool& pool = copies_.emplace_back();
+    pool.prefab = const_cast<SceneObject*>(&prefab);
+    return pool;
+}
+
+void PoolBrain::MakeCopy(CopyPool& pool) {
+    if (!copyHolder_) {
+        copyHolder_ = SceneObject::Create("Pooled copies", &gameObject());
+        copyHolder_->SetActive(false);
+    }
+    // Under an inactive holder the copy is not woken: its creation callbacks wait for its first
+    // hand-out, as a copy instantiated then would run them.
+    pool.waiting.emplace_back(Platform::Instantiate(*pool.prefab, &copyHolder_->transform()));
+    pool.made += 1;
+}
+
+void PoolBrain::ReserveCopyLists() {
+    std::size_t all = 0;
+    for (CopyPool& pool : copies_) {
+        const auto n = static_cast<std::size_t>(pool.made);
+        pool.waiting.reserve(n);
+        pool.out.reserve(n);
+        all += n;
+    }
+    returning_.reserve(all);
+}
+
+void PoolBrain::WarmCopies(const SceneObject& prefab, int count, SceneObject* owner) {
+    if (owner) owner->ReserveChildren(count);
+    CopyPool& pool = CopiesOf(prefab);
+    std::erase_if(pool.waiting, [](const Ref<SceneObject>& o) { return !o; });
+    std::erase_if(pool.out, [](const Ref<SceneObject>& o) { return !o; });
+    pool.made = static_cast<int>(pool.waiting.size() + pool.out.size());
+    while (pool.made < count) MakeCopy(pool);
+    ReserveCopyLists();
+}
+
+int PoolBrain::WaitingCopies(const SceneObject& prefab) const {
+    const CopyPool* pool = FindCopies(prefab);
+    return pool ? static_cast<int>(pool->waiting.size()) : 0;
+}
+
+int PoolBrain::CopiesOut(const SceneObject& prefab) const {
+    const CopyPool* pool = FindCopies(prefab);
+    return pool ? static_cast<int>(pool->out.size()) : 0;
+}
+
+SceneObject* PoolBrain::SpawnCopy(const SceneObject& prefab, Platform::Vector3 position,
+                                  Platform::Quaternion rotation, Platform::Transform* parent) {
+    if (!parent || !isActiveAndEnabled()) return Platform::Instantiate(prefab, position, rotation, parent);
+    CopyPool& pool = CopiesOf(prefab);
+    SceneObject* object = nullptr;
+    while (!object) {
+        if (pool.waiting.empty()) {
+            // Grows by one: the level's content said how many it needs, this is the odd extra.
+            MakeCopy(pool);
+            ReserveCopyLists();
+        }
+        Ref<SceneObject> next = pool.waiting.back();
+        pool.waiting.pop_back();
+        // A copy destroyed behind the pool's back, or one whose tree was changed, is let go.
+        if (!next) {
+            pool.made -= 1;
+        } else if (!ResetToTemplate(*next, prefab)) {
+            pool.made -= 1;
+            Platform::Destroy(next.get());
+        } else {
+            object = next.get();
+        }
+    }
+    // As Instantiate places a copy: the template's local placement, the last child of the parent,
+    // then the world position and rotation.
+    // Off first: moved under an active parent, an object that is on would wake before it is placed.
+    object->SetActive(false);
+    Platform::Transform& t = object->transform();
+    t.SetParent(parent, false);
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    pool.out.emplace_back(object);
+    object->SetActive(true);
+    NotifySpawned(*object);
+    return object;
+}
+
+void PoolBrain::ReturnCopy(SceneObject& object) {
+    for (const Ref<SceneObject>& r : returning_)
+        if (r.get() == &object) return;
+    for (CopyPool& pool : copies_)
+        for (const Ref<SceneObject>& r : pool.out)
+            if (r.get() == &object) {
+                // Switched off since the hand-out, this manager runs no routine: back at once.
+                if (!isActiveAndEnabled()) {
+                    TakeBackCopy(pool, static_cast<std::size_t>(&r - pool.out.data()));
+                    return;
+                }
+                returning_.emplace_back(&object);
+                if (!returnRoutine_.IsValid() ||
+                    !Platform::Engine::Current().IsRoutineRunning(returnRoutine_))
+                    returnRoutine_ = StartCoroutine(ReturnCopiesAtEndOfFrame());
+                return;
+            }
+    Platform::Destroy(&object);
+}
+
+Platform::Routine PoolBrain::ReturnCopiesAtEndOfFrame() {
+    co_await Platform::WaitForEndOfFrame{};
+    for (std::size_t i = 0; i < returning_.size(); ++i) {
+        SceneObject* object = returning_[i].get();
+        if (!object) continue;
+        for (CopyPool& pool : copies_)
+            for (std::size_t k = 0; k < pool.out.size(); ++k)
+                if (pool.out[k].get() == object) {
+                    TakeBackCopy(pool, k);
+                    goto next;
+                }
+    next:;
+    }
+    returning_.clear();
+    returnRoutine_ = {};
+}
+
+void PoolBrain::TakeBackCopy(CopyPool& pool, std::size_t outIndex) {
+    Ref<SceneObject> object = pool.out[outIndex];
+    pool.out.erase(pool.out.begin() + static_cast<std::ptrdiff_t>(outIndex));
+    if (!object) {
+        pool.made -= 1;
+        return;
+    }
+    StopTweens(*object);
+    NotifyPooled(*object);
+    // Switched off where it is, as a destruction would, then parked.
+    object->SetActive(false);
+    object->transform().SetParent(&copyHolder_->transform(), false);
+    pool.waiting.push_back(object);
+}
+
+void PoolBrain::TakeBackAllCopies() {
+    for (CopyPool& pool : copies_)
+        while (!pool.out.empty()) TakeBackCopy(pool, pool.out.size() - 1);
+    returning_.clear();
 }
 
 }  // namespace Vantor::Core::Pool

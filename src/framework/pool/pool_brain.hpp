@@ -3,6 +3,11 @@
 // objects at start-up, hands out the oldest waiting one first, grows on demand up to its limit,
 // and takes objects back under this manager with the template's placement restored and their
 // tweens ended, so that nothing of a hand-out acts on the object after it.
+//
+// Beside the authored pools it keeps copies of templates that the game would otherwise create
+// while playing (each weapon's bullet, each rat's ragdoll): made ahead while a level starts, handed
+// out reset to the template's state as a fresh copy, and taken back where a destruction would take
+// effect, so that play creates and destroys nothing.
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -138,7 +143,41 @@ class PoolBrain : public Vantor::Helpers::Singleton<PoolBrain> {
     // Takes back every handed-out object of one pool.
     void DestroyAllObjectsByPool(Enum_PoolObject poolName);
 
+    // ---- copies of templates
+    // Makes copies of `prefab` until this many exist (waiting and handed out). They wait inactive
+    // and have not been created as far as their components know: they wake at their first hand-out.
+    // With an `owner`, the object they will be handed out under, room is made among its children.
+    void WarmCopies(const Platform::SceneObject& prefab, int count, Platform::SceneObject* owner = nullptr);
+    // What Instantiate(prefab, position, rotation, parent) gives, from the waiting copies: a copy in
+    // the template's state, the last child of `parent`, at the world `position` and `rotation`,
+    // then switched on. Makes one when none waits; without a parent, or while this manager is off,
+    // it instantiates.
+    Platform::SceneObject* SpawnCopy(const Platform::SceneObject& prefab, Platform::Vector3 position,
+                                     Platform::Quaternion rotation, Platform::Transform* parent);
+    // Takes a handed-out copy back at the end of this frame, where a destruction would take effect;
+    // anything else is destroyed.
+    void ReturnCopy(Platform::SceneObject& object);
+    // Copies of `prefab` waiting, and handed out.
+    int WaitingCopies(const Platform::SceneObject& prefab) const;
+    int CopiesOut(const Platform::SceneObject& prefab) const;
+
   private:
+    struct CopyPool {
+        Platform::Ref<Platform::SceneObject> prefab;
+        std::vector<Platform::Ref<Platform::SceneObject>> waiting;
+        std::vector<Platform::Ref<Platform::SceneObject>> out;
+        int made = 0;
+    };
+    CopyPool* FindCopies(const Platform::SceneObject& prefab);
+    const CopyPool* FindCopies(const Platform::SceneObject& prefab) const;
+    CopyPool& CopiesOf(const Platform::SceneObject& prefab);
+    void MakeCopy(CopyPool& pool);
+    // Every list sized for every copy, so that moving copies between them allocates nothing.
+    void ReserveCopyLists();
+    void TakeBackCopy(CopyPool& pool, std::size_t outIndex);
+    void TakeBackAllCopies();
+    Platform::Routine ReturnCopiesAtEndOfFrame();
+
     void TakeBackAll(PoolObjectClass& pool);
     void SpawnPoolObject(PoolObjectClass& pool, int spawnCount);
     Platform::SceneObject* SpawnPoolObject(PoolObjectClass& pool);
@@ -155,6 +194,11 @@ class PoolBrain : public Vantor::Helpers::Singleton<PoolBrain> {
     std::vector<int> poolOf_;  // by identifier: index in `pools`, or -1
     std::vector<Platform::Ref<Platform::SceneObject>> takeBackScratch_;
     bool takingBack_ = false;
+
+    std::vector<CopyPool> copies_;
+    Platform::Ref<Platform::SceneObject> copyHolder_;  // inactive: the waiting copies
+    std::vector<Platform::Ref<Platform::SceneObject>> returning_;
+    Platform::RoutineHandle returnRoutine_;
 };
 
 }  // namespace Vantor::Core::Pool

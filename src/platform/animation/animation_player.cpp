@@ -11,6 +11,10 @@ void AdvancePlayer(Component& c, const TimeState& time) {
     p.Advance(detail::AnimationDelta(time, p.unscaledTime));
 }
 
+void FlushPlayer(Component& c) {
+    static_cast<AnimationPlayer&>(c).ApplyPendingPose();
+}
+
 }  // namespace
 
 AnimationPlayer::AnimationPlayer() = default;
@@ -22,7 +26,7 @@ AnimationPlayer::~AnimationPlayer() {
 }
 
 void AnimationPlayer::OnEnable() {
-    detail::RegisterAnimated(*this, &AdvancePlayer, slot_);
+    detail::RegisterAnimated(*this, &AdvancePlayer, slot_, &FlushPlayer);
 }
 
 void AnimationPlayer::OnDisable() {
@@ -32,6 +36,7 @@ void AnimationPlayer::OnDisable() {
 void AnimationPlayer::Reflect(FieldVisitor& v) {
     Component::Reflect(v);
     v("unscaledTime", unscaledTime);
+    v("cullWhenUndrawn", cullWhenUndrawn);
 }
 
 AnimationState* AnimationPlayer::GetState(const AnimationClip& clip) const {
@@ -106,6 +111,12 @@ void AnimationPlayer::Stop(const AnimationClip& clip) {
     if (AnimationState* s = GetState(clip)) s->StopAndRewind();
 }
 
+void AnimationPlayer::ApplyPendingPose() {
+    AnimationState* s = pendingPose_.get();
+    pendingPose_ = nullptr;
+    if (s) s->ApplyPoseAt(gameObject(), pendingTime_);
+}
+
 void AnimationPlayer::Discard(std::size_t index) {
     std::unique_ptr<AnimationState>& s = states_[index];
     if (!s) return;
@@ -147,8 +158,14 @@ void AnimationPlayer::Advance(double dt) {
     }
     // Only the state played last poses: during a cross-fade the target's pose stands.
     if (AnimationState* s = current_.get();
-        s && (s->isPlaying() || (s == posed && posedWasPlaying && s->hasEnded())))
-        s->ApplyPose(gameObject());
+        s && (s->isPlaying() || (s == posed && posedWasPlaying && s->hasEnded()))) {
+        if (cullWhenUndrawn) {
+            pendingPose_ = s;
+            pendingTime_ = s->preciseTime();
+        } else {
+            s->ApplyPose(gameObject());
+        }
+    }
     if (--advancing_ == 0) std::erase(states_, nullptr);
 }
 

@@ -31,6 +31,10 @@ struct PlayOptions {
 class AnimationPlayer final : public Component {
   public:
     bool unscaledTime = false;
+    // Its poses are only for the eye (bones that carry no collider): while nothing draws the
+    // scene they are not applied each frame; the last one is applied when someone looks, through
+    // ApplyPendingPoses or ApplyPendingPose. Headless runs then pay nothing for them.
+    bool cullWhenUndrawn = false;
 
     AnimationPlayer();
     ~AnimationPlayer() override;
@@ -58,6 +62,9 @@ class AnimationPlayer final : public Component {
 
     // Moves every state by `dt` seconds of this player's clock. The AnimationSystem calls it.
     void Advance(double dt);
+    // A culled player's last pose, applied now; nothing when none is pending.
+    void ApplyPendingPose();
+    bool hasPendingPose() const { return pendingPose_.get() != nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -68,6 +75,8 @@ class AnimationPlayer final : public Component {
 
     std::vector<std::unique_ptr<AnimationState>> states_;  // null where discarded mid-advance
     Ref<AnimationState> current_;
+    Ref<AnimationState> pendingPose_;  // a culled player's last posing state, and its time then
+    double pendingTime_ = 0.0;
     int advancing_ = 0;
     std::int32_t slot_ = -1;
 };

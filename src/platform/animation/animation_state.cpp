@@ -147,14 +147,14 @@ void AnimationState::Bind(SceneObject& animated) {
     }
 }
 
-void AnimationState::ApplyPose(SceneObject& animated) {
+void AnimationState::ApplyPoseAt(SceneObject& animated, double time) {
     const AnimationClip* c = clip_.get();
     if (!c || c->tracks.empty()) return;
     if (bindStale_ || boundTo_ != animated.id() || bound_.size() != c->tracks.size()) Bind(animated);
     std::array<float, kMaxTrackValueSize> value{};
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         Object* target = bound_[i].target.get();
-        if (!target || !SampleTrack(c->tracks[i], bound_[i].property, time_, value)) continue;
+        if (!target || !SampleTrack(c->tracks[i], bound_[i].property, time, value)) continue;
         ApplyTrackValue(*target, bound_[i].property, value);
     }
 }

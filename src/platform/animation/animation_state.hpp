@@ -34,6 +34,7 @@ class AnimationState final : public Object {
     const AnimationClip* clip() const { return clip_.get(); }
 
     float time() const { return static_cast<float>(time_); }
+    double preciseTime() const { return time_; }
     // A jump: clamped to [0, length], or wrapped when looping.
     void SetTime(float seconds);
     // 0 at the start, 1 at the end; 0 for a clip without length.
@@ -97,7 +98,9 @@ class AnimationState final : public Object {
 
     // Writes the clip's tracks at the current time to the objects under `animated`. Targets are
     // looked up on the first pose after each start, never per frame.
-    void ApplyPose(SceneObject& animated);
+    void ApplyPose(SceneObject& animated) { ApplyPoseAt(animated, time_); }
+    // The pose this state had at `time`: a culled player shows it late, when the scene is drawn.
+    void ApplyPoseAt(SceneObject& animated, double time);
     void Bind(SceneObject& animated);
 
     struct BoundTrack {

@@ -13,6 +13,7 @@ struct Entry {
     Component* player;
     detail::AnimatedAdvance advance;
     std::int32_t* slot;
+    detail::AnimatedFlush flush;
 };
 
 // Entries are nulled while a walk is in progress and compacted after it, so that players can be
@@ -48,11 +49,11 @@ double AnimationDelta(const TimeState& time, bool unscaled) {
     return unscaled ? std::min(time.unscaledDeltaTime, time.maximumDeltaTime) : time.frameDeltaTime;
 }
 
-void RegisterAnimated(Component& player, AnimatedAdvance advance, std::int32_t& slot) {
+void RegisterAnimated(Component& player, AnimatedAdvance advance, std::int32_t& slot, AnimatedFlush flush) {
     if (slot >= 0) return;
     Registry& r = Players();
     slot = static_cast<std::int32_t>(r.entries.size());
-    r.entries.push_back({&player, advance, &slot});
+    r.entries.push_back({&player, advance, &slot, flush});
 }
 
 void UnregisterAnimated(std::int32_t& slot) {
@@ -65,6 +66,20 @@ void UnregisterAnimated(std::int32_t& slot) {
 }
 
 }  // namespace detail
+
+void ApplyPendingPoses(const Engine& engine) {
+    Registry& r = Players();
+    ++r.walking;
+    const std::size_t n = r.entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry e = r.entries[i];
+        if (!e.player || !e.flush) continue;
+        const Scene* scene = e.player->gameObject().scene();
+        if (scene && scene->engine() == &engine) e.flush(*e.player);
+    }
+    --r.walking;
+    r.Compact();
+}
 
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
     engine_.AddSystem(this);

@@ -23,6 +23,10 @@ class AnimationSystem final : public EngineSystem {
     Engine& engine_;
 };
 
+// Applies the poses that culled players (AnimationPlayer::cullWhenUndrawn) left pending: what draws
+// a scene calls it first, so that it shows what an uncut run would.
+void ApplyPendingPoses(const Engine& engine);
+
 namespace detail {
 
 // The clock a player runs on this frame.
@@ -30,7 +34,9 @@ double AnimationDelta(const TimeState& time, bool unscaled);
 
 // Enabled players, in enabling order. `slot` is kept up to date by the registry.
 using AnimatedAdvance = void (*)(Component& player, const TimeState& time);
-void RegisterAnimated(Component& player, AnimatedAdvance advance, std::int32_t& slot);
+using AnimatedFlush = void (*)(Component& player);  // applies a pose left pending, if any
+void RegisterAnimated(Component& player, AnimatedAdvance advance, std::int32_t& slot,
+                      AnimatedFlush flush = nullptr);
 void UnregisterAnimated(std::int32_t& slot);
 
 }  // namespace detail

@@ -101,6 +101,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
     for (auto& c : children_) c->SetSceneRecursive(scene);
 }
 
+void SceneObject::ReserveChildren(int extra) {
+    if (extra > 0)
+        children_.reserve(std::max(children_.capacity(), children_.size()) + static_cast<std::size_t>(extra));
+}
+
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     SceneObject::NoteStructureChanged();
     if (newParent == parent_) return;

@@ -43,6 +43,9 @@ class SceneObject final : public Object {
     // when `worldPositionStays`.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for `extra` more children on top of the room already made, so that adding them later
+    // allocates nothing; reservations made for different uses add up.
+    void ReserveChildren(int extra);
     SceneObject* child(int index) const { return children_.at(static_cast<std::size_t>(index)).get(); }
     int siblingIndex() const;
     void SetSiblingIndex(int index);

@@ -4,6 +4,7 @@
 
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/type_registry.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -426,6 +427,14 @@ void EventSystem::OnEnable() {
     engine_ = engine;
     if (engine_) engine_->AddSystem(this);
     Enabled().push_back(this);
+    // The handlers' type records are made on first use: made here, the first touch of a level
+    // allocates nothing for them.
+    (void)TypeRegistry::Of<IPointerDownHandler>();
+    (void)TypeRegistry::Of<IPointerUpHandler>();
+    (void)TypeRegistry::Of<IPointerClickHandler>();
+    (void)TypeRegistry::Of<IBeginDragHandler>();
+    (void)TypeRegistry::Of<IDragHandler>();
+    (void)TypeRegistry::Of<IEndDragHandler>();
 }
 
 void EventSystem::OnDisable() {

@@ -88,12 +88,11 @@ void LerpExample::FixedUpdate() {
         rb->MovePosition(to);
     else
         transform().SetPosition(to);
-    if (r > 0.998f && !isDestroy) Land();
+    if (r > 0.998f && !isDestroy) Land(to);
 }
 
-void LerpExample::Land() {
+void LerpExample::Land(Platform::Vector3 here) {
     Spawn(Enum_PoolObject::GunImpact, endPos);
-    const Platform::Vector3 here = transform().position();
     const Platform::Vector3 up = Platform::Vector3::up();
     // What was hit may have been destroyed during the flight: the steps that need it are skipped.
     Platform::Collider* collider = hitInfo.collider.get();
@@ -125,7 +124,11 @@ void LerpExample::Land() {
         }
     }
     isDestroy = true;
-    Platform::Destroy(&gameObject());
+    // Back to the pool at the end of the frame, where a destruction would take effect.
+    if (PoolBrain* pools = PoolBrain::Instance().get())
+        pools->ReturnCopy(gameObject());
+    else
+        Platform::Destroy(&gameObject());
 }
 
 void ShotgunBullet::Awake() {

@@ -46,6 +46,10 @@ void HandAnimation::Initialize() {
         options.speed = idleClip.speed;
         player->Play(*idleClip.clip, options);
     }
+    // The other clips' states made now, while the level loads, not at the first shot or reload.
+    if (player)
+        for (const Platform::ClipTransition* clip : {&walkClip, &shootClip, &reloadClip})
+            if (clip->clip) player->GetOrCreateState(*clip->clip);
 }
 
 void HandAnimation::ShootAnim() {

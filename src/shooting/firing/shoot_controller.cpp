@@ -1,6 +1,10 @@
 #include "shooting/firing/shoot_controller.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/level/level_brain.hpp"
+#include "framework/pool/pool_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
@@ -9,6 +13,7 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "shooting/aim/camera_move.hpp"
+#include "shooting/bullets/lerp_example.hpp"
 #include "shooting/crosshair/crosshair_reticle.hpp"
 #include "shooting/firing/bullet_mover.hpp"
 #include "shooting/firing/bullet_ui.hpp"
@@ -90,7 +95,23 @@ void ShootController::Subscribe(bool on) {
     _subscribed = on;
 }
 
+int BulletsInFlightAtMost(const GunData& gun) {
+    const LerpExample* flight = gun.bullet ? gun.bullet->GetComponent<LerpExample>() : nullptr;
+    const float lifetime =
+        (flight ? std::max(flight->lerpTime, 0.0f) : 1.0f) + 2.0f * Platform::Time::fixedDeltaTime();
+    return static_cast<int>(std::ceil(lifetime / ShootController::kAutoInterval)) + 1;
+}
+
+void ShootController::WarmBullets() const {
+    GunData* gun = CurrentGun();
+    auto pools = Vantor::Core::Pool::PoolBrain::Instance();
+    // Bullets fly as children of the level, whose root this controller sits under.
+    if (gun && gun->bullet && pools)
+        pools->WarmCopies(*gun->bullet, BulletsInFlightAtMost(*gun), &transform().root()->gameObject());
+}
+
 void ShootController::Initialie() {
+    WarmBullets();
     magazine = MagazineForLevel();
     Subscribe(true);
 }
@@ -101,6 +122,7 @@ void ShootController::OnDestroy() {
 }
 
 void ShootController::OnWeaponChange() {
+    WarmBullets();
     magazine = MagazineForLevel();
     auto* ui = Vantor::Core::UI::UIBrain::Instance().get();
     GunData* gun = CurrentGun();
@@ -197,13 +219,18 @@ void ShootController::FireBullet() {
     auto* level = Vantor::Core::Level::LevelBrain::Instance().get();
     Platform::Transform* owner =
         level && level->currentLevelObject ? &level->currentLevelObject->transform() : nullptr;
+    auto pools = Vantor::Core::Pool::PoolBrain::Instance();
     Platform::SceneObject* bullet =
-        Platform::Instantiate(*gun->bullet, start, camera->transform().rotation(), owner);
+        pools ? pools->SpawnCopy(*gun->bullet, start, camera->transform().rotation(), owner)
+              : Platform::Instantiate(*gun->bullet, start, camera->transform().rotation(), owner);
     IBulletMover* mover = MoverOf(*bullet);
     if (!mover) {
         Platform::Log::Error("[ShootController] The bullet of " + gun->gunName +
                              " has nothing that flies it.");
-        Platform::Destroy(bullet);
+        if (pools)
+            pools->ReturnCopy(*bullet);
+        else
+            Platform::Destroy(bullet);
         return;
     }
     mover->InitBullet(start, _target, targetHitInfo, lastTargetisMouse);
@@ -229,7 +256,7 @@ void ShootController::GameUpdate() {
         const bool automatic = gun && gun->isAutoShot;
         if (PrimaryTouch::Ended() && !automatic && isFire && _target.sqrMagnitude() >= 1e-10f && !isAuto &&
             !reloading) {
-            Lock(0.35f);
+            Lock(kReleaseInterval);
             Platform::RaycastHit hit;
             if (CastAim(hit)) {
                 _target = hit.point;
@@ -245,7 +272,7 @@ void ShootController::GameUpdate() {
             if (reloadCount >= magazine) camera->isFarLook = true;
         }
         if (!isAuto && automatic) {
-            Lock(0.17f);
+            Lock(kAutoInterval);
             Platform::RaycastHit hit;
             if (CastAim(hit)) {
                 _target = hit.point;

@@ -17,6 +17,10 @@ class FovController;
 
 class ShootController : public Platform::Component {
   public:
+    // Shortest times between two shots: a release, and an automatic weapon's own fire.
+    static constexpr float kReleaseInterval = 0.35f;
+    static constexpr float kAutoInterval = 0.17f;
+
     Platform::Vector3 _target{};
     Platform::RaycastHit targetHitInfo;
     Platform::Ref<Platform::Transform> shootPoint;
@@ -46,11 +50,16 @@ class ShootController : public Platform::Component {
     void TakeAim();
     void FireBullet();
     void Lock(float seconds);
+    // The bullets of the equipped weapon made ahead: as many as can be in the air at once.
+    void WarmBullets() const;
     void Subscribe(bool on);
     bool _subscribed = false;
     Platform::Tween _lock;
 };
 
 class GunData;
+// The most bullets of `gun` in the air at once: a bullet lives for its flight, the physics step it
+// lands in and the rest of that frame, and the fastest fire adds one every kAutoInterval.
+int BulletsInFlightAtMost(const GunData& gun);
 // Authoring problems of a weapon's bullet: it must carry something that flies it.
 std::vector<std::string> CheckBulletTemplate(const GunData& gun);

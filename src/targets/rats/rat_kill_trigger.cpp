@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/level/level_brain.hpp"
+#include "framework/pool/pool_brain.hpp"
 #include "framework/sounds/sound_brain.hpp"
 #include "framework/ui/ui_brain.hpp"
 #include "platform/core/engine.hpp"
@@ -101,8 +102,15 @@ Platform::SceneObject* RatKillTrigger::SpawnRagdoll() {
     LevelBrain* level = LevelBrain::Instance().get();
     Platform::Transform* owner =
         level && level->currentLevelObject ? &level->currentLevelObject->transform() : nullptr;
+    // From the pool warmed at the level's start: a kill creates nothing.
+    auto pools = Vantor::Core::Pool::PoolBrain::Instance();
     Platform::SceneObject* copy =
-        Platform::Instantiate(*deadMouse, transform().position(), transform().rotation(), owner);
+        pools ? pools->SpawnCopy(*deadMouse, transform().position(), transform().rotation(), owner)
+              : Platform::Instantiate(*deadMouse, transform().position(), transform().rotation(), owner);
+    // The ragdoll takes the pose the rat has now, drawn or not.
+    if (RatAnimation* animation = ratParent ? ratParent->GetComponent<RatAnimation>() : nullptr;
+        animation && animation->_myAnimacer)
+        animation->_myAnimacer->ApplyPendingPose();
     Platform::SkinnedMeshRenderer* live = ratParent ? MeshAtChild1(ratParent->gameObject()) : nullptr;
     Platform::SkinnedMeshRenderer* posed = MeshAtChild1(*copy);
     if (!live || !posed) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/pool/pool_brain.hpp"
 #include "platform/render/outline.hpp"
 #include "targets/rats/rat_animation.hpp"
+#include "targets/rats/rat_kill_trigger.hpp"
 
 namespace {
 
@@ -30,11 +32,32 @@ int DistinctRats(const Targets& group) {
     return static_cast<int>(seen.size());
 }
 
+// One ragdoll per rat of the level, made while it loads: a kill then creates nothing.
+void WarmRagdolls(Platform::SceneObject& level) {
+    auto pools = Vantor::Core::Pool::PoolBrain::Instance();
+    if (!pools) return;
+    std::vector<RatKillTrigger*> rats;
+    level.GetComponentsInChildren(rats, true);
+    std::vector<std::pair<const Platform::SceneObject*, int>> perTemplate;
+    for (const RatKillTrigger* rat : rats) {
+        const Platform::SceneObject* ragdoll = rat->deadMouse.get();
+        if (!ragdoll) continue;
+        auto it = std::find_if(perTemplate.begin(), perTemplate.end(),
+                               [&](const auto& entry) { return entry.first == ragdoll; });
+        if (it == perTemplate.end())
+            perTemplate.emplace_back(ragdoll, 1);
+        else
+            it->second += 1;
+    }
+    for (const auto& [ragdoll, count] : perTemplate) pools->WarmCopies(*ragdoll, count, &level);
+}
+
 }  // namespace
 
 void LevelScenario::Awake() {
     for (auto& group : targetsList) group.mouseCount = DistinctRats(group);
     SetAllOutlineActivity(false);
+    WarmRagdolls(transform().root()->gameObject());
 }
 
 void LevelScenario::SetIndexMouseActivity(bool isActive, int targetIndex) {

@@ -221,6 +221,35 @@ TEST_F(TrackFixture, TheEndPoseStaysAndAStoppedStateLeavesTheObjectAlone) {
     EXPECT_FLOAT_EQ(bone->transform().localPosition().x, 5.0f);
 }
 
+// A culled player poses nothing while no one looks; looking shows the pose of its last frame, as an
+// uncut player would have it, even after another clip started since.
+TEST_F(TrackFixture, ACulledPlayerPosesWhenLookedAtAsAnUncutOneWould) {
+    clip.tracks = {Track("Bone", "localPosition", {Key(0, {0, 0, 0}), Key(1, {1, 0, 0})})};
+    SceneObject* twin = SceneObject::Create("twin");
+    SceneObject* twinBone = SceneObject::Create("Bone", twin);
+    AnimationPlayer* uncut = twin->AddComponent<AnimationPlayer>();
+    player->cullWhenUndrawn = true;
+    player->Play(clip);
+    uncut->Play(clip);
+    Frames(3);
+    EXPECT_FLOAT_EQ(bone->transform().localPosition().x, 0.0f) << "no one looked";
+    EXPECT_TRUE(player->hasPendingPose());
+    ApplyPendingPoses(engine);
+    EXPECT_FALSE(player->hasPendingPose());
+    EXPECT_FLOAT_EQ(bone->transform().localPosition().x, twinBone->transform().localPosition().x);
+    EXPECT_NEAR(bone->transform().localPosition().x, 0.3f, 1e-4);
+
+    Frames(2);
+    AnimationClip other;
+    other.length = 1.0f;
+    other.tracks = {Track("Bone", "localPosition", {Key(0, {7, 0, 0})})};
+    player->Play(other);  // between frames: the last frame's pose is still the one on show
+    ApplyPendingPoses(engine);
+    EXPECT_NEAR(bone->transform().localPosition().x, 0.5f, 1e-4);
+    ApplyPendingPoses(engine);
+    EXPECT_NEAR(bone->transform().localPosition().x, 0.5f, 1e-4) << "a pose is applied once";
+}
+
 TEST_F(TrackFixture, ACrossFadeShowsTheTargetStatesPose) {
     AnimationClip other;
     other.length = 1.0f;

@@ -49,6 +49,12 @@ TEST_F(DefaultLevel, ABodyHitKillsAnOrdinaryRatOnceAndLeavesAPosedRagdollOwnedBy
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }
 
+// A rat's clips pose it only when someone looks; the tests look first.
+void ShowPose(const RatKillTrigger& rat) {
+    if (auto* animation = rat.ratParent->GetComponent<RatAnimation>(); animation && animation->_myAnimacer)
+        animation->_myAnimacer->ApplyPendingPose();
+}
+
 std::vector<Platform::Vector3> BonePositions(const Platform::SceneObject& root) {
     std::vector<Platform::Vector3> out;
     for (const auto& bone : root.child(1)->GetComponent<Platform::SkinnedMeshRenderer>()->bones)
@@ -59,6 +65,7 @@ std::vector<Platform::Vector3> BonePositions(const Platform::SceneObject& root) 
 TEST_F(DefaultLevel, TheRagdollCopyTakesTheLivePoseBoneByBone) {
     Boot(kCellar);
     RatKillTrigger& rat = *Seen().at(0).rat;
+    ShowPose(rat);
     // Bend the live rat so that its pose differs from the ragdoll template's.
     auto& bones = rat.ratParent->GetChild(1)->GetComponent<Platform::SkinnedMeshRenderer>()->bones;
     bones[1]->SetRotation(Platform::Quaternion::Euler(0, 40, 0));
@@ -79,12 +86,30 @@ TEST_F(DefaultLevel, TheRagdollCopyTakesTheLivePoseBoneByBone) {
     EXPECT_EQ(Level().killedRatCountInLevel, 1);
 }
 
+// No one draws the level here, so the rat's clip pose waits; the ragdoll must take it all the same.
+TEST_F(DefaultLevel, TheRagdollTakesTheClipsPoseThatNoOneHasDrawnYet) {
+    Boot(kCellar);
+    RatKillTrigger& rat = *Seen().at(0).rat;
+    Frames(3);
+    Platform::AnimationPlayer* player = rat.ratParent->GetComponent<RatAnimation>()->_myAnimacer.get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->hasPendingPose());
+    Platform::SceneObject* copy = rat.Dead();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(player->hasPendingPose());
+    const std::vector<Platform::Vector3> pose = BonePositions(rat.ratParent->gameObject());
+    const std::vector<Platform::Vector3> posed = BonePositions(*copy);
+    ASSERT_EQ(posed.size(), pose.size());
+    for (std::size_t i = 0; i < pose.size(); ++i) EXPECT_LT((posed[i] - pose[i]).magnitude(), 1e-4f) << i;
+}
+
 TEST_F(DefaultLevel, ARagdollWithFewerBonesTakesTheCommonOnesWithAWarning) {
     Boot(kCellar);
     RatKillTrigger& rat = *Seen().at(0).rat;
     auto& templateBones = rat.deadMouse->child(1)->GetComponent<Platform::SkinnedMeshRenderer>()->bones;
     templateBones.pop_back();
     EXPECT_EQ(CheckRat(rat).size(), 1u) << "the validator reports the mismatch";
+    ShowPose(rat);
     const std::vector<Platform::Vector3> pose = BonePositions(rat.ratParent->gameObject());
     Platform::SceneObject* copy = rat.Dead();
     ASSERT_NE(copy, nullptr);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/physics/detail/bullet_memory.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace Platform::detail {
@@ -14,9 +16,10 @@ namespace {
 
 constexpr btScalar kFriction = 0.6f;
 constexpr btScalar kSleepThreshold = 0.05f;
-// How long a body stays below the thresholds before it sleeps. The library's two seconds kept
-// every fallen body in the solver long after it had come to rest.
-constexpr btScalar kSleepDelay = 1.0f;
+// How long a body stays below the thresholds before it sleeps. A landed ragdoll is at rest within a
+// few steps, and until it sleeps the solver works on its contacts every step: the library's two
+// seconds, or even one, made that wait the largest part of a level's physics.
+constexpr btScalar kSleepDelay = 0.5f;
 // How many steps a body sleeps before it is frozen out of the step (two seconds of steps of 0.02).
 constexpr int kFreezeSteps = 100;
 constexpr btScalar kMinExtent = 1e-4f;
@@ -219,6 +222,7 @@ class Simulation::SweepCallback : public btCollisionWorld::ConvexResultCallback 
 // ---------------------------------------------------------------- set-up
 
 Simulation::Simulation(PhysicsWorld& world) : owner_(world) {
+    UseRecyclingBulletMemory();
     gDeactivationTime = kSleepDelay;  // one setting for the whole library, the same for every world
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
@@ -354,7 +358,15 @@ void Simulation::ColliderChanged(Collider& c) {
 
 void Simulation::Join(RigidBody& rb) {
     if (rb.proxy_) return;
-    auto b = std::make_unique<BodyProxy>();
+    // The record of a body that left, if one is kept: a pooled object's body coming back takes
+    // nothing from the heap. What the library holds of it is made anew either way.
+    std::unique_ptr<BodyProxy> b;
+    if (!spareBodies_.empty()) {
+        b = std::move(spareBodies_.back());
+        spareBodies_.pop_back();
+    } else {
+        b = std::make_unique<BodyProxy>();
+    }
     b->owner = &rb;
     b->ownerId = rb.id();
     b->index = bodies_.size();
@@ -407,7 +419,17 @@ void Simulation::Leave(RigidBody& rb) {
         std::swap(bodies_[i], bodies_.back());
         bodies_[i]->index = i;
     }
+    // Kept as a fresh record would start, with the room its list of colliders had.
+    std::unique_ptr<BodyProxy> spare = std::move(bodies_.back());
     bodies_.pop_back();
+    spare->body.reset();
+    spare->compound.reset();
+    std::vector<ColliderProxy*> children = std::move(spare->children);
+    children.clear();
+    spare->~BodyProxy();
+    new (spare.get()) BodyProxy{};
+    spare->children = std::move(children);
+    spareBodies_.push_back(std::move(spare));
 }
 
 void Simulation::BodyChanged(RigidBody& rb) {

@@ -209,7 +209,8 @@ class Simulation {
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<ColliderProxy>> parked_;  // of colliders that left; `index` is here
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
-    std::vector<std::unique_ptr<BodyProxy>> frozen_;  // `index` is here while frozen
+    std::vector<std::unique_ptr<BodyProxy>> frozen_;       // `index` is here while frozen
+    std::vector<std::unique_ptr<BodyProxy>> spareBodies_;  // records of bodies that left, reset
     std::uint32_t nextSeq_ = 1;
     bool structureDirty_ = false;
     // Poses changed since they were last read, in the order they changed.
