@@ -850,13 +850,7 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             }
         }
         if (now - aimStart_ > settings_.aimPatience) {
-            if (barrel_) {
-                barrelsTried_.push_back(barrel_.id());
-                barrel_ = nullptr;
-            } else {
-                skipped_.push_back(target_.id());
-                target_ = nullptr;
-            }
+            GiveUpOnAim();
             return;
         }
         Vector2 step{error.x / gain_.x, error.y / gain_.y};
@@ -873,7 +867,9 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
             edge_ = step.x > 0 ? 1 : -1;
             goal_.x = edge_ > 0 ? 0.885f * w : 0.115f * w;
         } else if (stuckY) {
-            // No room left to tilt: lift (the shot is lost) and take hold again.
+            // No room left to tilt: lift (the shot is lost) and take hold again, on something
+            // else, since the view may be at its pitch limit and a new hold would end here again.
+            GiveUpOnAim();
             Lift(input);
             phase_ = Phase::Fired;
             return;
@@ -888,6 +884,16 @@ void Bot::Aim(Platform::InputSystem& input, double now) {
     input.TouchMove(settings_.finger, finger_);
     dragStarted_ = true;
     steadyFrames_ = 0;
+}
+
+void Bot::GiveUpOnAim() {
+    if (barrel_) {
+        barrelsTried_.push_back(barrel_.id());
+        barrel_ = nullptr;
+    } else if (target_) {
+        skipped_.push_back(target_.id());
+        target_ = nullptr;
+    }
 }
 
 bool Bot::OnTop(const Platform::SceneObject& element, Vector2 at) {

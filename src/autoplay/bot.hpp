@@ -178,6 +178,8 @@ class Bot final : public Platform::InputSource {
     static bool WeaponReady();
     // Yaw and pitch in degrees from the camera's forward to `point`.
     static Platform::Vector2 AimError(Platform::Vector3 point);
+    // The barrel or rat aimed at is passed over by the next choices.
+    void GiveUpOnAim();
     void Begin(Platform::InputSystem& input, double now);
     void Aim(Platform::InputSystem& input, double now);
     void Lift(Platform::InputSystem& input);

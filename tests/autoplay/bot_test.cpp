@@ -9,12 +9,14 @@
 #include "autoplay/bot.hpp"
 #include "autoplay/play_watch.hpp"
 #include "framework/states/states.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "shooting/aim/rig_fixture.hpp"
+#include "targets/props/explosion_scripts.hpp"
 
 namespace {
 
@@ -125,6 +127,44 @@ TEST_F(BotTest, ShootsARatInSightBeforeOneHiddenStraightAhead) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_TRUE(shots[0].isMouse);
 }
+
+// Something the view cannot tilt to (above the group's pitch clamp) is given up on like one the
+// crosshair never reaches, and the bot goes on with what it can reach.
+struct TiltCase {
+    const char* what;
+    bool barrel;    // a barrel above the two rats, its blast reaching both
+    int reachable;  // rats the view can tilt to
+};
+struct BotBeyondTilt : BotTest, testing::WithParamInterface<TiltCase> {};
+
+TEST_P(BotBeyondTilt, GivesUpOnItAndShootsWhatItCanReach) {
+    const TiltCase& c = GetParam();
+    BuildInterface();
+    BuildLevel({2});
+    auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
+    Targets& group = scenario->targetsList[0];
+    group.rotateClamps = {true, 35, true, -35, true, 2, true, -25};
+    group.mouseList[0]->transform().SetLocalPosition(c.barrel ? Vector3{-1.5f, 1.6f, 6}
+                                                              : Vector3{0, 3.8f, 6});
+    group.mouseList[1]->transform().SetLocalPosition({c.barrel ? 1.5f : 4.0f, 1.6f, 6});
+    if (c.barrel) {
+        Platform::SceneObject* barrel = Platform::SceneObject::Create("Barrel", templates.back().get());
+        barrel->transform().SetLocalPosition({0, 4.6f, 6});
+        barrel->AddComponent<Platform::BoxCollider>()->SetSize({0.6f, 0.8f, 0.6f});
+        barrel->AddComponent<ExplosionScripts>()->radius = 5.0f;
+    }
+    rig = Boot();
+    ASSERT_NE(rig.camera, nullptr);
+    input.SetSource(&bot);
+    Play([&] { return bot.stopped() || Count(PlayEvent::Kind::Kill) >= c.reachable; }, 30.0);
+    EXPECT_EQ(Count(PlayEvent::Kind::Kill), c.reachable) << bot.stopReason();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BotBeyondTilt,
+    testing::Values(TiltCase{"a barrel above the two rats", true, 2},
+                    TiltCase{"a rat above the pitch limit nearer in turn than one in reach", false, 1}),
+    [](const testing::TestParamInfo<TiltCase>& info) { return info.param.barrel ? "Barrel" : "Rat"; });
 
 // A bullet that flies for a second and a half, longer than the bot's grace for bullets it never
 // sees: the rat it was aimed at dies when it lands.
