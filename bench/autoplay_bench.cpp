@@ -3,10 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+
+#include "alloc_counter.hpp"
 
 #include "autoplay/bot.hpp"
 #include "autoplay/play_watch.hpp"
 #include "framework/settings/prefs_brain.hpp"
+#include "framework/startup/game_brain.hpp"
 #include "framework/states/states.hpp"
 #include "game_types.hpp"
 #include "platform/core/log.hpp"
@@ -49,5 +53,70 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
     Platform::Log::SetConsoleFallback(true);
 }
 BENCHMARK(BM_AutoplayWholeLevel)->Arg(1)->Arg(14)->Unit(benchmark::kMillisecond);
+
+// Counts the bot's own allocations apart from the game's: only those made inside its frame call,
+// in play (the game state is gameplay) apart from those between levels (screens and the store).
+class CountedBot final : public Platform::InputSource {
+  public:
+    explicit CountedBot(Autoplay::Bot& bot) : bot_(bot) {}
+    void Feed(Platform::InputSystem& input, const Platform::TimeState& time) override {
+        auto* game = Vantor::Core::GameBrain::Instance().get();
+        const bool play = game && game->CurrentState() == Vantor::Core::States::GamePlayState::Instance();
+        (play ? play_ : screens_).Measure([&] { bot_.Feed(input, time); });
+    }
+    std::uint64_t play() const { return play_.Count(); }
+    std::uint64_t screens() const { return screens_.Count(); }
+
+  private:
+    Autoplay::Bot& bot_;
+    Bench::AllocationTally play_, screens_;
+};
+
+// Heap allocations of the default pack's levels, from the boot of the game scene: those of the
+// bot's frame calls in play and between levels, and those of the whole frames (the game's and the
+// bot's); over the first level played and over the one after it, which the bot plays on into.
+void BM_AutoplayLevelAllocations(benchmark::State& state) {
+    Platform::Log::SetConsoleFallback(false);
+    ratshot::RegisterGameTypes();
+    const int level = static_cast<int>(state.range(0));
+    constexpr double kFrame = 1.0 / 60.0;
+    std::uint64_t play[2] = {}, screens[2] = {}, frame[2] = {};
+    for (auto _ : state) {
+        Vantor::Core::States::ResetStateInstances();
+        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
+        Vantor::Core::PrefsBrain::SetLevelIndex(level - 1);
+        Vantor::Core::PrefsBrain::SetLevelNumber(level);
+        Autoplay::Bot player;
+        CountedBot counted(player);
+        Autoplay::PlayWatch watch;
+        runtime.input().SetSource(&counted);
+        runtime.LoadScene("SampleScene");
+        Bench::AllocationTally whole[2];
+        std::uint64_t playBefore = 0, screensBefore = 0;
+        for (int run = 0; !player.stopped() && watch.levelsWon() < 2 && run < 60 * 1200; ++run) {
+            const int played = watch.levelsWon();
+            whole[played].Measure([&] { runtime.Step(kFrame); });
+            watch.Poll();
+            if (watch.levelsWon() == 1 && played == 0) {
+                play[0] += playBefore = counted.play();
+                screens[0] += screensBefore = counted.screens();
+            }
+        }
+        play[1] += counted.play() - playBefore;
+        screens[1] += counted.screens() - screensBefore;
+        for (int i = 0; i < 2; ++i) frame[i] += whole[i].Count();
+        runtime.input().SetSource(nullptr);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    const char* const which[2] = {"first", "next"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string level = std::string("_") + which[i] + "_level";
+        state.counters["bot_play_allocs" + level] = static_cast<double>(play[i]) / n;
+        state.counters["bot_screen_allocs" + level] = static_cast<double>(screens[i]) / n;
+        state.counters["frame_allocs" + level] = static_cast<double>(frame[i]) / n;
+    }
+    Platform::Log::SetConsoleFallback(true);
+}
+BENCHMARK(BM_AutoplayLevelAllocations)->Arg(1)->Arg(14)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,6 +47,11 @@ const std::vector<Platform::Ref<ExplosionScripts>>& LevelBarrels() {
     const Platform::ObjectId id = object ? object->id() : Platform::ObjectId{};
     if (id != cachedLevel) {
         cachedLevel = id;
+        // Room for any level's props, so that a level's first frame allocates nothing either.
+        if (found.capacity() == 0) {
+            found.reserve(64);
+            barrels.reserve(64);
+        }
         barrels.clear();
         found.clear();
         if (object) object->GetComponentsInChildren(found, true);

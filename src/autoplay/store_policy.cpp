@@ -37,8 +37,8 @@ const Platform::SceneObject* ObjectOf(const Platform::Ref<T>& ref) {
     return ref ? &ref->gameObject() : nullptr;
 }
 
-std::string Label(const Platform::Ref<Platform::Text>& text) {
-    return text ? std::string(text->text()) : std::string();
+std::string_view Label(const Platform::Ref<Platform::Text>& text) {
+    return text ? std::string_view(text->text()) : std::string_view();
 }
 
 StoreAssets* Find(std::vector<StoreAssets>& list, const std::string& name) {
@@ -82,6 +82,12 @@ int ViewsLeft(const StoreAssets& e) {
 
 std::vector<StoreOffer> StorePolicy::Offers(StoreUIBrain& store) {
     std::vector<StoreOffer> offers;
+    Offers(store, offers);
+    return offers;
+}
+
+void StorePolicy::Offers(StoreUIBrain& store, std::vector<StoreOffer>& offers) {
+    offers.clear();
     for (StoreUIPanel& panel : store.storePanels) {
         if (!panel.panelSwipe) continue;
         const Platform::Transform& content = panel.panelSwipe->transform();
@@ -103,7 +109,6 @@ std::vector<StoreOffer> StorePolicy::Offers(StoreUIBrain& store) {
             }
         }
     }
-    return offers;
 }
 
 const StoreOffer* StorePolicy::Cheapest(const std::vector<StoreOffer>& offers, int balance) {
@@ -219,9 +224,9 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
             decidedLevel_ = level;
             wantsView_ = bot.TakesOffer(OfferKind::StoreViews);
         }
-        const std::vector<StoreOffer> offers = Offers(*store);
-        if (!Choose(offers, balance, bot.profile().shopping) &&
-            !(wantsView_ && AdsRewarded() && FewestViews(offers)))
+        Offers(*store, offers_);
+        if (!Choose(offers_, balance, bot.profile().shopping) &&
+            !(wantsView_ && AdsRewarded() && FewestViews(offers_)))
             return false;
         auto ui = Vantor::Core::UI::UIBrain::Instance();
         const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
@@ -253,7 +258,8 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     if (!equip_.empty()) {
         const StoreAssets* shown = equipSkin_ ? store->weaponSkinAsset : store->lastAsset;
         const auto& button = equipSkin_ ? store->skinsChoiceButton : store->choiceButton;
-        const std::string label = Label(equipSkin_ ? store->skinsChoiceButtonText : store->choiceButtonText);
+        const std::string_view label =
+            Label(equipSkin_ ? store->skinsChoiceButtonText : store->choiceButtonText);
         if (shown && shown->assetName == equip_ && Shown(ObjectOf(button)) &&
             (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(button), now))
             Platform::Log::Info("the bot equips " + equip_);
@@ -261,7 +267,8 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
         return true;
     }
     bool pressed = false;
-    std::vector<StoreOffer> offers = Offers(*store);
+    std::vector<StoreOffer>& offers = offers_;
+    Offers(*store, offers);
     std::erase_if(offers, [&](const StoreOffer& o) {
         return std::find(tried_.begin(), tried_.end(), o.entry->assetName) != tried_.end();
     });

@@ -48,6 +48,8 @@ class StorePolicy {
 
     // What the store offers now, tab by tab and card by card.
     static std::vector<StoreOffer> Offers(StoreUIBrain& store);
+    // The same into `offers`, cleared first, so that a visit keeps one buffer.
+    static void Offers(StoreUIBrain& store, std::vector<StoreOffer>& offers);
     // The offer a purchase takes: coin-priced and covered by `balance`, weapons first, then the
     // cheapest; the earlier offer among equals. None when nothing is affordable.
     static const StoreOffer* Cheapest(const std::vector<StoreOffer>& offers, int balance);
@@ -77,6 +79,7 @@ class StorePolicy {
     bool equipSkin_ = false;          // `equip_` is a weapon skin, selected on its skin card
     double lastPress_ = 0.0;
     double openedAt_ = 0.0;
+    std::vector<StoreOffer> offers_;  // what the store offers, read again for each decision
 };
 
 }  // namespace Autoplay
