@@ -33,6 +33,7 @@
 #include "progression/coins/money_brain.hpp"
 #include "shooting/weapons/gun_data.hpp"
 #include "store/catalogue/store_catalogue.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 
 namespace ratshot {
 namespace {
@@ -83,16 +84,15 @@ std::vector<EconomyItem> StoreItems(Platform::Resources& resources) {
     for (const GunData* gun : resources.LoadAll<GunData>(""))
         if (gun->defaultSkin) defaultSkins.emplace(gun->gunName, gun->defaultSkin->skinName);
     const auto comesWithItsWeapon = [&](const StoreAssets& e) {
-        return e.assetType == StoreAssetTypes::WeaponSkin &&
-               defaultSkins.contains({e.gunName, e.gunSkinName});
+        return StoreItemKindOf(e.assetType).skinOfWeapon && defaultSkins.contains({e.gunName, e.gunSkinName});
     };
     std::vector<EconomyItem> items;
     for (StoreCatalogue* catalogue : resources.LoadAll<StoreCatalogue>("")) {
         for (const auto* list : {&catalogue->storeAssets, &catalogue->weaponSkinAssets})
             for (const StoreAssets& e : *list)
                 // A skin card is a page of skins, each its own item, and not for sale itself.
-                if (e.assetType != StoreAssetTypes::Coin && e.coinPrice > 0 && e.weaponSkinAssets.empty() &&
-                    !comesWithItsWeapon(e))
+                if (StoreItemKindOf(e.assetType).boughtWithCoins && e.coinPrice > 0 &&
+                    e.weaponSkinAssets.empty() && !comesWithItsWeapon(e))
                     items.push_back(
                         {e.assetName,
                          std::string(Platform::EnumNames<StoreAssetTypes>::names[static_cast<std::size_t>(

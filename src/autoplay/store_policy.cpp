@@ -17,6 +17,7 @@
 #include "platform/ui/text.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 #include "store/screen/store_ui_brain.hpp"
 
 namespace Autoplay {
@@ -74,6 +75,15 @@ bool AdPending() {
     return ads && ads->PendingCount() > 0;
 }
 
+const StoreItemKind& Kind(const StoreAssets& e) {
+    return StoreItemKindOf(e.assetType);
+}
+
+// Sold for coins, and for no more than `balance`.
+bool Affordable(const StoreAssets& e, int balance) {
+    return Kind(e).boughtWithCoins && e.coinPrice > 0 && e.coinPrice <= balance;
+}
+
 int ViewsLeft(const StoreAssets& e) {
     return std::max(e.needRewardCount, 1) - e.WatchedRewardedCount();
 }
@@ -95,7 +105,7 @@ void StorePolicy::Offers(StoreUIBrain& store, std::vector<StoreOffer>& offers) {
             const auto* setter = content.GetChild(page)->gameObject().GetComponent<StoreAssetSetter>();
             StoreAssets* card = setter ? Find(store.StoreAssets, setter->assetName) : nullptr;
             if (!card) continue;
-            if (card->assetType != StoreAssetTypes::WeaponSkin) {
+            if (!Kind(*card).skinOfWeapon) {
                 if (Offered(*card)) offers.push_back({card, card, &panel, page});
                 continue;
             }
@@ -114,11 +124,10 @@ void StorePolicy::Offers(StoreUIBrain& store, std::vector<StoreOffer>& offers) {
 const StoreOffer* StorePolicy::Cheapest(const std::vector<StoreOffer>& offers, int balance) {
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
-        return std::pair{o.entry->assetType != StoreAssetTypes::Weapon, o.entry->coinPrice};
+        return std::pair{!Kind(*o.entry).boughtFirst, o.entry->coinPrice};
     };
     for (const StoreOffer& o : offers) {
-        const StoreAssets& e = *o.entry;
-        if (e.assetType == StoreAssetTypes::Coin || e.coinPrice <= 0 || e.coinPrice > balance) continue;
+        if (!Affordable(*o.entry, balance)) continue;
         if (!best || rank(o) < rank(*best)) best = &o;
     }
     return best;
@@ -130,13 +139,10 @@ const StoreOffer* StorePolicy::Choose(const std::vector<StoreOffer>& offers, int
     if (rule != "cosmetics first") return Cheapest(offers, balance);
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
-        const StoreAssetTypes type = o.entry->assetType;
-        return std::pair{type != StoreAssetTypes::WeaponSkin && type != StoreAssetTypes::ArmSkin,
-                         o.entry->coinPrice};
+        return std::pair{!Kind(*o.entry).cosmetic, o.entry->coinPrice};
     };
     for (const StoreOffer& o : offers) {
-        const StoreAssets& e = *o.entry;
-        if (e.assetType == StoreAssetTypes::Coin || e.coinPrice <= 0 || e.coinPrice > balance) continue;
+        if (!Affordable(*o.entry, balance)) continue;
         if (!best || rank(o) < rank(*best)) best = &o;
     }
     return best;
@@ -145,7 +151,7 @@ const StoreOffer* StorePolicy::Choose(const std::vector<StoreOffer>& offers, int
 const StoreOffer* StorePolicy::FewestViews(const std::vector<StoreOffer>& offers) {
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
-        return std::pair{o.entry->assetType == StoreAssetTypes::Coin, ViewsLeft(*o.entry)};
+        return std::pair{!Kind(*o.entry).owned, ViewsLeft(*o.entry)};
     };
     for (const StoreOffer& o : offers)
         if (o.entry->canBuyWithRewarded && (!best || rank(o) < rank(*best))) best = &o;
