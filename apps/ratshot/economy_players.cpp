@@ -30,8 +30,6 @@ extern char** environ;
 
 namespace ratshot {
 
-std::vector<EconomyItem> StoreItems(Platform::Resources& resources);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,29 +134,6 @@ JsonValue Report(const JsonValue& header, const std::vector<JsonValue>& players)
             {"profiles", profiles}};
 }
 
-std::string Fixed(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The median balance of each profile in its 10-90 band over the levels played, and each item's
 // median affordable level as a tick in the profile's colour under the plot.
 void WriteSvg(const JsonValue& report, std::ostream& out) {
@@ -186,22 +161,20 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
         }
     }
     const std::int64_t top = step * ((high + step - 1) / step);
-    const auto Y = [&](double balance) {
-        return kTop + (kH - kTop - kBottom) * (1 - balance / double(top));
-    };
+    const auto Y = [&](double balance) { return kTop + (kH - kTop - kBottom) * (1 - balance / double(top)); };
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kW << "\" height=\"" << kH
         << "\" font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"100%\" height=\"100%\" "
            "fill=\"white\"/>\n";
     out << "<text x=\"" << kLeft << "\" y=\"24\" font-size=\"14\">Balance by level played: median and 10-90 "
         << "band per profile (" << report["playersPerProfile"].get<int>() << " players each)</text>\n";
     for (std::int64_t b = 0; b <= top; b += step) {
-        out << "<line x1=\"" << kLeft << "\" x2=\"" << Fixed(kW - kRight) << "\" y1=\"" << Fixed(Y(b))
-            << "\" y2=\"" << Fixed(Y(b)) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
-            << "\" y=\"" << Fixed(Y(b) + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
+        out << "<line x1=\"" << kLeft << "\" x2=\"" << SvgNumber(kW - kRight) << "\" y1=\"" << SvgNumber(Y(b))
+            << "\" y2=\"" << SvgNumber(Y(b)) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
+            << "\" y=\"" << SvgNumber(Y(b) + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
     }
     for (int t = 0; t <= 10 && levels > 1; ++t) {
         const int level = 1 + (levels - 1) * t / 10;
-        out << "<text x=\"" << Fixed(X(level)) << "\" y=\"" << Fixed(kH - kBottom + 16)
+        out << "<text x=\"" << SvgNumber(X(level)) << "\" y=\"" << SvgNumber(kH - kBottom + 16)
             << "\" text-anchor=\"middle\">" << level << "</text>\n";
     }
     std::size_t i = 0;
@@ -211,32 +184,34 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
         std::ostringstream band, median;
         const JsonValue& rows = p["levels"];
         for (const JsonValue& l : rows)
-            band << Fixed(X(l["level"].get<int>())) << ',' << Fixed(Y(l["balance"][2].get<double>())) << ' ';
-        for (auto l = rows.rbegin(); l != rows.rend(); ++l)
-            band << Fixed(X((*l)["level"].get<int>())) << ',' << Fixed(Y((*l)["balance"][0].get<double>()))
+            band << SvgNumber(X(l["level"].get<int>())) << ',' << SvgNumber(Y(l["balance"][2].get<double>()))
                  << ' ';
+        for (auto l = rows.rbegin(); l != rows.rend(); ++l)
+            band << SvgNumber(X((*l)["level"].get<int>())) << ','
+                 << SvgNumber(Y((*l)["balance"][0].get<double>())) << ' ';
         for (const JsonValue& l : rows)
-            median << Fixed(X(l["level"].get<int>())) << ',' << Fixed(Y(l["balance"][1].get<double>()))
-                   << ' ';
-        out << "<polygon class=\"band\" data-profile=\"" << Escaped(name) << "\" fill=\"" << colour
+            median << SvgNumber(X(l["level"].get<int>())) << ','
+                   << SvgNumber(Y(l["balance"][1].get<double>())) << ' ';
+        out << "<polygon class=\"band\" data-profile=\"" << SvgText(name) << "\" fill=\"" << colour
             << "\" fill-opacity=\"0.18\" points=\"" << band.str() << "\"/>\n";
-        out << "<polyline class=\"median\" data-profile=\"" << Escaped(name) << "\" fill=\"none\" stroke=\""
+        out << "<polyline class=\"median\" data-profile=\"" << SvgText(name) << "\" fill=\"none\" stroke=\""
             << colour << "\" stroke-width=\"2\" points=\"" << median.str() << "\"/>\n";
-        out << "<text x=\"" << Fixed(kW - kRight - 150) << "\" y=\"" << Fixed(kTop + 14 * double(i) + 10)
-            << "\" fill=\"" << colour << "\">" << Escaped(name) << "</text>\n";
+        out << "<text x=\"" << SvgNumber(kW - kRight - 150) << "\" y=\""
+            << SvgNumber(kTop + 14 * double(i) + 10) << "\" fill=\"" << colour << "\">" << SvgText(name)
+            << "</text>\n";
         const double tickY = kH - kBottom + 26 + 12 * double(i);
         for (const JsonValue& item : p["items"]) {
             const JsonValue& a = item["affordable"];
             if (a.is_null() || a[1].is_null()) continue;
             const double x = X(a[1].get<int>());
-            out << "<line class=\"affordable\" data-profile=\"" << Escaped(name) << "\" data-item=\""
-                << Escaped(item["name"].get<std::string>()) << "\" data-level=\"" << a[1].get<int>()
-                << "\" x1=\"" << Fixed(x) << "\" x2=\"" << Fixed(x) << "\" y1=\"" << Fixed(tickY - 4)
-                << "\" y2=\"" << Fixed(tickY + 4) << "\" stroke=\"" << colour << "\"><title>"
-                << Escaped(item["name"].get<std::string>()) << "</title></line>\n";
+            out << "<line class=\"affordable\" data-profile=\"" << SvgText(name) << "\" data-item=\""
+                << SvgText(item["name"].get<std::string>()) << "\" data-level=\"" << a[1].get<int>()
+                << "\" x1=\"" << SvgNumber(x) << "\" x2=\"" << SvgNumber(x) << "\" y1=\""
+                << SvgNumber(tickY - 4) << "\" y2=\"" << SvgNumber(tickY + 4) << "\" stroke=\"" << colour
+                << "\"><title>" << SvgText(item["name"].get<std::string>()) << "</title></line>\n";
         }
-        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << Fixed(tickY + 4) << "\" text-anchor=\"end\" fill=\""
-            << colour << "\">items</text>\n";
+        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << SvgNumber(tickY + 4)
+            << "\" text-anchor=\"end\" fill=\"" << colour << "\">items</text>\n";
         ++i;
     }
     out << "</svg>\n";
@@ -297,13 +272,9 @@ pid_t Spawn(const EconomyPlayersOptions& o, const std::string& program, const Ta
 
 int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::ostream& err) {
     RegisterGameTypes();
-    std::error_code ec;
-    if (!fs::is_directory(o.run.contentDir, ec)) {
-        PrintError(err, "--content " + o.run.contentDir + ": no such folder");
-        return 1;
-    }
+    if (!ContentFolderExists(o.run.contentDir, err)) return 1;
     std::vector<EconomyItem> items;
-    try {
+    const auto readPack = [&] {
         Platform::Resources pack;
         pack.LoadPack(o.run.contentDir);
         for (std::size_t i = 0; i < o.profiles.size(); ++i) {
@@ -313,13 +284,10 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
                 throw Autoplay::ProfileError("--profile: " + o.profiles[i] + " is named twice");
         }
         items = StoreItems(pack);
-    } catch (const Autoplay::ProfileError& e) {
-        PrintError(err, e.what());
-        return 1;
-    } catch (const Platform::ContentError& e) {
-        for (const Platform::ContentIssue& issue : e.issues()) PrintError(err, issue.ToString());
-        return 1;
-    }
+        return 0;
+    };
+    if (SayingWhatStops(err, readPack) != 0) return 1;
+    std::error_code ec;
     fs::create_directories(o.run.outDir, ec);
     const fs::path dir(o.run.outDir);
     const fs::path parts = dir / ".players";
@@ -361,15 +329,13 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
     std::vector<JsonValue> players;
     for (const std::size_t t : mine) {
         const Task& task = tasks[t];
-        std::ifstream in(task.file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in || text.str().empty()) {
+        const std::string text = ReadAll(task.file);
+        if (text.empty()) {
             PrintError(err, "player " + std::to_string(task.player + 1) + " of " + task.profile + " (seed " +
                                 std::to_string(task.seed) + ") left no rows");
             return 1;
         }
-        JsonValue player = Platform::ParseJsonText(text.str());
+        JsonValue player = Platform::ParseJsonText(text);
         player["player"] = task.player;
         player["task"] = t;
         players.push_back(std::move(player));
