@@ -15,6 +15,7 @@
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
 #include "autoplay/profile_lookup.hpp"
+#include "autoplay/state_entries.hpp"
 #include "cli_error.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/level_settings.hpp"
@@ -65,17 +66,11 @@ class Reporter final : public Platform::AnalyticsSink {
         Line() << "analytics " << ToJsonLine(e) << '\n';
     }
 
-    // Subscribes to the entry of every game state.
+    // Reports the entry of every game state.
     void WatchStates() {
-        using namespace Vantor::Core::States;
-        Watch(MainMenuState::Instance()->MainMenu_OnEntered, "MainMenu");
-        Watch(GamePlayState::Instance()->Gameplay_OnEntered, "Gameplay");
-        Watch(PauseState::Instance()->Pause_OnEntered, "Pause");
-        Watch(CutSceneState::Instance()->CutScene_OnEntered, "CutScene");
-        Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "LevelSuccess");
-        Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "LevelFailed");
+        states_.Watch([this](const char* state) { Line() << "state " << state << '\n'; });
     }
-    void UnwatchStates() { watched_.clear(); }
+    void UnwatchStates() { states_.Unwatch(); }
 
     // Called after every frame: reports scene and level changes.
     void Poll(Platform::Engine& engine) {
@@ -97,13 +92,9 @@ class Reporter final : public Platform::AnalyticsSink {
     }
 
   private:
-    void Watch(Vantor::Core::StateHandler& event, const char* state) {
-        watched_.push_back(event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; }));
-    }
-
     std::ostream& out_;
     double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
-    std::vector<Platform::Connection> watched_;
+    Autoplay::StateEntries states_;
     std::string sceneName_;
     Platform::SceneObject* levelObject_ = nullptr;
 };
