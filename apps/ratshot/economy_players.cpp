@@ -268,25 +268,111 @@ pid_t Spawn(const EconomyPlayersOptions& o, const std::string& program, const Ta
     return failed ? -1 : pid;
 }
 
+// The pack's store items, once every profile asked for is found in it and named once.
+int ReadPack(const EconomyPlayersOptions& o, std::vector<EconomyItem>& items) {
+    Platform::Resources pack;
+    pack.LoadPack(o.run.contentDir);
+    for (std::size_t i = 0; i < o.profiles.size(); ++i) {
+        Autoplay::FindProfile(pack, o.profiles[i]);
+        if (std::find(o.profiles.begin(), o.profiles.begin() + static_cast<std::ptrdiff_t>(i),
+                      o.profiles[i]) != o.profiles.begin() + static_cast<std::ptrdiff_t>(i))
+            throw Autoplay::ProfileError("--profile: " + o.profiles[i] + " is named twice");
+    }
+    items = StoreItems(pack);
+    return 0;
+}
+
+// Every player of the run, and the places of those this shard plays.
+std::vector<Task> PlanTasks(const EconomyPlayersOptions& o, const fs::path& parts,
+                            std::vector<std::size_t>& mine) {
+    // Player k of every profile plays with the same seed: profiles are compared on the same dice.
+    std::vector<Task> tasks;
+    for (const std::string& profile : o.profiles)
+        for (int k = 0; k < o.players; ++k)
+            tasks.push_back({profile, k, o.run.seed + static_cast<std::uint32_t>(k),
+                             (parts / (std::to_string(tasks.size()) + ".json")).string()});
+    // A shard plays every N-th player from its own: the parts together are the whole run.
+    for (std::size_t t = 0; t < tasks.size(); ++t)
+        if (o.shards <= 1 || static_cast<int>(t % static_cast<std::size_t>(o.shards)) == o.shard - 1)
+            mine.push_back(t);
+    return tasks;
+}
+
+// Runs the workers, `jobs` at a time; false when one could not start. `failed` counts those that
+// did not end well.
+bool RunWorkers(const EconomyPlayersOptions& o, const std::vector<Task>& tasks,
+                const std::vector<std::size_t>& mine, int& failed, std::ostream& err) {
+    const int jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const std::string program = o.program.empty() ? ThisProgram() : o.program;
+    std::size_t next = 0;
+    int running = 0;
+    while (next < mine.size() || running > 0) {
+        while (running < jobs && next < mine.size()) {
+            if (Spawn(o, program, tasks[mine[next]]) < 0) {
+                PrintError(err, "cannot start a worker: " + program);
+                return false;
+            }
+            ++next;
+            ++running;
+        }
+        int status = 0;
+        if (wait(&status) < 0) break;
+        --running;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    return true;
+}
+
+// The rows each worker left, with its place in the run; false when one left none.
+bool CollectPlayers(const std::vector<Task>& tasks, const std::vector<std::size_t>& mine,
+                    std::vector<JsonValue>& players, std::ostream& err) {
+    for (const std::size_t t : mine) {
+        const Task& task = tasks[t];
+        const std::string text = ReadAll(task.file);
+        if (text.empty()) {
+            PrintError(err, "player " + std::to_string(task.player + 1) + " of " + task.profile + " (seed " +
+                                std::to_string(task.seed) + ") left no rows");
+            return false;
+        }
+        JsonValue player = Platform::ParseJsonText(text);
+        player["player"] = task.player;
+        player["task"] = t;
+        players.push_back(std::move(player));
+    }
+    return true;
+}
+
+// This shard's part, or the whole run's report.
+bool WriteOutcome(const EconomyPlayersOptions& o, const JsonValue& header,
+                  const std::vector<JsonValue>& players, std::size_t taskCount, const fs::path& dir,
+                  std::ostream& out, std::ostream& err) {
+    if (o.shards <= 1) {
+        if (!WriteReport(Report(header, players), dir, err)) return false;
+        out << players.size() << " players of " << o.run.levels << " levels; "
+            << (dir / "economy.json").string() << " and " << (dir / "economy.svg").string() << " written\n";
+        return true;
+    }
+    const std::string name =
+        "economy-part-" + std::to_string(o.shard) + "-of-" + std::to_string(o.shards) + ".json";
+    std::ofstream part(dir / name, std::ios::binary);
+    part << JsonValue{{"part", o.shard}, {"of", o.shards}, {"header", header}, {"players", players}}.dump()
+         << '\n';
+    if (!part) {
+        PrintError(err, "cannot write " + (dir / name).string());
+        return false;
+    }
+    out << players.size() << " of " << taskCount << " players of " << o.run.levels << " levels; "
+        << (dir / name).string() << " written\n";
+    return true;
+}
+
 }  // namespace
 
 int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::ostream& err) {
     RegisterGameTypes();
     if (!ContentFolderExists(o.run.contentDir, err)) return 1;
     std::vector<EconomyItem> items;
-    const auto readPack = [&] {
-        Platform::Resources pack;
-        pack.LoadPack(o.run.contentDir);
-        for (std::size_t i = 0; i < o.profiles.size(); ++i) {
-            Autoplay::FindProfile(pack, o.profiles[i]);
-            if (std::find(o.profiles.begin(), o.profiles.begin() + static_cast<std::ptrdiff_t>(i),
-                          o.profiles[i]) != o.profiles.begin() + static_cast<std::ptrdiff_t>(i))
-                throw Autoplay::ProfileError("--profile: " + o.profiles[i] + " is named twice");
-        }
-        items = StoreItems(pack);
-        return 0;
-    };
-    if (SayingWhatStops(err, readPack) != 0) return 1;
+    if (SayingWhatStops(err, [&] { return ReadPack(o, items); }) != 0) return 1;
     std::error_code ec;
     fs::create_directories(o.run.outDir, ec);
     const fs::path dir(o.run.outDir);
@@ -297,69 +383,14 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
         PrintError(err, "--out " + o.run.outDir + ": cannot make the folder: " + ec.message());
         return 1;
     }
-    // Player k of every profile plays with the same seed: profiles are compared on the same dice.
-    std::vector<Task> tasks;
-    for (const std::string& profile : o.profiles)
-        for (int k = 0; k < o.players; ++k)
-            tasks.push_back({profile, k, o.run.seed + static_cast<std::uint32_t>(k),
-                             (parts / (std::to_string(tasks.size()) + ".json")).string()});
-    // A shard plays every N-th player from its own: the parts together are the whole run.
     std::vector<std::size_t> mine;
-    for (std::size_t t = 0; t < tasks.size(); ++t)
-        if (o.shards <= 1 || static_cast<int>(t % static_cast<std::size_t>(o.shards)) == o.shard - 1)
-            mine.push_back(t);
-    const int jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const std::string program = o.program.empty() ? ThisProgram() : o.program;
-    std::size_t next = 0;
-    int running = 0, failed = 0;
-    while (next < mine.size() || running > 0) {
-        while (running < jobs && next < mine.size()) {
-            if (Spawn(o, program, tasks[mine[next]]) < 0) {
-                PrintError(err, "cannot start a worker: " + program);
-                return 1;
-            }
-            ++next;
-            ++running;
-        }
-        int status = 0;
-        if (wait(&status) < 0) break;
-        --running;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
-    }
+    const std::vector<Task> tasks = PlanTasks(o, parts, mine);
+    int failed = 0;
+    if (!RunWorkers(o, tasks, mine, failed, err)) return 1;
     std::vector<JsonValue> players;
-    for (const std::size_t t : mine) {
-        const Task& task = tasks[t];
-        const std::string text = ReadAll(task.file);
-        if (text.empty()) {
-            PrintError(err, "player " + std::to_string(task.player + 1) + " of " + task.profile + " (seed " +
-                                std::to_string(task.seed) + ") left no rows");
-            return 1;
-        }
-        JsonValue player = Platform::ParseJsonText(text);
-        player["player"] = task.player;
-        player["task"] = t;
-        players.push_back(std::move(player));
-    }
+    if (!CollectPlayers(tasks, mine, players, err)) return 1;
     fs::remove_all(parts, ec);
-    const JsonValue header = Header(o, items);
-    if (o.shards > 1) {
-        const std::string name =
-            "economy-part-" + std::to_string(o.shard) + "-of-" + std::to_string(o.shards) + ".json";
-        std::ofstream part(dir / name, std::ios::binary);
-        part
-            << JsonValue{{"part", o.shard}, {"of", o.shards}, {"header", header}, {"players", players}}.dump()
-            << '\n';
-        if (!part) {
-            PrintError(err, "cannot write " + (dir / name).string());
-            return 1;
-        }
-        out << players.size() << " of " << tasks.size() << " players of " << o.run.levels << " levels; "
-            << (dir / name).string() << " written\n";
-    } else {
-        if (!WriteReport(Report(header, players), dir, err)) return 1;
-        out << players.size() << " players of " << o.run.levels << " levels; "
-            << (dir / "economy.json").string() << " and " << (dir / "economy.svg").string() << " written\n";
-    }
+    if (!WriteOutcome(o, Header(o, items), players, tasks.size(), dir, out, err)) return 1;
     int unbalanced = 0, stopped = 0;
     for (const JsonValue& p : players) {
         unbalanced += !p["balanced"].get<bool>();
