@@ -216,32 +216,77 @@ bool StorePolicy::Reach(Bot& bot, StoreUIBrain& store, const StoreOffer& offer, 
     return false;
 }
 
+bool StorePolicy::Open(Bot& bot, StoreUIBrain& store, double now, bool onMap, int balance) {
+    open_ = false;
+    const int level = Vantor::Core::PrefsBrain::LevelNumber();
+    if (!onMap || visitedLevel_ == level) return false;
+    // Whether this visit watches an advertisement is decided once per level.
+    if (decidedLevel_ != level) {
+        decidedLevel_ = level;
+        wantsView_ = bot.TakesOffer(OfferKind::StoreViews);
+    }
+    Offers(store, offers_);
+    if (!Choose(offers_, balance, bot.profile().shopping) &&
+        !(wantsView_ && AdsRewarded() && FewestViews(offers_)))
+        return false;
+    auto ui = Vantor::Core::UI::UIBrain::Instance();
+    const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
+    if (!screens || !screens->mapStoreButton || !bot.PressButton(screens->mapStoreButton->gameObject()))
+        return false;
+    visitedLevel_ = level;
+    lastPress_ = now;
+    return true;
+}
+
+void StorePolicy::Equip(Bot& bot, StoreUIBrain& store, double now) {
+    const StoreAssets* shown = equipSkin_ ? store.weaponSkinAsset : store.lastAsset;
+    const auto& button = equipSkin_ ? store.skinsChoiceButton : store.choiceButton;
+    const std::string_view label = Label(equipSkin_ ? store.skinsChoiceButtonText : store.choiceButtonText);
+    if (shown && shown->assetName == equip_ && Shown(ObjectOf(button)) &&
+        (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(button), now))
+        Platform::Log::Info("the bot equips " + equip_);
+    equip_.clear();
+}
+
+void StorePolicy::Buy(Bot& bot, StoreUIBrain& store, const StoreOffer& buy, double now) {
+    bool pressed = false;
+    if (!Reach(bot, store, buy, pressed)) {
+        if (pressed) lastPress_ = now;
+        return;
+    }
+    const bool skin = buy.weaponSkin();
+    const auto& solo = skin ? store.skinsSoloBuyButton : store.soloBuyButton;
+    const auto& coin = skin ? store.skinsBuyWithCoinButton : store.buyWithCoinButton;
+    const Platform::SceneObject* button = Shown(ObjectOf(solo)) ? ObjectOf(solo) : ObjectOf(coin);
+    tried_.push_back(buy.entry->assetName);
+    const std::string name = buy.entry->assetName;
+    const int price = buy.entry->coinPrice;
+    if (Press(bot, button, now)) {
+        Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
+        bot.NoteBought(name);
+        equip_ = name;
+        equipSkin_ = skin;
+    }
+}
+
+void StorePolicy::View(Bot& bot, StoreUIBrain& store, const StoreOffer& view, double now) {
+    bool pressed = false;
+    if (!Reach(bot, store, view, pressed)) {
+        if (pressed) lastPress_ = now;
+        return;
+    }
+    viewed_ = true;
+    const auto& button = view.weaponSkin() ? store.skinsBuyWithRewardedButton : store.buyWithRewardedButton;
+    if (Press(bot, ObjectOf(button), now))
+        Platform::Log::Info("the bot watches an advertisement for " + view.entry->assetName);
+}
+
 bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     StoreUIBrain* store = StoreUIBrain::Instance().get();
     if (!store) return false;
     const auto money = MoneyBrain::Instance();
     const int balance = money ? money->CurrentMoney() : 0;
-    if (!store->IsOpen()) {
-        open_ = false;
-        const int level = Vantor::Core::PrefsBrain::LevelNumber();
-        if (!onMap || visitedLevel_ == level) return false;
-        // Whether this visit watches an advertisement is decided once per level.
-        if (decidedLevel_ != level) {
-            decidedLevel_ = level;
-            wantsView_ = bot.TakesOffer(OfferKind::StoreViews);
-        }
-        Offers(*store, offers_);
-        if (!Choose(offers_, balance, bot.profile().shopping) &&
-            !(wantsView_ && AdsRewarded() && FewestViews(offers_)))
-            return false;
-        auto ui = Vantor::Core::UI::UIBrain::Instance();
-        const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
-        if (!screens || !screens->mapStoreButton || !bot.PressButton(screens->mapStoreButton->gameObject()))
-            return false;
-        visitedLevel_ = level;
-        lastPress_ = now;
-        return true;
-    }
+    if (!store->IsOpen()) return Open(bot, *store, now, onMap, balance);
     if (!open_) {
         open_ = true;
         viewed_ = false;
@@ -262,53 +307,20 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     }
     // What was bought is put in use by its select button, where that is still to be pressed.
     if (!equip_.empty()) {
-        const StoreAssets* shown = equipSkin_ ? store->weaponSkinAsset : store->lastAsset;
-        const auto& button = equipSkin_ ? store->skinsChoiceButton : store->choiceButton;
-        const std::string_view label =
-            Label(equipSkin_ ? store->skinsChoiceButtonText : store->choiceButtonText);
-        if (shown && shown->assetName == equip_ && Shown(ObjectOf(button)) &&
-            (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(button), now))
-            Platform::Log::Info("the bot equips " + equip_);
-        equip_.clear();
+        Equip(bot, *store, now);
         return true;
     }
-    bool pressed = false;
-    std::vector<StoreOffer>& offers = offers_;
-    Offers(*store, offers);
-    std::erase_if(offers, [&](const StoreOffer& o) {
+    Offers(*store, offers_);
+    std::erase_if(offers_, [&](const StoreOffer& o) {
         return std::find(tried_.begin(), tried_.end(), o.entry->assetName) != tried_.end();
     });
-    if (const StoreOffer* buy = Choose(offers, balance, bot.profile().shopping)) {
-        if (!Reach(bot, *store, *buy, pressed)) {
-            if (pressed) lastPress_ = now;
-            return true;
-        }
-        const bool skin = buy->weaponSkin();
-        const auto& solo = skin ? store->skinsSoloBuyButton : store->soloBuyButton;
-        const auto& coin = skin ? store->skinsBuyWithCoinButton : store->buyWithCoinButton;
-        const Platform::SceneObject* button = Shown(ObjectOf(solo)) ? ObjectOf(solo) : ObjectOf(coin);
-        tried_.push_back(buy->entry->assetName);
-        const std::string name = buy->entry->assetName;
-        const int price = buy->entry->coinPrice;
-        if (Press(bot, button, now)) {
-            Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
-            bot.NoteBought(name);
-            equip_ = name;
-            equipSkin_ = skin;
-        }
+    if (const StoreOffer* buy = Choose(offers_, balance, bot.profile().shopping)) {
+        Buy(bot, *store, *buy, now);
         return true;
     }
     if (!viewed_ && wantsView_ && AdsRewarded()) {
-        if (const StoreOffer* view = FewestViews(offers)) {
-            if (!Reach(bot, *store, *view, pressed)) {
-                if (pressed) lastPress_ = now;
-                return true;
-            }
-            viewed_ = true;
-            const auto& button =
-                view->weaponSkin() ? store->skinsBuyWithRewardedButton : store->buyWithRewardedButton;
-            if (Press(bot, ObjectOf(button), now))
-                Platform::Log::Info("the bot watches an advertisement for " + view->entry->assetName);
+        if (const StoreOffer* view = FewestViews(offers_)) {
+            View(bot, *store, *view, now);
             return true;
         }
     }

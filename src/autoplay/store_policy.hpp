@@ -68,6 +68,12 @@ class StorePolicy {
     // One page of the tab towards `page`: by the page arrows, or by a swipe where they are hidden.
     static bool TurnPage(Bot& bot, StoreUIBrain& store, const StoreUIPanel& panel, int current, int page);
     bool Press(Bot& bot, const Platform::SceneObject* element, double now);
+    // The steps of a store visit: opening the store from the map (true when its button was
+    // pressed), putting what was bought in use, the purchase, the advertisement.
+    bool Open(Bot& bot, StoreUIBrain& store, double now, bool onMap, int balance);
+    void Equip(Bot& bot, StoreUIBrain& store, double now);
+    void Buy(Bot& bot, StoreUIBrain& store, const StoreOffer& buy, double now);
+    void View(Bot& bot, StoreUIBrain& store, const StoreOffer& view, double now);
 
     int visitedLevel_ = -1;           // the level number the store was last opened for
     int decidedLevel_ = -1;           // the level number `wantsView_` was drawn for
