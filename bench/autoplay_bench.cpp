@@ -19,6 +19,25 @@
 
 namespace {
 
+// The bot on a level of the default pack, booted from the game scene; `Start` hands the input to
+// the bot or to what wraps it.
+struct BotOnLevel {
+    struct FreshStates {
+        FreshStates() { Vantor::Core::States::ResetStateInstances(); }
+    } fresh;
+    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1}};
+    Autoplay::Bot bot;
+    Autoplay::PlayWatch watch;
+
+    void Start(int level, Platform::InputSource& source) {
+        Vantor::Core::PrefsBrain::SetLevelIndex(level - 1);
+        Vantor::Core::PrefsBrain::SetLevelNumber(level);
+        runtime.input().SetSource(&source);
+        runtime.LoadScene("SampleScene");
+    }
+    ~BotOnLevel() { runtime.input().SetSource(nullptr); }
+};
+
 void BM_AutoplayWholeLevel(benchmark::State& state) {
     Platform::Log::SetConsoleFallback(false);
     ratshot::RegisterGameTypes();
@@ -27,25 +46,20 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;
     int won = 0;
     for (auto _ : state) {
-        Vantor::Core::States::ResetStateInstances();
-        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
-        Vantor::Core::PrefsBrain::SetLevelIndex(level - 1);
-        Vantor::Core::PrefsBrain::SetLevelNumber(level);
-        Autoplay::Bot bot;
-        Autoplay::PlayWatch watch;
-        runtime.input().SetSource(&bot);
-        runtime.LoadScene("SampleScene");
+        BotOnLevel run;
+        Autoplay::Bot& bot = run.bot;
+        Autoplay::PlayWatch& watch = run.watch;
+        run.Start(level, bot);
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
         // The bot plays on into the next level after a win: the first win ends the run.
         for (; !bot.stopped() && watch.levelsWon() == 0 && frames < 60 * 600; ++frames) {
-            runtime.Step(kFrame);
+            run.runtime.Step(kFrame);
             watch.Poll();
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += frames * kFrame;
         won += watch.levelsWon();
-        runtime.input().SetSource(nullptr);
     }
     state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["sim_s_per_level"] = simulated / static_cast<double>(state.iterations());
@@ -82,20 +96,16 @@ void BM_AutoplayLevelAllocations(benchmark::State& state) {
     constexpr double kFrame = 1.0 / 60.0;
     std::uint64_t play[2] = {}, screens[2] = {}, frame[2] = {};
     for (auto _ : state) {
-        Vantor::Core::States::ResetStateInstances();
-        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
-        Vantor::Core::PrefsBrain::SetLevelIndex(level - 1);
-        Vantor::Core::PrefsBrain::SetLevelNumber(level);
-        Autoplay::Bot player;
+        BotOnLevel run;
+        Autoplay::Bot& player = run.bot;
+        Autoplay::PlayWatch& watch = run.watch;
         CountedBot counted(player);
-        Autoplay::PlayWatch watch;
-        runtime.input().SetSource(&counted);
-        runtime.LoadScene("SampleScene");
+        run.Start(level, counted);
         Bench::AllocationTally whole[2];
         std::uint64_t playBefore = 0, screensBefore = 0;
-        for (int run = 0; !player.stopped() && watch.levelsWon() < 2 && run < 60 * 1200; ++run) {
+        for (int frames = 0; !player.stopped() && watch.levelsWon() < 2 && frames < 60 * 1200; ++frames) {
             const int played = watch.levelsWon();
-            whole[played].Measure([&] { runtime.Step(kFrame); });
+            whole[played].Measure([&] { run.runtime.Step(kFrame); });
             watch.Poll();
             if (watch.levelsWon() == 1 && played == 0) {
                 play[0] += playBefore = counted.play();
@@ -105,7 +115,6 @@ void BM_AutoplayLevelAllocations(benchmark::State& state) {
         play[1] += counted.play() - playBefore;
         screens[1] += counted.screens() - screensBefore;
         for (int i = 0; i < 2; ++i) frame[i] += whole[i].Count();
-        runtime.input().SetSource(nullptr);
     }
     const auto n = static_cast<double>(state.iterations());
     const char* const which[2] = {"first", "next"};
