@@ -76,18 +76,18 @@ TEST(EconomyCommand, OneSeedGivesIdenticalFilesOfABalancedLedger) {
         EXPECT_EQ(std::stoi(points[i]->Attr("data-balance")), json["levels"][i]["balance"].get<int>());
 }
 
-// In a hundred levels the bot buys everything the store sells for coins, on every tab: each
+// In two hundred levels the bot buys everything the store sells for coins, on every tab: each
 // weapon, arm skin and attachment, and every skin of every weapon (the skin cards themselves are
 // not for sale, nor the default skins, which come with their weapons). What it spends is booked on
 // the levels' lines. Without advertisements and with a calendar that never turns, coins are the
-// only way to any item.
-TEST(EconomyCommand, AHundredLevelsBuyEveryItemOfEveryTab) {
+// only way to any item, and the dearest items take the bot past level 160.
+TEST(EconomyCommand, TwoHundredLevelsBuyEveryItemOfEveryTab) {
     TestSupport::TempDir dir;
     const fs::path out = dir.File("out");
-    ASSERT_EQ(Economy("--levels 100 --seed 2 --ads refuse --levels-per-day 1000 --out " + out.string()), 0);
+    ASSERT_EQ(Economy("--levels 200 --seed 2 --ads refuse --levels-per-day 1000 --out " + out.string()), 0);
     const Platform::JsonValue json = Platform::ParseJsonText(ReadText(out / "economy.json"));
     EXPECT_TRUE(json["ledger"]["balanced"].get<bool>()) << json["ledger"].dump();
-    ASSERT_EQ(json["levelsPlayed"], 100);
+    ASSERT_EQ(json["levelsPlayed"], 200);
     int spent = 0;
     for (const auto& level : json["levels"]) spent += level["purchases"].get<int>();
     // The report's items leave the skin cards out: a card is a page of skins.

@@ -264,8 +264,9 @@ TEST(ViewInput, AClickOnTheWindowPressesAButton) {
 // The screens a player meets, each at a moment of a run. The main menu gives way to the level it
 // starts within its first frame, so the first screen is the tutorial level's. The bot plays the
 // first level, its win screen leads to the map, from which it opens the store; on level 2 it zooms
-// in on a rat of the second group after the first travel. The level's coins fly to the counter;
-// a chest almost full opens the loot panel.
+// in on a rat of the second group after the first travel, and its win screen stands with the
+// counters done, the chest bar filled and the multiplier sweeping. Only a bonus level (5) shows its
+// banner. The level's coins fly to the counter; a chest almost full opens the loot panel.
 struct GoldenScreen {
     const char* name;
     ratshot::ViewSessionOptions options;
@@ -296,6 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenScreen{"level2_first_group", {.level = 2}, 2.0},
                       GoldenScreen{"level2_zoomed_on_a_rat", {.level = 2, .bot = true}, 6.65},
                       GoldenScreen{"level2_after_travel", {.level = 2, .bot = true}, 5.0},
+                      GoldenScreen{"level2_win_screen_chest_bar", {.level = 2, .bot = true}, 13.2},
+                      GoldenScreen{"level5_bonus_banner", {.level = 5}, 1.8},
                       GoldenScreen{"coins_to_the_counter", {.bot = true}, 5.8},
                       GoldenScreen{"loot_panel", {.bot = true}, 6.5, 0.95f},
                       GoldenScreen{"map", {.bot = true}, 8.0},

@@ -163,7 +163,7 @@ void UITemplate::SuccessProcess() {
     PlayFromStart(claimAnimator.get(), 0.0f);
 
     PlayFromStart(continueButtonAnimator.get(), 1.0f);
-    // Clips carry no poses here: the button's entry ends with it at full size.
+    // The entry ends with the button at full size, whatever the clip poses.
     if (Platform::AnimationState* entry = continueButtonAnimator ? continueButtonAnimator->state() : nullptr)
         entry->SetOnEnd(
             [this] {

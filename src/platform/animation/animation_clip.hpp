@@ -1,9 +1,11 @@
 #pragma once
-// Animation clips are data: a length, whether they loop, and authored events placed by time.
-// Poses are not simulated; what the game relies on is time, events and the end.
+// Animation clips are data: a length, whether they loop, authored events placed by time, and
+// property tracks that pose the objects under the animated one (animation_track.hpp). The game
+// relies on time, events and the end; tracks are only what the screen shows.
 #include <string>
 #include <vector>
 
+#include "platform/animation/animation_track.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/reflect.hpp"
 
@@ -38,6 +40,8 @@ class AnimationClip final : public Asset {
     // Delivered to receivers when a state reaches the clip's end (its `time` is not used); an
     // empty function name sends nothing. The state's own end callback fires either way.
     AnimationEvent endEvent;
+    // Applied by the player to its object each frame the clip's state plays.
+    std::vector<AnimationTrack> tracks;
 
     void Reflect(FieldVisitor& v) override {
         Asset::Reflect(v);
@@ -45,6 +49,7 @@ class AnimationClip final : public Asset {
         v("loop", loop);
         v("events", events);
         v("endEvent", endEvent);
+        v("tracks", tracks);
     }
 };
 

@@ -133,6 +133,8 @@ void AnimationPlayer::DestroyStates() {
 void AnimationPlayer::Advance(double dt) {
     const AnimationState::AdvanceScope scope;
     ++advancing_;
+    const AnimationState* posed = current_.get();
+    const bool posedWasPlaying = posed && posed->isPlaying();
     // States played during the walk start moving next time.
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -143,6 +145,10 @@ void AnimationPlayer::Advance(double dt) {
         s = states_[i].get();
         if (s && s->StepFade(dt)) s->StopAndRewind();
     }
+    // Only the state played last poses: during a cross-fade the target's pose stands.
+    if (AnimationState* s = current_.get();
+        s && (s->isPlaying() || (s == posed && posedWasPlaying && s->hasEnded())))
+        s->ApplyPose(gameObject());
     if (--advancing_ == 0) std::erase(states_, nullptr);
 }
 

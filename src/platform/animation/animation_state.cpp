@@ -7,6 +7,7 @@
 
 #include "platform/animation/animation_event_receiver.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace Platform {
 
@@ -123,6 +124,39 @@ void AnimationState::Start() {
     if (ended_) Jump(speed_ < 0.0f ? length() : 0.0);
     playing_ = true;
     ended_ = false;
+    // The hierarchy may have changed since the last play.
+    bindStale_ = true;
+}
+
+void AnimationState::Bind(SceneObject& animated) {
+    bindStale_ = false;
+    boundTo_ = animated.id();
+    bound_.clear();  // keeps its capacity: rebinding the same clip allocates nothing
+    const AnimationClip* c = clip_.get();
+    if (!c) return;
+    for (const AnimationTrack& track : c->tracks) {
+        BoundTrack& b = bound_.emplace_back();
+        const std::optional<AnimatedProperty> property = ParseAnimatedProperty(track.property);
+        if (!property) continue;
+        b.property = *property;
+        b.target = ResolveTrackTarget(animated, track.path, *property);
+        if (!b.target)
+            Log::Warning("animation clip '" + c->name() + "': track '" + track.path + "' (" + track.property +
+                         ") finds nothing to pose under '" + animated.name() + "'; it needs " +
+                         std::string(TrackTargetKind(*property)));
+    }
+}
+
+void AnimationState::ApplyPose(SceneObject& animated) {
+    const AnimationClip* c = clip_.get();
+    if (!c || c->tracks.empty()) return;
+    if (bindStale_ || boundTo_ != animated.id() || bound_.size() != c->tracks.size()) Bind(animated);
+    std::array<float, kMaxTrackValueSize> value{};
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        Object* target = bound_[i].target.get();
+        if (!target || !SampleTrack(c->tracks[i], bound_[i].property, time_, value)) continue;
+        ApplyTrackValue(*target, bound_[i].property, value);
+    }
 }
 
 void AnimationState::FadeTo(float target, float duration) {

@@ -8,15 +8,22 @@
 // A state that does not loop stops when it reaches its end (time = length, or 0 backwards) and
 // fires its end callback; a looping state wraps and fires the end callback at every wrap.
 // Times carry a tolerance of 1e-5 s so that float-authored times are not missed by a frame.
+//
+// Pose rule: the player applies the tracks of the state it played last, at the state's time,
+// after every advance in which that state plays (also at speed 0, so a state held at its start
+// shows its first pose) and once more in the advance in which it reaches its end. A stopped or
+// ended state leaves the objects as it last posed them.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/animation/animation_clip.hpp"
 
 namespace Platform {
 
 class Component;
+class SceneObject;
 
 class AnimationState final : public Object {
   public:
@@ -88,7 +95,20 @@ class AnimationState final : public Object {
     StepResult ReachEnd(Component& owner, ObjectId ownerId, std::uint32_t epoch);
     StepResult Check(ObjectId ownerId, std::uint32_t epoch) const;
 
+    // Writes the clip's tracks at the current time to the objects under `animated`. Targets are
+    // looked up on the first pose after each start, never per frame.
+    void ApplyPose(SceneObject& animated);
+    void Bind(SceneObject& animated);
+
+    struct BoundTrack {
+        Ref<Object> target;  // none when the track's target was not found
+        AnimatedProperty property = AnimatedProperty::LocalPosition;
+    };
+
     Ref<const AnimationClip> clip_;
+    std::vector<BoundTrack> bound_;
+    ObjectId boundTo_{};
+    bool bindStale_ = true;
     double time_ = 0.0;
     float speed_ = 1.0f;
     float weight_ = 0.0f;

@@ -1,5 +1,6 @@
 #include "platform/animation/animation_types.hpp"
 
+#include "platform/animation/animation_checks.hpp"
 #include "platform/animation/animation_clip.hpp"
 #include "platform/animation/animation_controller.hpp"
 #include "platform/animation/animation_player.hpp"
@@ -13,6 +14,7 @@ void RegisterAnimationTypes() {
     TypeRegistry::Register<AnimationPlayer>("AnimationPlayer");
     TypeRegistry::Register<SingleClipPlayer>("SingleClipPlayer");
     TypeRegistry::Register<AnimationController>("AnimationController");
+    RegisterAnimationChecks();
 }
 
 }  // namespace Platform

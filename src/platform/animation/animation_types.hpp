@@ -3,7 +3,7 @@
 namespace Platform {
 
 // Makes the animation assets and components creatable by name: AnimationClip, AnimationPlayer,
-// SingleClipPlayer, AnimationController.
+// SingleClipPlayer, AnimationController; registers the clips' content checks.
 void RegisterAnimationTypes();
 
 }  // namespace Platform

@@ -105,7 +105,11 @@ void SingleClipPlayer::Advance(double dt) {
     AnimationState* s = EnsureState();
     if (!s) return;
     const AnimationState::AdvanceScope scope;
-    s->Advance(dt, *this);
+    const bool wasPlaying = s->isPlaying();
+    if (s->Advance(dt, *this) == AnimationState::StepResult::OwnerGone) return;
+    // A callback may have swapped the clip: the state is looked up again.
+    s = state_.get();
+    if (s && s->clip() && (s->isPlaying() || (wasPlaying && s->hasEnded()))) s->ApplyPose(gameObject());
 }
 
 }  // namespace Platform

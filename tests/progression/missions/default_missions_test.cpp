@@ -70,7 +70,7 @@ TEST_F(DefaultMissions, TheMapsButtonOpensThePanelAndClosingItSetsTheBadge) {
     ASSERT_NE(open, nullptr);
     open->onClick.Invoke();
     EXPECT_TRUE(brain.parent->activeSelf());
-    EXPECT_EQ(brain.GetMission("killrat")->missionProgressText->text(), "50/50");
+    EXPECT_EQ(brain.GetMission("killrat")->missionProgressText->text(), "300/300");
     brain.parent->FindChild("CloseButton")->GetComponent<Platform::Button>()->onClick.Invoke();
     EXPECT_FALSE(brain.parent->activeSelf());
     EXPECT_TRUE(badge.activeSelf());
