@@ -27,6 +27,9 @@ using ZP = CameraMove::ZoomProgress;
 
 // Degrees within which a release of a profile with a spread counts as landing where it was meant to.
 constexpr float kReleaseTolerance = 0.15f;
+// Frames the view stays still while the finger holds at a side edge before the bot takes the view
+// for stopped at its turning limit; held there the view turns a few degrees a frame.
+constexpr int kBlockedFrames = 30;
 // Room kept in the buffers: more than any group's rats or any level's barrels.
 constexpr std::size_t kReserve = 64;
 
@@ -532,7 +535,12 @@ std::optional<Aiming::Next> Aiming::AtEdge(Platform::InputSystem& input, const V
                                   : !view.hinted && view.camera->zoomProgress == ZP::ZoomIn &&
                                         WeaponReady() && (barrel_ ? OnBarrel(*barrel_) : OnRat(*target_));
     if (release) return FireAtAim(input, target_.get(), now);
-    if (view.error.x * static_cast<float>(edge_) <= 0.0f || now - aimStart_ > settings_.aimPatience) {
+    // Held there with the view still, the view is at its turning limit: what it aims at is out of
+    // reach, and coming back to hold again would end here again.
+    const bool blocked = steadyFrames_ >= kBlockedFrames;
+    if (blocked) GiveUpOnAim();
+    if (blocked || view.error.x * static_cast<float>(edge_) <= 0.0f ||
+        now - aimStart_ > settings_.aimPatience) {
         const float w = static_cast<float>(Platform::Screen::width());
         const float m = settings_.margin;
         goal_.x = edge_ > 0 ? (1 - m) * w : m * w;

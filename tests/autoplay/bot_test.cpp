@@ -3,6 +3,7 @@
 // reaches them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,30 +129,36 @@ TEST_F(BotTest, ShootsARatInSightBeforeOneHiddenStraightAhead) {
     EXPECT_TRUE(shots[0].isMouse);
 }
 
-// Something the view cannot tilt to (above the group's pitch clamp) is given up on like one the
-// crosshair never reaches, and the bot goes on with what it can reach.
-struct TiltCase {
-    const char* what;
-    bool barrel;    // a barrel above the two rats, its blast reaching both
-    int reachable;  // rats the view can tilt to
+// Something beyond the group's turning limits (above its pitch clamp, or aside past its yaw clamp,
+// where a finger held at the edge no longer turns the view) is given up on like one the crosshair
+// never reaches, and the bot goes on with what it can reach.
+struct ReachCase {
+    const char* name;
+    RotateClamps clamps;
+    Vector3 rats[2];
+    bool barrel;  // a barrel at `barrelAt`, its blast reaching both rats
+    Vector3 barrelAt;
+    int reachable;  // rats the view can turn to
 };
-struct BotBeyondTilt : BotTest, testing::WithParamInterface<TiltCase> {};
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
+struct BotBeyondReach : BotTest, testing::WithParamInterface<ReachCase> {};
 
-TEST_P(BotBeyondTilt, GivesUpOnItAndShootsWhatItCanReach) {
-    const TiltCase& c = GetParam();
+TEST_P(BotBeyondReach, GivesUpOnItAndShootsWhatItCanReach) {
+    const ReachCase& c = GetParam();
     BuildInterface();
     BuildLevel({2});
     auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
     Targets& group = scenario->targetsList[0];
-    group.rotateClamps = {true, 35, true, -35, true, 2, true, -25};
-    group.mouseList[0]->transform().SetLocalPosition(c.barrel ? Vector3{-1.5f, 1.6f, 6}
-                                                              : Vector3{0, 3.8f, 6});
-    group.mouseList[1]->transform().SetLocalPosition({c.barrel ? 1.5f : 4.0f, 1.6f, 6});
+    group.rotateClamps = c.clamps;
+    for (int r = 0; r < 2; ++r)
+        group.mouseList[static_cast<std::size_t>(r)]->transform().SetLocalPosition(c.rats[r]);
     if (c.barrel) {
         Platform::SceneObject* barrel = Platform::SceneObject::Create("Barrel", templates.back().get());
-        barrel->transform().SetLocalPosition({0, 4.6f, 6});
+        barrel->transform().SetLocalPosition(c.barrelAt);
         barrel->AddComponent<Platform::BoxCollider>()->SetSize({0.6f, 0.8f, 0.6f});
-        barrel->AddComponent<ExplosionScripts>()->radius = 5.0f;
+        barrel->AddComponent<ExplosionScripts>()->radius = 6.0f;
     }
     rig = Boot();
     ASSERT_NE(rig.camera, nullptr);
@@ -160,11 +167,21 @@ TEST_P(BotBeyondTilt, GivesUpOnItAndShootsWhatItCanReach) {
     EXPECT_EQ(Count(PlayEvent::Kind::Kill), c.reachable) << bot.stopReason();
 }
 
+constexpr RotateClamps kLowPitch{true, 35, true, -35, true, 2, true, -25};
+constexpr RotateClamps kShortRight{true, 2, true, -35, true, 25, true, -25};
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BotBeyondTilt,
-    testing::Values(TiltCase{"a barrel above the two rats", true, 2},
-                    TiltCase{"a rat above the pitch limit nearer in turn than one in reach", false, 1}),
-    [](const testing::TestParamInfo<TiltCase>& info) { return info.param.barrel ? "Barrel" : "Rat"; });
+    Cases, BotBeyondReach,
+    testing::Values(
+        // The barrel 26 degrees up, the pitch stopping near 6.
+        ReachCase{"BarrelAbove", kLowPitch, {{-1.5f, 1.6f, 6}, {1.5f, 1.6f, 6}}, true, {0, 4.6f, 6}, 2},
+        // 20 degrees up against 34 to the right: the nearer turn is out of reach.
+        ReachCase{"RatAbove", kLowPitch, {{0, 3.8f, 6}, {4.0f, 1.6f, 6}}, false, {}, 1},
+        // The barrel 40 degrees to the right, the yaw stopping near 9.
+        ReachCase{"BarrelAside", kShortRight, {{0.8f, 1.6f, 6}, {0.5f, 1.6f, 8}}, true, {5.0f, 1.6f, 6}, 2},
+        // 27 degrees to the right, past where the view stops, against 34 to the left.
+        ReachCase{"RatAside", kShortRight, {{3.0f, 1.6f, 6}, {-4.0f, 1.6f, 6}}, false, {}, 1}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
 // A bullet that flies for a second and a half, longer than the bot's grace for bullets it never
 // sees: the rat it was aimed at dies when it lands.
