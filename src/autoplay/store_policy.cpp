@@ -5,6 +5,7 @@
 
 #include "ads/ads_brain.hpp"
 #include "autoplay/bot.hpp"
+#include "autoplay/scene_reads.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
@@ -28,10 +29,6 @@ constexpr double kPressDelay = 0.5;
 // Seconds a visit may last: long enough for several purchases across the tabs, each some presses
 // away, short enough that a card out of reach does not hold up the run.
 constexpr double kVisitLimit = 60.0;
-
-bool Shown(const Platform::SceneObject* object) {
-    return object && object->activeInHierarchy();
-}
 
 template <class T>
 const Platform::SceneObject* ObjectOf(const Platform::Ref<T>& ref) {
