@@ -43,8 +43,8 @@ struct DefaultPackRun {
     }
     // A finger held on the middle of the screen from the next frame on.
     void PressCentre() {
-        script.Press(script.elapsed() + kFrame / 2,
-                     {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f});
+        script.Press(script.elapsed() + kFrame / 2, {static_cast<float>(Platform::Screen::width()) / 2.0f,
+                                                     static_cast<float>(Platform::Screen::height()) / 2.0f});
     }
     // One measured frame. Kept out of line so that a profiler can count the measured frames alone
     // (valgrind --tool=callgrind --toggle-collect='Bench::DefaultPackRun::MeasuredFrame()').

@@ -55,7 +55,7 @@ void BM_ViewFrameLargestLevel(benchmark::State& state) {
         }
         std::sort(ms.begin(), ms.end());
         auto at = [&](double q) {
-            return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+            return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
         };
         state.counters["median_ms"] = at(0.5);
         state.counters["p99_ms"] = at(0.99);

@@ -116,7 +116,7 @@ bool ValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
+        std::size_t extra = 0;
         std::uint32_t code = 0;
         if (c < 0x80) {
             ++i;
@@ -131,7 +131,7 @@ bool ValidUtf8(std::string_view s) {
             return false;
         }
         if (i + extra >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
+        for (std::size_t k = 1; k <= extra; ++k) {
             const auto d = static_cast<unsigned char>(s[i + k]);
             if ((d & 0xC0) != 0x80) return false;
             code = (code << 6) | (d & 0x3F);

@@ -88,7 +88,8 @@ class Reporter final : public Platform::AnalyticsSink {
         const auto& data = *brain->currentLevel;
         Line() << "level loaded: number " << Vantor::Core::PrefsBrain::LevelNumber() << ", index "
                << Vantor::Core::PrefsBrain::LevelIndex() << ", name " << data.levelName << ", type "
-               << Platform::EnumNames<Vantor::Core::Level::LevelType>::names[static_cast<int>(data.levelType)]
+               << Platform::EnumNames<Vantor::Core::Level::LevelType>::names[static_cast<std::size_t>(
+                      data.levelType)]
                << '\n';
     }
 

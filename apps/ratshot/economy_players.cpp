@@ -168,9 +168,10 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
     out << "<text x=\"" << kLeft << "\" y=\"24\" font-size=\"14\">Balance by level played: median and 10-90 "
         << "band per profile (" << report["playersPerProfile"].get<int>() << " players each)</text>\n";
     for (std::int64_t b = 0; b <= top; b += step) {
-        out << "<line x1=\"" << kLeft << "\" x2=\"" << SvgNumber(kW - kRight) << "\" y1=\"" << SvgNumber(Y(b))
-            << "\" y2=\"" << SvgNumber(Y(b)) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
-            << "\" y=\"" << SvgNumber(Y(b) + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
+        const double y = Y(static_cast<double>(b));
+        out << "<line x1=\"" << kLeft << "\" x2=\"" << SvgNumber(kW - kRight) << "\" y1=\"" << SvgNumber(y)
+            << "\" y2=\"" << SvgNumber(y) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
+            << "\" y=\"" << SvgNumber(y + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
     }
     for (int t = 0; t <= 10 && levels > 1; ++t) {
         const int level = 1 + (levels - 1) * t / 10;

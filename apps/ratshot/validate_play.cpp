@@ -116,7 +116,8 @@ int RunValidatePlay(const ValidatePlayOptions& options, std::ostream& out) {
     count = static_cast<int>(names.size());
     int failed = 0;
     for (int number = 1; number <= count; ++number) {
-        const std::string label = "level " + std::to_string(number) + " \"" + names[number - 1] + "\"";
+        const std::string label =
+            "level " + std::to_string(number) + " \"" + names[static_cast<std::size_t>(number - 1)] + "\"";
         double took = 0.0;
         std::string problem;
         try {

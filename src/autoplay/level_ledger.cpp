@@ -142,8 +142,8 @@ void LevelLedger::Begin() {
     if (level && level->currentLevel) {
         const auto& data = *level->currentLevel;
         current_->name = data.levelName;
-        current_->type =
-            Platform::EnumNames<Vantor::Core::Level::LevelType>::names[static_cast<int>(data.levelType)];
+        current_->type = Platform::EnumNames<Vantor::Core::Level::LevelType>::names[static_cast<std::size_t>(
+            data.levelType)];
     }
 }
 

@@ -21,11 +21,15 @@ struct Picture {
     std::vector<std::uint8_t> rgba;  // width * height * 4, the top row first
 
     Picture() = default;
-    Picture(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
-    const std::uint8_t* at(int x, int y) const {
-        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    Picture(int w, int h)
+        : width(w), height(h), rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
+    const std::uint8_t* at(int x, int y) const { return &rgba[Offset(x, y)]; }
+    std::uint8_t* at(int x, int y) { return &rgba[Offset(x, y)]; }
+    // Coordinates are in the picture, so none is negative.
+    std::size_t Offset(int x, int y) const {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return (row + static_cast<std::size_t>(x)) * 4;
     }
-    std::uint8_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
 // Throws ViewError naming the file when it cannot be written or read.
@@ -38,7 +42,9 @@ struct PictureDifference {
     long long pixelsOff = 0;
     long long pixels = 0;
     Picture diff;
-    double fractionOff() const { return pixels > 0 ? static_cast<double>(pixelsOff) / pixels : 1.0; }
+    double fractionOff() const {
+        return pixels > 0 ? static_cast<double>(pixelsOff) / static_cast<double>(pixels) : 1.0;
+    }
 };
 // Pictures of different sizes differ in every pixel.
 PictureDifference Compare(const Picture& a, const Picture& b, int threshold);

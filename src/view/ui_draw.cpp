@@ -385,7 +385,8 @@ void UiDraw::Draw(int width, int height, Color tint) {
     for (const Platform::DrawCommand& d : Platform::ImmediateDraw::FrameDraws()) {
         if (!d.orthographic || d.primitive != Platform::DrawPrimitive::Quads || d.vertexCount != 4) continue;
         Vector3 c[4];
-        for (int i = 0; i < 4; ++i) c[i] = {d.vertices[i].position.x * w, d.vertices[i].position.y * h, 0};
+        for (std::size_t i = 0; i < 4; ++i)
+            c[i] = {d.vertices[i].position.x * w, d.vertices[i].position.y * h, 0};
         Quad(c, d.color(), white_, {}, kFullUv);
     }
 

@@ -278,7 +278,8 @@ TEST_F(BotTest, SwipesAScrollViewOnlyWhereItIsOnTop) {
     view->SetVertical(false);
     input.SetSource(&bot);
     Frames(1);
-    const Platform::Vector2 middle{Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f};
+    const Platform::Vector2 middle{static_cast<float>(Platform::Screen::width()) * 0.5f,
+                                   static_cast<float>(Platform::Screen::height()) * 0.5f};
     const float before = content->transform().position().x;
     ASSERT_TRUE(bot.Drag(*scroll, middle, middle - Platform::Vector2{300, 0}));
     Frames(30);
@@ -289,8 +290,9 @@ TEST_F(BotTest, SwipesAScrollViewOnlyWhereItIsOnTop) {
     cover->AddComponent<Platform::Image>();
     Frames(1);
     EXPECT_FALSE(bot.Drag(*scroll, middle, middle + Platform::Vector2{300, 0}));
-    EXPECT_TRUE(bot.Drag(*scroll, middle + Platform::Vector2{0, 0.15f * Platform::Screen::height()},
-                         middle + Platform::Vector2{300, 0.15f * Platform::Screen::height()}));
+    EXPECT_TRUE(bot.Drag(
+        *scroll, middle + Platform::Vector2{0, 0.15f * static_cast<float>(Platform::Screen::height())},
+        middle + Platform::Vector2{300, 0.15f * static_cast<float>(Platform::Screen::height())}));
     Frames(30);
     EXPECT_NEAR(content->transform().position().x - before, 0.0f, 0.5f);
 }

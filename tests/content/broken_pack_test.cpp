@@ -446,7 +446,7 @@ const Broken kCases[] = {
              R"("bonusLevelContoller": null)"),
      "Levels/Data/Level 10.json", "bonusLevelContoller"},
     {"bonus countdown of 0",
-     Replace("Levels/Templates/Level 15.json", R"("bonusLevelTime": 35)", R"("bonusLevelTime": 0)"),
+     Replace("Levels/Templates/Level 15.json", R"("bonusLevelTime": 22)", R"("bonusLevelTime": 0)"),
      "Levels/Templates/Level 15.json", "bonusLevelTime"},
     {"store preview named after no entry",
      Replace("SampleScene.json", R"({"name": "lazer", "active": false)",

@@ -45,8 +45,9 @@ struct Rgb {
 double ShareOf(const View::Picture& p, Rgb colour, float x0, float y0, float x1, float y1,
                int tolerance = 40) {
     long long hits = 0, all = 0;
-    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
-        for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
+    const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+        for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
             const std::uint8_t* c = p.at(x, y);
             ++all;
             if (std::abs(c[0] - colour.r) <= tolerance && std::abs(c[1] - colour.g) <= tolerance &&
@@ -61,7 +62,8 @@ int DistinctColours(const View::Picture& p) {
     for (int y = 0; y < p.height; y += 3)
         for (int x = 0; x < p.width; x += 3) {
             const std::uint8_t* c = p.at(x, y);
-            seen.push_back((static_cast<std::uint32_t>(c[0]) << 16) | (c[1] << 8) | c[2]);
+            seen.push_back((static_cast<std::uint32_t>(c[0]) << 16) |
+                           (static_cast<std::uint32_t>(c[1]) << 8) | c[2]);
         }
     std::sort(seen.begin(), seen.end());
     return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
@@ -303,4 +305,4 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenScreen{"loot_panel", {.bot = true}, 6.5, 0.95f},
                       GoldenScreen{"map", {.bot = true}, 8.0},
                       GoldenScreen{"store_weapons", {.bot = true}, 12.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });

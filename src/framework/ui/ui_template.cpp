@@ -84,7 +84,8 @@ void UITemplate::ShowTutorial() {
     }
     Platform::Log::Warning(
         std::string("[UITemplate] No tutorial reference of type ") +
-        std::string(Platform::EnumNames<Enum_Tutorials>::names[static_cast<int>(settings->TutorialType)]));
+        std::string(
+            Platform::EnumNames<Enum_Tutorials>::names[static_cast<std::size_t>(settings->TutorialType)]));
 }
 
 void UITemplate::Start() {

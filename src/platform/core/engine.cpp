@@ -185,12 +185,12 @@ struct Engine::Impl {
     std::uint32_t nextRoutineId = 1;
     int resuming = 0;
 
-    void Add(Component& c, int list) {
+    void Add(Component& c, std::size_t list) {
         if (c.listSlot_[list] >= 0) return;
         c.listSlot_[list] = static_cast<std::int32_t>(lists[list].items.size());
         lists[list].items.push_back(&c);
     }
-    void Remove(Component& c, int list) {
+    void Remove(Component& c, std::size_t list) {
         const std::int32_t slot = c.listSlot_[list];
         if (slot < 0) return;
         lists[list].items[static_cast<std::size_t>(slot)] = nullptr;
@@ -199,7 +199,7 @@ struct Engine::Impl {
     }
     void Compact() {
         if (iterating > 0) return;
-        for (int l = 0; l < 4; ++l) {
+        for (std::size_t l = 0; l < 4; ++l) {
             CallbackList& cl = lists[l];
             if (!cl.dirty) continue;
             std::size_t w = 0;
@@ -413,12 +413,12 @@ void Engine::OnComponentEnabled(Component& c) {
         }
         return;
     }
-    for (int l = 0; l < 4; ++l)
+    for (std::size_t l = 0; l < 4; ++l)
         if (c.callbacks_ & kListFlag[l]) impl_->Add(c, l);
 }
 
 void Engine::OnComponentDisabled(Component& c) {
-    for (int l = 0; l < 4; ++l) impl_->Remove(c, l);
+    for (std::size_t l = 0; l < 4; ++l) impl_->Remove(c, l);
 }
 
 void Engine::QueueDestroy(Object& object) {

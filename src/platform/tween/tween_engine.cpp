@@ -999,14 +999,14 @@ void TweenEngine::Impl::KillSlow(std::uint32_t index, bool complete) {
     Impl& im = *this;
     const Slot& s = im.S(index);
     if (complete && !s.nested) {
-        Impl::Busy busy(im);
+        Impl::Busy guard(im);
         im.CompleteSlot(index, true);
     } else if (im.busy == 0 && s.kind == Kind::Tween && !s.onKill) {
         // No callback runs, so nothing can still be using the slot: it is free at once.
         im.Retire(index);
         im.Free(index);
     } else {
-        Impl::Busy busy(im);
+        Impl::Busy guard(im);
         im.KillSlot(index);
     }
 }

@@ -9,7 +9,7 @@ std::vector<std::string> CheckGunPoints(const GunPointsHolder& holder) {
         if (!found)
             errors.push_back(
                 "no pose point for " +
-                std::string(Platform::EnumNames<GunPositionState>::names[static_cast<int>(state)]));
+                std::string(Platform::EnumNames<GunPositionState>::names[static_cast<std::size_t>(state)]));
     }
     return errors;
 }

@@ -224,7 +224,7 @@ TEST_F(LevelLifecycle, ReloadKeepsTheNumberAndLevelDestructionMakesGameplayEnter
     AddLevel("only");
     CreateManagers(true);
     int gameplayEntered = 0;
-    auto listening =
+    auto onEntered =
         GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &gameplayEntered, [&] { ++gameplayEntered; });
     Frame();
     Frame();
@@ -360,7 +360,7 @@ TEST_F(LevelLifecycle, PooledObjectsAttachedToTheLevelAreTakenBackBeforeItIsDest
     Platform::Ref<Platform::SceneObject> onLevel = pools->SpawnObject(
         Vantor::Core::Pool::Enum_PoolObject::BulletDecalProjector, &LevelObject()->transform());
     bool backBeforeTheEvent = false;
-    auto listening = levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
+    auto onBeforeDestroy = levelBrain->OnLevelBeforeDestroy.Add(this, &backBeforeTheEvent, [&] {
         backBeforeTheEvent = onLevel && !onLevel->activeSelf() && onLevel->parent() == &pools->gameObject();
     });
     levelBrain->LoadSameLevel(true, false);

@@ -34,7 +34,7 @@ TEST_F(FadeTest, DrawsOneFullScreenQuadInTheMaterialColourEveryFrame) {
         EXPECT_EQ(quad.material.get(), &material);
         ASSERT_EQ(quad.vertexCount, 4);
         const Platform::Vector3 corners[] = {{0, 0, -12}, {0, 1, -12}, {1, 1, -12}, {1, 0, -12}};
-        for (int v = 0; v < 4; ++v) {
+        for (std::size_t v = 0; v < 4; ++v) {
             EXPECT_EQ(quad.vertices[v].position, corners[v]);
             EXPECT_EQ(quad.vertices[v].color, material.color);
         }

@@ -33,12 +33,12 @@ TEST_F(Settings, LoadedByNameOnceAndAgainOnlyAfterTheCachedAssetIsGone) {
     auto ui = std::make_unique<Vantor::Core::UISettings>();
     auto levels = std::make_unique<Vantor::Core::LevelSettings>();
     std::vector<std::string> asked;
-    std::map<std::string, Platform::Asset*, std::less<>> store{
+    std::map<std::string, Platform::Asset*, std::less<>> assets{
         {"Global Settings", global.get()}, {"UI Settings", ui.get()}, {"Level Settings", levels.get()}};
     GlobalSettingsHolder::SetResourceLookup([&](std::string_view name) -> Platform::Asset* {
         asked.emplace_back(name);
-        auto it = store.find(name);
-        return it == store.end() ? nullptr : it->second;
+        auto it = assets.find(name);
+        return it == assets.end() ? nullptr : it->second;
     });
 
     EXPECT_EQ(GlobalSettingsHolder::GlobalSettings().get(), global.get());
@@ -49,7 +49,7 @@ TEST_F(Settings, LoadedByNameOnceAndAgainOnlyAfterTheCachedAssetIsGone) {
     EXPECT_EQ(asked, (std::vector<std::string>{"Global Settings", "UI Settings", "Level Settings"}));
 
     auto replacement = std::make_unique<Vantor::Core::LevelSettings>();
-    store["Level Settings"] = replacement.get();
+    assets["Level Settings"] = replacement.get();
     EXPECT_EQ(GlobalSettingsHolder::LevelSettings().get(), levels.get()) << "a live cache is never reloaded";
     levels.reset();
     EXPECT_EQ(GlobalSettingsHolder::LevelSettings().get(), replacement.get());

@@ -114,19 +114,19 @@ TEST(EngineServices, EachEngineKeepsItsOwnServices) {
 
 // Engines die in every order: the current one is always the newest that is still alive.
 TEST(EngineServices, TheCurrentEngineIsTheNewestAliveWhateverOrderEnginesDieIn) {
-    std::array<int, 3> order = {0, 1, 2};
+    std::array<std::size_t, 3> order = {0, 1, 2};
     do {
         SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
         std::array<PreferenceStore, 3> stores;
         std::array<std::unique_ptr<Engine>, 3> engines;
-        for (int i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < 3; ++i)
             engines[i] = std::make_unique<Engine>(EngineServices{.prefs = &stores[i]});
-        for (int dying : order) {
+        for (std::size_t dying : order) {
             engines[dying].reset();
-            int newest = -1;
-            for (int i = 0; i < 3; ++i)
+            std::size_t newest = engines.size();  // none alive
+            for (std::size_t i = 0; i < 3; ++i)
                 if (engines[i]) newest = i;
-            if (newest < 0) {
+            if (newest == engines.size()) {
                 EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
                 EXPECT_THROW(Engine::Current(), InvalidOperationError);
                 continue;

@@ -119,7 +119,7 @@ class StoreKinds : public ::testing::TestWithParam<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Prefs, StoreKinds, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WithBackend" : "MemoryOnly"; });
+                         [](const auto& row) { return row.param ? "WithBackend" : "MemoryOnly"; });
 
 TEST_P(StoreKinds, ReadsGiveTheStoredKindOrTheDefault) {
     PreferenceStore& s = Store();

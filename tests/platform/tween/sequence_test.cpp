@@ -155,9 +155,10 @@ TEST_F(SequenceFixture, CompleteAndKillReachEveryItem) {
         Sequence s = tweens.NewSequence();
         for (int i = 0; i < 3; ++i) {
             // Like flying coins: all start together, each lands later than the one before.
-            s.Join(tweens.Value(0.0f, 1.0f, 0.5f + 0.2f * i, [&v, i](float x) { v[i] = x; })
-                       .OnComplete([&] { ++completes; })
-                       .OnKill([&] { ++kills; }));
+            s.Join(
+                tweens.Value(0.0f, 1.0f, 0.5f + 0.2f * static_cast<float>(i), [&v, i](float x) { v[i] = x; })
+                    .OnComplete([&] { ++completes; })
+                    .OnKill([&] { ++kills; }));
         }
         s.AppendCallback([&] { ++callbacks; }).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
         for (int i = 0; i < 6; ++i) tweens.Step(kDt, kDt);  // every item mid-way

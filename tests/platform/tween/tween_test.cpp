@@ -265,7 +265,7 @@ TEST_F(TweenFixture, TheNewestTweenOnAValueWinsEachStep) {
     tweens.Value(0.0f, -5.0f, 1.0f, setX).SetEase(Ease::Linear);
     for (int f = 1; f <= 3; ++f) {
         Frames(1);
-        EXPECT_NEAR(x, -5.0f * f * kFrame, 1e-4f) << "frame " << f;
+        EXPECT_NEAR(x, -5.0f * static_cast<float>(f) * kFrame, 1e-4f) << "frame " << f;
     }
 }
 

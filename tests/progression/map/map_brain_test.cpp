@@ -115,13 +115,13 @@ struct MapFixture : ::testing::Test {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) game->engine.Step(kFrame);
     }
     static float Scale(const Platform::Transform& t) { return t.localScale().x; }
-    PointView View(int i) const {
+    PointView View(std::size_t i) const {
         return {pts[i]->numberText->text(), Scale(pts[i]->reachedImage->transform()),
                 pts[i]->lineImage->fillAmount()};
     }
     std::vector<PointView> Page() const {
         std::vector<PointView> out;
-        for (int i = 0; i < 6; ++i) out.push_back(View(i));
+        for (std::size_t i = 0; i < 6; ++i) out.push_back(View(i));
         return out;
     }
     float PlayScale() const { return Scale(*mapBrain->playButton); }

@@ -109,7 +109,8 @@ TEST_F(DefaultRig, TheFirstLevelWiredByItsSpawnerPlaysByTouch) {
     Frames(150);
     ASSERT_EQ(camera->zoomProgress, ZP::ZoomOut);
 
-    const Platform::Vector2 centre{Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f};
+    const Platform::Vector2 centre{static_cast<float>(Platform::Screen::width()) / 2.0f,
+                                   static_cast<float>(Platform::Screen::height()) / 2.0f};
     script.Press(script.elapsed() + 0.01, centre);
     Frames(70);  // the weapon holder takes a second to reach a pose
     EXPECT_EQ(camera->zoomProgress, ZP::ZoomIn);

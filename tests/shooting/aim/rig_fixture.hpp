@@ -233,7 +233,7 @@ class RigFixture : public FrameworkTest::LevelFixture {
                                            GunPositionState::Aim, GunPositionState::Reload};
         const Vector3 places[] = {
             {0.2f, -0.4f, 0.2f}, {0.15f, -0.2f, 0.3f}, {0, -0.06f, 0.22f}, {0.1f, -0.3f, 0.2f}};
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             SceneObject* p = SceneObject::Create(EnumNames<GunPositionState>::names[i], points);
             p->transform().SetLocalPosition(places[i]);
             camera->gunPositions.push_back({states[i], &p->transform()});

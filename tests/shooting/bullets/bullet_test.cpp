@@ -149,7 +149,7 @@ TEST_F(Landing, BooksAreThrownWithForcesDrawnAcrossTheWholeRange) {
     std::set<int> sideways;
     for (int i = 0; i < 10; ++i) {
         Platform::RaycastHit hit;
-        Platform::SceneObject& book = Prop("book", true, hit, {3, 4.0f, 1.5f * i});
+        Platform::SceneObject& book = Prop("book", true, hit, {3, 4.0f, 1.5f * static_cast<float>(i)});
         LandOn(hit, false);
         const Platform::Vector3 v = book.GetComponent<Platform::RigidBody>()->velocity();
         EXPECT_LT(v.x, 0.0f) << "away from the bullet";

@@ -200,7 +200,8 @@ TEST_F(FiringTest, AimingAtARatClosesInAndReddensUnlessTheSniperIsEquipped) {
             EXPECT_NEAR(rig.lens->fieldOfView, 40.0f, 1e-3);
             EXPECT_EQ(crosshair->color, (Color{1, 1, 1, 1}));
             for (int i = 0; i < 3; ++i)
-                rig.rats[0][static_cast<std::size_t>(i)]->transform().SetPosition({0, 1.6f, 6.0f + 2.0f * i});
+                rig.rats[0][static_cast<std::size_t>(i)]->transform().SetPosition(
+                    {0, 1.6f, 6.0f + 2.0f * static_cast<float>(i)});
         }
         script.Release(Next());
         Frames(40);

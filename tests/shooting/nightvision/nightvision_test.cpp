@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unlock{"fresh save, second level: unlocked, hint", 1, false, false, true, true},
                       Unlock{"unlocked by a control, first level", 0, true, false, true, true},
                       Unlock{"hint completed earlier", 1, true, true, true, false}),
-    [](const auto& info) { return "Row" + std::to_string(info.index); });
+    [](const auto& row) { return "Row" + std::to_string(row.index); });
 
 TEST_F(NightVision, TheSwitchHidesTheLevelsVolumeAndTheNextLevelsToo) {
     Boot(2);  // level number 3

@@ -291,7 +291,9 @@ TEST_F(Props, ABottleShattersAndEveryBulletThrowsItsShards) {
     Frames(20);
     float moved = 0.0f;
     for (int i = 0; i < 3; ++i)
-        moved += (bottle.brokenBottle->child(i)->transform().position() - resting[i]).magnitude();
+        moved +=
+            (bottle.brokenBottle->child(i)->transform().position() - resting[static_cast<std::size_t>(i)])
+                .magnitude();
     EXPECT_GT(moved, 0.1f) << "the shards are thrown again";
     EXPECT_EQ(Level().explosionCountInLevel, 0);
 }

@@ -76,7 +76,8 @@ struct DefaultLevel : TestSupport::DefaultPackGame {
         ASSERT_TRUE(Level().IsLevelEnded());
     }
     static Platform::Vector2 ScreenCentre() {
-        return {Platform::Screen::width() / 2.0f, Platform::Screen::height() / 2.0f};
+        return {static_cast<float>(Platform::Screen::width()) / 2.0f,
+                static_cast<float>(Platform::Screen::height()) / 2.0f};
     }
 };
 

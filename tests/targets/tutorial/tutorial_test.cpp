@@ -113,8 +113,8 @@ TEST_F(Hints, ATouchOnAHintReachesTheLookPad) {
     EXPECT_FALSE(hint.GetComponent<Platform::Image>()->raycastTarget());
     const Platform::Rect area = hint.GetComponent<Platform::RectTransform>()->screenRect();
     const Platform::Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
-    ASSERT_TRUE(centre.x > 0 && centre.y > 0 && centre.x < Platform::Screen::width() &&
-                centre.y < Platform::Screen::height());
+    ASSERT_TRUE(centre.x > 0 && centre.y > 0 && centre.x < static_cast<float>(Platform::Screen::width()) &&
+                centre.y < static_cast<float>(Platform::Screen::height()));
     script.Press(script.elapsed() + 0.01, centre);
     Frames(20);
     EXPECT_NE(Camera().zoomProgress, CameraMove::ZoomProgress::ZoomOut) << "the weapon rises";
