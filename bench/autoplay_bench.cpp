@@ -119,10 +119,10 @@ void BM_AutoplayLevelAllocations(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     const char* const which[2] = {"first", "next"};
     for (int i = 0; i < 2; ++i) {
-        const std::string level = std::string("_") + which[i] + "_level";
-        state.counters["bot_play_allocs" + level] = static_cast<double>(play[i]) / n;
-        state.counters["bot_screen_allocs" + level] = static_cast<double>(screens[i]) / n;
-        state.counters["frame_allocs" + level] = static_cast<double>(frame[i]) / n;
+        const std::string suffix = std::string("_") + which[i] + "_level";
+        state.counters["bot_play_allocs" + suffix] = static_cast<double>(play[i]) / n;
+        state.counters["bot_screen_allocs" + suffix] = static_cast<double>(screens[i]) / n;
+        state.counters["frame_allocs" + suffix] = static_cast<double>(frame[i]) / n;
     }
     Platform::Log::SetConsoleFallback(true);
 }

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"BarrelAside", kShortRight, {{0.8f, 1.6f, 6}, {0.5f, 1.6f, 8}}, true, {5.0f, 1.6f, 6}, 2},
         // 27 degrees to the right, past where the view stops, against 34 to the left.
         ReachCase{"RatAside", kShortRight, {{3.0f, 1.6f, 6}, {-4.0f, 1.6f, 6}}, false, {}, 1}),
-    [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReachCase>& tested) { return tested.param.name; });
 
 // A bullet that flies for a second and a half, longer than the bot's grace for bullets it never
 // sees: the rat it was aimed at dies when it lands.
