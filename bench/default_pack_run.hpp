@@ -3,6 +3,8 @@
 // the steady-frame measurement (cost and heap allocations per frame) the game's benchmarks report.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "alloc_counter.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/states/states.hpp"
@@ -31,10 +33,11 @@ struct QuietGame {
 
 struct DefaultPackRun {
     QuietGame quiet;
-    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1}};
+    Platform::Runtime runtime;
     Platform::ScriptedInput script;
 
-    DefaultPackRun() {
+    explicit DefaultPackRun(const std::string& contentDir = RATSHOT_DEFAULT_CONTENT)
+        : runtime({.contentDir = contentDir, .seed = 1}) {
         GlobalSettingsHolder::SetResourceLookup(nullptr);
         runtime.input().SetSource(&script);
     }

@@ -3,6 +3,7 @@
 // it: the travel to the first group done, the weapon raised on a rat, a bullet in flight for as
 // long as the benchmark runs and a looping tween.
 #include <cstddef>
+#include <string>
 
 #include "default_pack_run.hpp"
 #include "framework/level/level_brain.hpp"
@@ -34,7 +35,7 @@ struct SteadyLargestLevel {
     LerpExample* flight = nullptr;
     float swing = 0.0f;
 
-    SteadyLargestLevel() {
+    explicit SteadyLargestLevel(const std::string& contentDir = RATSHOT_DEFAULT_CONTENT) : game(contentDir) {
         const int index = LargestLevel();
         game.runtime.prefs().SetInt("levelindex", index);
         game.runtime.prefs().SetInt("levelnum", index + 1);

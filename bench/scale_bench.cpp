@@ -1,7 +1,8 @@
 // The engine at the size of a real level: what one change costs when the scene around it is large.
 // Each benchmark changes one thing (a transform, a pooled object, a destroyed object, a started
 // routine, a press) in a scene of growing size; the time per change should not grow with it.
-// allocs_* count calls of operator new inside the measured calls.
+// allocs_* count calls of operator new inside the measured calls. The crowd benchmarks grow the
+// largest level itself.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "crowd_pack.hpp"
 #include "framework/pool/pool_brain.hpp"
+#include "largest_level.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
@@ -365,8 +368,30 @@ void BM_SteadyLevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = PerIteration(allocations.Count(), state);
 }
 
+// ---- a crowd: the steady gameplay frame of the largest level with `n` rats in its first group
+
+// Every rat of the group is shown and animating, the weapon raised on one of them; the frame's
+// cost per rat must not grow with the crowd.
+void BM_CrowdFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Bench::CrowdPack pack(n);
+    Bench::SteadyLargestLevel run(pack.dir());
+    int live = 0;
+    const auto* scenario = Vantor::Core::Level::LevelBrain::Instance()
+                               ->currentLevelObject->GetComponentInChildren<LevelScenario>();
+    for (const auto& rat : scenario->targetsList.at(0).mouseList)
+        live += rat && rat->activeInHierarchy() ? 1 : 0;
+    run.game.MeasureFrames(state);
+    state.counters["rats"] = n;
+    state.counters["live_rats"] = live;
+    // Seconds of frame per rat.
+    state.counters["per_rat"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CrowdFrame)->Arg(32)->Arg(125)->Arg(250)->Arg(500)->Arg(1000);
 BENCHMARK(BM_QueryAfterOneWrite)->Arg(100)->Arg(10000);
 BENCHMARK(BM_QueryAfterMovingARow)->Arg(100)->Arg(10000);
 BENCHMARK(BM_PoolHandOutAndTakeBack)->Arg(10)->Arg(1000);

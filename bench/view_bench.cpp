@@ -1,10 +1,18 @@
 // One frame of the view: the largest level of the default pack (32 rats) while aiming, with its
 // interface, drawn at 1280x720 on the software renderer (SDL's offscreen driver, Mesa llvmpipe).
 // Reports the median and the 99th percentile of the drawing alone; the game's frame is not in it.
+//
+// The window's loop: what `ratshot play --bot` does each frame (a game frame, the drawing, showing
+// it in a window of 1280x720) on the largest level, timed frame by frame. It needs a display
+// (run it under `xvfb-run -s "-screen 0 1280x720x24"`) and is skipped without one. Reports frames
+// a second and the share of frames slower than 1/60 s.
 #include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "autoplay/bot.hpp"
@@ -30,7 +38,7 @@ void BM_ViewFrameLargestLevel(benchmark::State& state) {
     Vantor::Core::States::ResetStateInstances();
     Platform::Screen::SetResolution(kWidth, kHeight);
     Platform::Camera::SetScreenSize(kWidth, kHeight);
-    View::Viewer viewer({.width = kWidth, .height = kHeight});
+    View::Viewer viewer({.width = kWidth, .height = kHeight, .contentDir = RATSHOT_DEFAULT_CONTENT});
     {
         Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
         Vantor::Core::PrefsBrain::SetLevelIndex(13);
@@ -68,5 +76,54 @@ void BM_ViewFrameLargestLevel(benchmark::State& state) {
     Platform::Log::SetConsoleFallback(true);
 }
 BENCHMARK(BM_ViewFrameLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_ViewPlayLoop(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    Platform::Log::SetConsoleFallback(false);
+    ratshot::RegisterGameTypes();
+    Vantor::Core::States::ResetStateInstances();
+    Platform::Screen::SetResolution(kWidth, kHeight);
+    Platform::Camera::SetScreenSize(kWidth, kHeight);
+    View::Viewer viewer(
+        {.width = kWidth, .height = kHeight, .headless = false, .contentDir = RATSHOT_DEFAULT_CONTENT});
+    {
+        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
+        Vantor::Core::PrefsBrain::SetLevelIndex(13);
+        Vantor::Core::PrefsBrain::SetLevelNumber(14);
+        Autoplay::Bot bot;
+        runtime.input().SetSource(&bot);
+        runtime.LoadScene("SampleScene");
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+            }
+            runtime.Step(kFrame);
+            viewer.Draw(runtime.engine());
+            viewer.Present();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        int slow = 0;
+        for (double m : ms) total += m, slow += m > 1000.0 / 60.0 ? 1 : 0;
+        state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / total;
+        state.counters["median_ms"] = sorted[sorted.size() / 2];
+        state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        state.counters["slow_share"] = static_cast<double>(slow) / static_cast<double>(ms.size());
+        runtime.input().SetSource(nullptr);
+    }
+    Platform::Screen::Reset();
+    Platform::Camera::SetScreenSize(Platform::Screen::kDefaultWidth, Platform::Screen::kDefaultHeight);
+    Platform::Log::SetConsoleFallback(true);
+}
+// A minute of play.
+BENCHMARK(BM_ViewPlayLoop)->Unit(benchmark::kMillisecond)->Iterations(60 * 60);
 
 }  // namespace

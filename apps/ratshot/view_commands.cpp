@@ -50,7 +50,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 int RunShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        View::Viewer viewer({.width = options.width, .height = options.height, .headless = true});
+        View::Viewer viewer({.width = options.width,
+                             .height = options.height,
+                             .headless = true,
+                             .contentDir = options.contentDir});
         ViewSession session({.contentDir = options.contentDir,
                              .seed = options.seed,
                              .level = options.level,
@@ -117,8 +120,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         CheckSaveArgument(options.savePath);
         if (std::error_code ec; !std::filesystem::is_directory(options.contentDir, ec))
             throw Refusal("--content " + options.contentDir + ": no such folder");
-        View::Viewer viewer(
-            {.width = options.width, .height = options.height, .headless = false, .title = "ratshot"});
+        View::Viewer viewer({.width = options.width,
+                             .height = options.height,
+                             .headless = false,
+                             .title = "ratshot",
+                             .contentDir = options.contentDir});
         out << "ratshot play: save " << options.savePath << ", " << viewer.context().Description() << '\n';
         // A run on a chosen level is a fresh run.
         std::string kept;

@@ -9,7 +9,10 @@
 #include "platform/render/outline.hpp"
 #include "platform/render/render_shape.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_particle.hpp"
 #include "shooting/nightvision/nightvision.hpp"
+#include "targets/props/props.hpp"
 
 namespace View {
 
@@ -78,6 +81,21 @@ Mat4 AxisFrame(Vector3 a, Vector3 b, float diameter) {
     return m;
 }
 
+// A number from 0 to 1 that only `a` and `b` decide.
+float Hash01(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
 Vector3 Axis(int direction) {
     return direction == 0 ? Vector3::right() : direction == 2 ? Vector3::forward() : Vector3::up();
 }
@@ -113,9 +131,9 @@ const Mesh& SceneDraw::MeshOf(Kind kind) const {
     return cube_;
 }
 
-void SceneDraw::Add(Kind kind, const Mat4& model, Color color, Color outline) {
+void SceneDraw::Add(Kind kind, const Mat4& model, Color color, Color outline, bool glows) {
     const Mat4 inView = viewMatrix_ * model;
-    items_.push_back({kind, model, color, outline, inView.at(2, 3)});
+    items_.push_back({kind, model, color, outline, inView.at(2, 3), glows});
 }
 
 void SceneDraw::AddSegment(const Mat4& world, Vector3 a, Vector3 b, float radius, Color color,
@@ -199,6 +217,52 @@ void SceneDraw::AddRenderer(const Platform::Renderer& renderer) {
     }
 }
 
+void SceneDraw::AddBurst(const Platform::UIParticle& particle) {
+    if (particle.duration() <= 0.0f) return;
+    const float age = static_cast<float>(now_ - particle.playedAt());
+    const float t = std::clamp(age / particle.duration(), 0.0f, 1.0f);
+    if (age < 0.0f || t >= 1.0f) return;
+    const Platform::Transform& at = particle.gameObject().transform();
+    const Vector3 origin = at.position();
+    const float scale = std::max(at.lossyScale().y, 0.01f);
+    const auto seed = static_cast<std::uint32_t>(particle.playCount());
+    const auto* chest = particle.gameObject().GetComponentInParent<OpenableChest>();
+    const bool gold = chest && chest->goldParticle.get() == &particle;
+    constexpr float kGravity = 6.0f;
+    const int count = gold ? 20 : 28;
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::uint32_t>(i) * 4u;
+        const float h0 = Hash01(seed, k), h1 = Hash01(seed, k + 1), h2 = Hash01(seed, k + 2),
+                    h3 = Hash01(seed, k + 3);
+        const float angle = h0 * 2.0f * Platform::Mathf::PI;
+        // Coins leap up and fall back; sparks fly out in every direction, slowing in the smoke.
+        const float up = gold ? 2.5f + 2.0f * h1 : -0.6f + 2.2f * h1;
+        const float out = gold ? 0.6f + 0.8f * h2 : 2.0f + 3.0f * h2;
+        const Vector3 v{std::cos(angle) * out, up, std::sin(angle) * out};
+        const float drag = gold ? 1.0f : 1.0f - 0.45f * t;
+        Vector3 p = origin + v * (age * drag * scale);
+        p.y -= 0.5f * kGravity * (gold ? 1.0f : 0.35f) * age * age * scale;
+        const float spin = (h3 * 2.0f - 1.0f) * 540.0f * age;
+        const Quaternion turn = Quaternion::Euler(spin, h0 * 360.0f + spin * 0.5f, 0.0f);
+        Color color;
+        Vector3 size;
+        if (gold) {
+            color = {1.0f, 0.8f - 0.1f * h3, 0.2f, t < 0.7f ? 1.0f : (1.0f - t) / 0.3f};
+            size = Vector3{0.12f, 0.025f, 0.12f} * scale;
+        } else {
+            const Color spark{1.0f, 0.9f, 0.35f, 1.0f}, flame{1.0f, 0.45f, 0.1f, 0.95f},
+                smoke{0.22f, 0.2f, 0.2f, 0.7f};
+            color = t < 0.25f ? Mix(spark, flame, t / 0.25f)
+                              : Mix(flame, smoke, std::min((t - 0.25f) / 0.4f, 1.0f));
+            if (t > 0.65f) color.a *= (1.0f - t) / 0.35f;
+            const float side = (0.22f - 0.14f * t + 0.12f * h3 * t) * scale;
+            size = {side, side, side};
+        }
+        // Coins shine in the light; sparks and smoke are their own colour.
+        Add(Kind::Cube, Mat4::Placement(p, turn, size), color, Color::clear(), !gold);
+    }
+}
+
 void SceneDraw::Collect(const Platform::SceneObject& object) {
     if (object.name() == Nightvision::kVolumeName) {
         const auto* r = object.GetComponent<Platform::Renderer>();
@@ -212,15 +276,21 @@ void SceneDraw::Collect(const Platform::SceneObject& object) {
         return;
     }
     if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
+    for (const auto& c : object.components()) {
         if (const auto* r = dynamic_cast<const Platform::Renderer*>(c.get()); r && r->enabled())
             AddRenderer(*r);
+        // Effects on the interface are the interface's to draw.
+        else if (const auto* p = dynamic_cast<const Platform::UIParticle*>(c.get());
+                 p && p->enabled() && p->isPlaying() && !object.GetComponent<Platform::RectTransform>())
+            AddBurst(*p);
+    }
     for (int i = 0; i < object.childCount(); ++i) Collect(*object.child(i));
 }
 
 bool SceneDraw::Draw(const Platform::Engine& engine, int width, int height) {
     items_.clear();
     tint_ = Color::clear();
+    now_ = engine.time().time;
     const Platform::Camera* camera = Platform::Camera::main();
     if (!camera) return false;
     const Platform::Transform& eye = camera->transform();
@@ -257,8 +327,15 @@ bool SceneDraw::Draw(const Platform::Engine& engine, int width, int height) {
         gl_.Uniform4f(uColor_, item.outline.r, item.outline.g, item.outline.b, item.outline.a);
         MeshOf(item.kind).Draw();
     }
-    gl_.Uniform3f(uLight_, kLight.x, kLight.y, kLight.z);
+    bool lit = false;
     for (const Item& item : items_) {
+        if (lit == item.glows) {
+            lit = !item.glows;
+            if (lit)
+                gl_.Uniform3f(uLight_, kLight.x, kLight.y, kLight.z);
+            else
+                gl_.Uniform3f(uLight_, 0, 0, 0);
+        }
         gl_.DepthMask(item.color.a >= 0.999f ? GL_TRUE : GL_FALSE);
         const Mat4 mvp = viewProjection * item.model;
         gl_.UniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m.data());

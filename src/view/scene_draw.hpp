@@ -5,6 +5,9 @@
 // with none of these draws nothing. Rats highlighted by an enabled Outline get a rim of its colour.
 // A level's atmosphere volume is no shape: it tints the whole view, and night vision (the volume
 // switched off) turns the view green.
+// A playing particle effect in the 3D view bursts into small cubes: sparks and smoke for a blast,
+// coins for a chest's gold. The effect keeps no particles, so where each is follows from its age
+// and its index alone: the same moment always looks the same.
 // It only reads the scene.
 #include <memory>
 #include <vector>
@@ -18,6 +21,7 @@ namespace Platform {
 class Engine;
 class SceneObject;
 class Renderer;
+class UIParticle;
 }  // namespace Platform
 
 namespace View {
@@ -47,10 +51,13 @@ class SceneDraw {
         Platform::Color color;
         Platform::Color outline;  // alpha 0: none
         float depth;              // distance along the view, for blending order
+        bool glows = false;       // its own colour, unlit: sparks and flashes
     };
     void Collect(const Platform::SceneObject& object);
     void AddRenderer(const Platform::Renderer& renderer);
-    void Add(Kind kind, const Mat4& model, Platform::Color color, Platform::Color outline);
+    void AddBurst(const Platform::UIParticle& particle);
+    void Add(Kind kind, const Mat4& model, Platform::Color color, Platform::Color outline,
+             bool glows = false);
     // A capsule of `radius` whose end spheres' centres are `a` and `b`.
     void AddSegment(const Mat4& world, Platform::Vector3 a, Platform::Vector3 b, float radius,
                     Platform::Color color, Platform::Color outline);
@@ -62,6 +69,7 @@ class SceneDraw {
     GLint uMvp_, uModel_, uColor_, uLight_;
     std::vector<Item> items_;
     Mat4 viewMatrix_;
+    double now_ = 0.0;
     Platform::Color tint_{0, 0, 0, 0};
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "view/scene_draw.hpp"
+#include "view/sprite_shapes.hpp"
 #include "view/ui_draw.hpp"
 
 namespace View {
@@ -34,7 +35,8 @@ Viewer::Viewer(const ViewerOptions& options)
         throw ViewError("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
                         " frame buffer");
     scene_ = std::make_unique<SceneDraw>(gl);
-    ui_ = std::make_unique<UiDraw>(gl);
+    ui_ = std::make_unique<UiDraw>(
+        gl, options.contentDir.empty() ? SpriteShapes{} : SpriteShapes::LoadPack(options.contentDir));
 }
 
 Viewer::~Viewer() {

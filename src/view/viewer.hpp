@@ -30,11 +30,14 @@ struct ViewerOptions {
     int height = 720;
     bool headless = true;  // no window shown: SDL's offscreen driver
     std::string title = "ratshot";
+    // The pack whose sprite-shape table draws the images without pictures; none: placeholders.
+    std::string contentDir;
 };
 
 class Viewer {
   public:
-    // Throws ViewError when no OpenGL 3.3 context, font or frame buffer can be had.
+    // Throws ViewError when no OpenGL 3.3 context, font or frame buffer can be had, or when the
+    // pack's sprite-shape table is malformed.
     explicit Viewer(const ViewerOptions& options);
     ~Viewer();
     Viewer(const Viewer&) = delete;

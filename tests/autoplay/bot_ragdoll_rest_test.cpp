@@ -50,9 +50,9 @@ TEST_F(RagdollsOnDefaultLevel, EveryRagdollComesToRestOnTheGround) {
     for (int index : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) PlayAndCheckTheRagdolls(index);
 }
 
-// On these two a shot ragdoll is thrown at about 25 m/s some 55 m beyond the ground and falls for
-// the rest of the level; what throws it is not yet known. Enable once it lands.
-TEST_F(RagdollsOnDefaultLevel, DISABLED_EveryRagdollComesToRestOnTheGroundOfTheBonusLevels) {
+// On these two the minigun keeps firing at the spot where a rat died, so its ragdoll is shot and
+// kicked several metres away: it must still land on the ground.
+TEST_F(RagdollsOnDefaultLevel, EveryRagdollComesToRestOnTheGroundOfTheBonusLevels) {
     for (int index : {4, 14}) PlayAndCheckTheRagdolls(index);
 }
 

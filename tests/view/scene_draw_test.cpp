@@ -1,6 +1,6 @@
 // The 3D view on a hand-built scene: a renderer is drawn as its authored shape, else as its
 // object's collider, else as the bones of its skinned mesh, else not at all; an enabled outline
-// rims its object in its colour.
+// rims its object in its colour; a playing particle effect bursts into small cubes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,9 @@
 #include "platform/render/material.hpp"
 #include "platform/render/outline.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_particle.hpp"
+#include "targets/props/props.hpp"
 #include "view/viewer.hpp"
 #include "view_fixture.hpp"
 
@@ -92,6 +95,68 @@ TEST_F(SceneDrawTest, AnEnabledOutlineRimsItsObject) {
     outline->SetEnabled(false);
     const View::Picture off = Shot();
     EXPECT_LT(rim(off)[0], 60);
+}
+
+// A blast is sparks turning to smoke; a chest's gold is coins; both end with the effect. Where each
+// particle is follows from the effect's age alone, so a moment drawn twice looks the same.
+TEST_F(SceneDrawTest, APlayingEffectBurstsIntoCubesUntilItEnds) {
+    auto burstAt = [&](const char* name, Vector3 at) {
+        SceneObject* o = SceneObject::Create(name);
+        o->transform().SetPosition(at);
+        auto* effect = o->AddComponent<UIParticle>();
+        effect->SetDuration(1.0f);
+        return effect;
+    };
+    UIParticle* blast = burstAt("Blast", {0, 0, 6});
+    // An effect on the interface is the interface's.
+    SceneObject* canvasEffect = SceneObject::Create("Coins");
+    canvasEffect->AddComponent<RectTransform>();
+    canvasEffect->AddComponent<UIParticle>()->Play();
+    EXPECT_EQ((Shot(), viewer.primitivesDrawn()), 0) << "nothing plays in the 3D view";
+
+    auto share = [](const View::Picture& p, auto&& is) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) n += is(p.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto fiery = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 80 && c[1] < 240 && c[2] < 120; };
+    blast->Play();
+    for (int i = 0; i < 5; ++i) engine.Step(1.0 / 60.0);
+    const View::Picture early = Shot();
+    EXPECT_GT(viewer.primitivesDrawn(), 10);
+    EXPECT_GT(share(early, fiery), 40) << "sparks";
+    viewer.Draw(engine);
+    const View::PictureDifference same = View::Compare(early, viewer.Read(), 0);
+    EXPECT_EQ(same.pixelsOff, 0) << "the same moment, drawn again";
+    for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60.0);
+    EXPECT_FALSE(blast->isPlaying());
+    EXPECT_EQ((Shot(), viewer.primitivesDrawn()), 0) << "ended";
+
+    // A chest's gold beside a second blast, a third of a second in: coins against flames gone dull.
+    SceneObject* chestObject = SceneObject::Create("Chest");
+    chestObject->transform().SetPosition({1.5f, -0.5f, 6});
+    auto* chest = chestObject->AddComponent<OpenableChest>();
+    UIParticle* gold = burstAt("Gold", {1.5f, -0.5f, 6});
+    gold->gameObject().transform().SetParent(&chestObject->transform());
+    chest->goldParticle = gold;
+    blast->gameObject().transform().SetPosition({-1.5f, 0, 6});
+    gold->Play();
+    blast->Play();
+    for (int i = 0; i < 20; ++i) engine.Step(1.0 / 60.0);
+    const View::Picture both = Shot();
+    auto coinLike = [](const std::uint8_t* c) {
+        return c[0] > 100 && c[1] > 0.62f * c[0] && c[2] < 0.4f * c[0];
+    };
+    auto half = [&](bool right) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = right ? kW / 2 : 0; x < (right ? kW : kW / 2); ++x)
+                n += coinLike(both.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(half(true), 10) << "coins";
+    EXPECT_EQ(half(false), 0) << "the blast has no coins";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ratshot/view_commands.hpp"
@@ -39,6 +40,10 @@ TEST(ShotCommand, WritesAPictureOrANumberedSeriesOfTheSizeAsked) {
 
 TEST(ShotCommand, RefusesWhatItCannotDo) {
     TestSupport::TempDir dir;
+    // The default pack with a sprite-shape table the view cannot draw.
+    const std::string badTable = dir.File("pack");
+    std::filesystem::copy(RATSHOT_DEFAULT_CONTENT, badTable, std::filesystem::copy_options::recursive);
+    std::ofstream(badTable + "/UI/Sprite Shapes.view") << R"({"coin": {"shape": "cube"}})";
     const struct {
         std::string args;
         std::string says;
@@ -47,6 +52,8 @@ TEST(ShotCommand, RefusesWhatItCannotDo) {
         {"--size 8x8 --out " + dir.File("a.png"), "WIDTHxHEIGHT"},
         {"--level 99 --out " + dir.File("a.png"), "--level 99: the pack's list has"},
         {"--at 0.1 --out " + dir.File("no/such/folder/a.png"), "cannot write the picture"},
+        {"--content " + badTable + " --out " + dir.File("a.png"),
+         "UI/Sprite Shapes.view: \"coin\".shape: unknown shape \"cube\""},
     };
     for (const auto& c : cases) {
         const auto run = Shot(c.args);

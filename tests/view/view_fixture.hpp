@@ -21,7 +21,8 @@ struct ShownGame {
         options.contentDir = RATSHOT_DEFAULT_CONTENT;
         options.width = width;
         options.height = height;
-        viewer = std::make_unique<View::Viewer>(View::ViewerOptions{.width = width, .height = height});
+        viewer = std::make_unique<View::Viewer>(
+            View::ViewerOptions{.width = width, .height = height, .contentDir = RATSHOT_DEFAULT_CONTENT});
         session = std::make_unique<ratshot::ViewSession>(options, lines);
     }
     ~ShownGame() {

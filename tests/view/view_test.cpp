@@ -23,6 +23,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "shooting/aim/camera_move.hpp"
 #include "shooting/firing/shoot_controller.hpp"
+#include "shooting/model/weapon.hpp"
 #include "shooting/nightvision/nightvision.hpp"
 #include "support/temp_dir.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
@@ -260,6 +261,42 @@ TEST(ViewInput, AClickOnTheWindowPressesAButton) {
     for (int i = 0; i < 10; ++i) PumpAndStep(game, finger);
     EXPECT_EQ(Vantor::Core::GameBrain::Instance()->CurrentState(),
               Vantor::Core::States::PauseState::Instance());
+    game.session->runtime().input().SetSource(nullptr);
+}
+
+// While the finger holds the aim, the raised weapon sits inside the view in front of the near
+// plane: every part's centre projects into the picture and its dark body shows in the lower half.
+TEST(ViewShot, TheRaisedWeaponIsInViewWhileAiming) {
+    ShownGame game({.level = 2});
+    View::MouseFinger finger(*game.viewer);
+    game.session->runtime().input().SetSource(&finger);
+    // The first travel ends: the view is ready to aim.
+    auto zoom = [] {
+        return CameraMove::Instance() ? CameraMove::Instance()->zoomProgress : CameraMove::ZoomProgress::Wait;
+    };
+    bool travelled = false;
+    for (int i = 0; i < 60 * 8 && !(travelled && zoom() == CameraMove::ZoomProgress::ZoomOut); ++i) {
+        PumpAndStep(game, finger);
+        travelled = travelled || zoom() == CameraMove::ZoomProgress::Move;
+    }
+    PushMouse(SDL_MOUSEBUTTONDOWN, game.viewer->width() / 2, game.viewer->height() / 2);
+    for (int i = 0; i < 90; ++i) PumpAndStep(game, finger);
+    ASSERT_EQ(zoom(), CameraMove::ZoomProgress::ZoomIn);
+    const auto* weapon = Platform::FindObjectOfType<Weapon>();
+    ASSERT_NE(weapon, nullptr);
+    const Platform::Camera* eye = Platform::Camera::main();
+    ASSERT_FALSE(weapon->Renderers().empty());
+    for (const auto& part : weapon->Renderers()) {
+        ASSERT_TRUE(part.renderer) << part.rendererName;
+        const Vector3 v = eye->WorldToViewportPoint(part.renderer->transform().position());
+        EXPECT_GT(v.z, eye->nearClipPlane) << part.rendererName << " is in front of the near plane";
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1)
+            << part.rendererName << " at " << v.x << ", " << v.y;
+    }
+    const View::Picture p = game.Shot();
+    EXPECT_GT(ShareOf(p, {0x2B, 0x2B, 0x2E}, 0.3f, 0.6f, 0.7f, 1.0f, 20), 0.03) << "the gun's black body";
+    PushMouse(SDL_MOUSEBUTTONUP, game.viewer->width() / 2, game.viewer->height() / 2);
+    PumpAndStep(game, finger);
     game.session->runtime().input().SetSource(nullptr);
 }
 

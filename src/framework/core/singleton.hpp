@@ -22,13 +22,19 @@ class SingletonOf : public Base {
     // None when no component of T exists; `->` on none throws NullReferenceError.
     static Platform::Ref<T> Instance() {
         if (applicationIsQuitting) return nullptr;
+        // Managers are asked for many times a frame: while the one this thread was last handed
+        // lives, it is the answer, and the lock is left for the lookups.
+        thread_local Platform::Ref<T> handed;
+        if (handed) return handed;
         std::lock_guard<std::mutex> hold(_lock);
-        if (_instance) return _instance;
-        const std::uint64_t structure = Platform::SceneObject::structureVersion();
-        if (_missed && _missedAt == structure) return nullptr;
-        _instance = Platform::FindObjectOfType<T>();
-        _missed = !_instance;
-        _missedAt = structure;
+        if (!_instance) {
+            const std::uint64_t structure = Platform::SceneObject::structureVersion();
+            if (_missed && _missedAt == structure) return nullptr;
+            _instance = Platform::FindObjectOfType<T>();
+            _missed = !_instance;
+            _missedAt = structure;
+        }
+        handed = _instance;
         return _instance;
     }
 

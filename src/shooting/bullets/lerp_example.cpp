@@ -88,12 +88,11 @@ void LerpExample::FixedUpdate() {
         rb->MovePosition(to);
     else
         transform().SetPosition(to);
-    if (r > 0.998f && !isDestroy) Land();
+    if (r > 0.998f && !isDestroy) Land(to);
 }
 
-void LerpExample::Land() {
+void LerpExample::Land(Platform::Vector3 here) {
     Spawn(Enum_PoolObject::GunImpact, endPos);
-    const Platform::Vector3 here = transform().position();
     const Platform::Vector3 up = Platform::Vector3::up();
     // What was hit may have been destroyed during the flight: the steps that need it are skipped.
     Platform::Collider* collider = hitInfo.collider.get();

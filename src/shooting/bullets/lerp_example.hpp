@@ -35,7 +35,9 @@ class LerpExample : public Platform::Component, public IBulletMover {
     }
 
   private:
-    void Land();
+    // `here` is where this step moves the bullet: a kinematic move reaches the transform only at
+    // the next physics step, so the transform still stands one step of the flight short of it.
+    void Land(Platform::Vector3 here);
 };
 
 // A shotgun pellet: moves forward at a random speed and marks the first surface just ahead of it.

@@ -179,15 +179,16 @@ TEST(PhysicsWithoutWorld, QueriesNameTheMissingWorld) {
 
 }  // namespace
 
-// A body that has come to rest leaves the solver about a second later; one still moving does not.
-TEST_F(BodyTest, BodiesAtRestFallAsleepAfterAboutASecond) {
+// A body that has come to rest leaves the solver about half a second later; one still moving does
+// not.
+TEST_F(BodyTest, BodiesAtRestFallAsleepAfterAboutHalfASecond) {
     Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     RigidBody* resting = Body(Box("resting", {0, 0.5f, 0}));
     RigidBody* drifting = Body(Ball("drifting", {5, 5, 0}), false, false);
     drifting->SetVelocity({0, 0, 1});
-    FixedStep(40);  // 0.8 s
+    FixedStep(20);  // 0.4 s
     EXPECT_FALSE(resting->IsSleeping());
-    FixedStep(35);  // 1.5 s
+    FixedStep(15);  // 0.7 s
     EXPECT_TRUE(resting->IsSleeping());
     EXPECT_FALSE(drifting->IsSleeping());
 }

@@ -101,6 +101,25 @@ TEST_F(Landing, LooseTaggedThingsArePushedWithoutADecal) {
     }
 }
 
+// The push follows the offset of where the bullet lands from the body's centre. A shot from far
+// off covers metres in its last step; the point a step short of the landing would push the body
+// along the flight as hard as that step is long.
+TEST_F(Landing, ThePushFollowsTheLandingPointNotThePointAStepShortOfIt) {
+    Platform::RaycastHit hit;
+    Platform::SceneObject& prop = Prop("Barrel", true, hit, {3, 3, 2});  // clear of the ground
+    const Platform::Vector3 centre = prop.transform().position();
+    Fire(hit.point + Platform::Vector3{0, 0, -10}, hit.point, false, hit);
+    Frames(20);
+    const float mass = prop.GetComponent<Platform::RigidBody>()->mass();
+    // The engine's default force mode acts over one physics step of 0.02 s.
+    const Platform::Vector3 expected =
+        (Platform::Vector3::up() * 20.0f - (hit.point - centre) * 220.0f) * (0.02f / mass);
+    const Platform::Vector3 v = prop.GetComponent<Platform::RigidBody>()->velocity();
+    EXPECT_NEAR(v.x, expected.x, 1e-3f);
+    EXPECT_NEAR(v.y, expected.y, 1e-3f);
+    EXPECT_NEAR(v.z, expected.z, 1e-3f);
+}
+
 TEST_F(Landing, ARagdollIsKickedHarderThanAProp) {
     Platform::RaycastHit propHit;
     Platform::SceneObject& prop = Prop("Barrel", true, propHit, {-3, 0.5f, 2});

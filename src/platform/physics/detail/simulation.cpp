@@ -14,9 +14,10 @@ namespace {
 
 constexpr btScalar kFriction = 0.6f;
 constexpr btScalar kSleepThreshold = 0.05f;
-// How long a body stays below the thresholds before it sleeps. The library's two seconds kept
-// every fallen body in the solver long after it had come to rest.
-constexpr btScalar kSleepDelay = 1.0f;
+// How long a body stays below the thresholds before it sleeps. A landed ragdoll is at rest within a
+// few steps, and until it sleeps the solver works on its contacts every step: the library's two
+// seconds, or even one, made that wait the largest part of a level's physics.
+constexpr btScalar kSleepDelay = 0.5f;
 // How many steps a body sleeps before it is frozen out of the step (two seconds of steps of 0.02).
 constexpr int kFreezeSteps = 100;
 constexpr btScalar kMinExtent = 1e-4f;
