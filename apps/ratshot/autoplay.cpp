@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <memory>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
 #include "autoplay/profile_lookup.hpp"
+#include "autoplay/state_entries.hpp"
 #include "cli_error.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/level_settings.hpp"
@@ -65,17 +67,11 @@ class Reporter final : public Platform::AnalyticsSink {
         Line() << "analytics " << ToJsonLine(e) << '\n';
     }
 
-    // Subscribes to the entry of every game state.
+    // Reports the entry of every game state.
     void WatchStates() {
-        using namespace Vantor::Core::States;
-        Watch(MainMenuState::Instance()->MainMenu_OnEntered, "MainMenu");
-        Watch(GamePlayState::Instance()->Gameplay_OnEntered, "Gameplay");
-        Watch(PauseState::Instance()->Pause_OnEntered, "Pause");
-        Watch(CutSceneState::Instance()->CutScene_OnEntered, "CutScene");
-        Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "LevelSuccess");
-        Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "LevelFailed");
+        states_.Watch([this](const char* state) { Line() << "state " << state << '\n'; });
     }
-    void UnwatchStates() { watched_.clear(); }
+    void UnwatchStates() { states_.Unwatch(); }
 
     // Called after every frame: reports scene and level changes.
     void Poll(Platform::Engine& engine) {
@@ -98,13 +94,9 @@ class Reporter final : public Platform::AnalyticsSink {
     }
 
   private:
-    void Watch(Vantor::Core::StateHandler& event, const char* state) {
-        watched_.push_back(event.Add(this, state, [this, state] { Line() << "state " << state << '\n'; }));
-    }
-
     std::ostream& out_;
     double time_ = 0.0;  // the last engine time seen, kept after the engine is gone
-    std::vector<Platform::Connection> watched_;
+    Autoplay::StateEntries states_;
     std::string sceneName_;
     Platform::SceneObject* levelObject_ = nullptr;
 };
@@ -160,135 +152,149 @@ void CheckPack(const AutoplayOptions& options, Platform::Resources& pack) {
     }
 }
 
-}  // namespace
-
-int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
-    RegisterGameTypes();
-    Reporter reporter(out);
-    ReportLogSink logSink(reporter, options.verbose);
-    Platform::ScopedLogSink logScope(logSink);
-
-    std::vector<std::string> ledgerLines;
-    std::int64_t expected = 0;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+// What a run carries from the pack's loading to its books.
+struct Run {
+    Vantor::Core::PlayerProfile profile;
+    int levelsPerDay = 1;
     // The run's calendar: one day further every `levelsPerDay` finished levels, so that a long run
     // meets the daily rewards. It starts on the real day, or on the save's last claim when a run
     // before this one played further ahead, so that a run never goes back to before a claim.
     int firstDay = Platform::LocalDayNumber();
     int levelsFinished = 0;
-    std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
     std::string kept;       // where --fresh kept the old save
     bool existing = false;  // the save existed when the run began
-    Vantor::Core::PlayerProfile profile;
-    int levelsPerDay = 1;
-    try {
-        CheckArguments(options);
-        auto packLoaded = [&](Platform::Resources& pack) {
-            CheckPack(options, pack);
-            try {
-                profile = Autoplay::FindProfile(pack, options.profile);
-            } catch (const Autoplay::ProfileError& e) {
-                throw Refusal(e.what());
-            }
-            levelsPerDay = options.levelsPerDay > 0 ? options.levelsPerDay : profile.levelsPerDay;
-            // A run on a chosen level is a fresh run.
-            if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
-                kept = KeptSaveName(options.savePath);
-                KeepOldSave(options.savePath, kept);
-            }
-            existing = std::filesystem::exists(options.savePath);
-        };
-        auto saveOpened = [&](Platform::PreferenceStore& save) {
-            reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save "
-                            << options.savePath << (existing ? " (continued)" : " (new)") << ", seed "
-                            << options.seed;
-            // The perfect player's report reads as it did before there were profiles.
-            if (profile.name != Autoplay::kDefaultProfile) out << ", profile " << profile.name;
-            out << '\n';
-            if (!kept.empty()) reporter.Line() << "the old save is kept as " << kept << '\n';
-            // Opened (and emptied) only once the run holds its save.
-            if (!options.analyticsPath.empty())
-                eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
-            if (const auto claimed = Platform::DailyRewards::LastClaimDate(save))
-                firstDay = std::max(firstDay, *claimed);
-        };
-        Platform::Runtime runtime({.contentDir = options.contentDir,
-                                   .savePath = options.savePath,
-                                   .seed = options.seed,
-                                   .loadWholePack = true,
-                                   .dayClock = [&] { return firstDay + levelsFinished / levelsPerDay; },
-                                   .packLoaded = packLoaded,
-                                   .saveOpened = saveOpened});
-        runtime.analytics().AddSink(&reporter);
-        runtime.ads().SetPolicy(options.ads);
-        if (eventFile) runtime.analytics().AddSink(eventFile.get());
-        if (options.level > 0) {
-            Vantor::Core::PrefsBrain::SetLevelIndex(options.level - 1);
-            Vantor::Core::PrefsBrain::SetLevelNumber(options.level);
-            reporter.Line() << "starting on level " << options.level << '\n';
-        }
-        Vantor::Core::States::ResetStateInstances();
-        reporter.WatchStates();
-        Autoplay::BotSettings botSettings;
-        botSettings.profile = profile;
-        botSettings.seed = options.seed;
-        Autoplay::Bot bot(botSettings);
-        Autoplay::PlayWatch watch;
-        Autoplay::LevelLedger ledger(
-            Platform::PreferenceStore::Current().GetInt(MoneyBrain::PREF_MONEYTEXT, 0));
-        runtime.input().SetSource(&bot);
+    std::unique_ptr<Platform::AnalyticsJsonLinesSink> eventFile;
+    std::vector<std::string> ledgerLines;
+    std::int64_t expected = 0;
+};
 
-        if (!runtime.LoadScene(options.scene))
-            throw Refusal("the pack has no scene \"" + options.scene + "\"");
-        reporter.Line() << "boot " << options.scene << '\n';
-        const double frame = 1.0 / options.frameRate;
-        const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
-        long long run = 0;
-        const auto wallStart = std::chrono::steady_clock::now();
-        auto levelsDone = [&] { return options.levels > 0 && ledger.levelsFinished() >= options.levels; };
-        for (; !g_stop && !bot.stopped() && !levelsDone() && (options.seconds <= 0.0 || run < frames);
-             ++run) {
-            runtime.Step(frame);
-            for (const Autoplay::LevelRecord& record : ledger.Poll())
-                reporter.Line() << record.ToString() << '\n';
-            levelsFinished = ledger.levelsFinished();
-            reporter.Poll(runtime.engine());
-            for (const Autoplay::PlayEvent& e : watch.Poll()) reporter.Line() << e.text << '\n';
-        }
-        runtime.input().SetSource(nullptr);
-        if (bot.stopped()) reporter.Line() << "bot stops: " << bot.stopReason() << '\n';
-        if (!levelsDone())
-            if (const auto record = ledger.Unfinished()) reporter.Line() << record->ToString() << '\n';
-        ledgerLines = ledger.Lines();
-        expected = ledger.Expected();
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-        reporter.Line() << (g_stop ? "stopped" : "done") << " after " << run << " frames\n";
-        err << "autoplay speed: " << static_cast<double>(run) * frame << " simulated s in " << wall.count()
-            << " wall s (" << (wall.count() > 0 ? static_cast<double>(run) * frame / wall.count() : 0.0)
-            << "x)\n";
-        runtime.analytics().RemoveSink(&reporter);
-        if (eventFile) runtime.analytics().RemoveSink(eventFile.get());
+// The pack is loaded and the save not yet touched: the pack is checked, the profile found, and the
+// old save set aside for a fresh run.
+void PrepareRun(const AutoplayOptions& options, Platform::Resources& pack, Run& run) {
+    CheckPack(options, pack);
+    try {
+        run.profile = Autoplay::FindProfile(pack, options.profile);
+    } catch (const Autoplay::ProfileError& e) {
+        throw Refusal(e.what());
+    }
+    run.levelsPerDay = options.levelsPerDay > 0 ? options.levelsPerDay : run.profile.levelsPerDay;
+    // A run on a chosen level is a fresh run.
+    if ((options.fresh || options.level > 0) && SaveExists(options.savePath)) {
+        run.kept = KeptSaveName(options.savePath);
+        KeepOldSave(options.savePath, run.kept);
+    }
+    run.existing = std::filesystem::exists(options.savePath);
+}
+
+// The run holds its save: the report's first lines, the events file, the calendar's first day.
+void SaveOpened(const AutoplayOptions& options, Platform::PreferenceStore& save, Reporter& reporter,
+                std::ostream& out, Run& run) {
+    reporter.Line() << "ratshot autoplay: content " << options.contentDir << ", save " << options.savePath
+                    << (run.existing ? " (continued)" : " (new)") << ", seed " << options.seed;
+    // The perfect player's report reads as it did before there were profiles.
+    if (run.profile.name != Autoplay::kDefaultProfile) out << ", profile " << run.profile.name;
+    out << '\n';
+    if (!run.kept.empty()) reporter.Line() << "the old save is kept as " << run.kept << '\n';
+    // Opened (and emptied) only once the run holds its save.
+    if (!options.analyticsPath.empty())
+        run.eventFile = std::make_unique<Platform::AnalyticsJsonLinesSink>(options.analyticsPath);
+    if (const auto claimed = Platform::DailyRewards::LastClaimDate(save))
+        run.firstDay = std::max(run.firstDay, *claimed);
+}
+
+// The bot plays frame after frame until it stops, the levels are finished, the seconds are up
+// or the run is interrupted; the levels and what happened are reported as they come.
+void PlayFrames(const AutoplayOptions& options, Platform::Runtime& runtime, Reporter& reporter, Run& run,
+                std::ostream& err) {
+    Autoplay::BotSettings botSettings;
+    botSettings.profile = run.profile;
+    botSettings.seed = options.seed;
+    Autoplay::Bot bot(botSettings);
+    Autoplay::PlayWatch watch;
+    Autoplay::LevelLedger ledger(Platform::PreferenceStore::Current().GetInt(MoneyBrain::PREF_MONEYTEXT, 0));
+    runtime.input().SetSource(&bot);
+
+    if (!runtime.LoadScene(options.scene)) throw Refusal("the pack has no scene \"" + options.scene + "\"");
+    reporter.Line() << "boot " << options.scene << '\n';
+    const double frame = 1.0 / options.frameRate;
+    const auto frames = static_cast<long long>(options.seconds * options.frameRate + 0.5);
+    long long played = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto levelsDone = [&] { return options.levels > 0 && ledger.levelsFinished() >= options.levels; };
+    for (; !g_stop && !bot.stopped() && !levelsDone() && (options.seconds <= 0.0 || played < frames);
+         ++played) {
+        runtime.Step(frame);
+        for (const Autoplay::LevelRecord& record : ledger.Poll())
+            reporter.Line() << record.ToString() << '\n';
+        run.levelsFinished = ledger.levelsFinished();
+        reporter.Poll(runtime.engine());
+        for (const Autoplay::PlayEvent& e : watch.Poll()) reporter.Line() << e.text << '\n';
+    }
+    runtime.input().SetSource(nullptr);
+    if (bot.stopped()) reporter.Line() << "bot stops: " << bot.stopReason() << '\n';
+    if (!levelsDone())
+        if (const auto record = ledger.Unfinished()) reporter.Line() << record->ToString() << '\n';
+    run.ledgerLines = ledger.Lines();
+    run.expected = ledger.Expected();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    reporter.Line() << (g_stop ? "stopped" : "done") << " after " << played << " frames\n";
+    const double simulated = static_cast<double>(played) * frame;
+    err << "autoplay speed: " << simulated << " simulated s in " << wall.count() << " wall s ("
+        << (wall.count() > 0 ? simulated / wall.count() : 0.0) << "x)\n";
+}
+
+// Boots the game on the run's pack and save and plays it.
+void PlayRun(const AutoplayOptions& options, Reporter& reporter, Run& run, std::ostream& out,
+             std::ostream& err) {
+    CheckArguments(options);
+    Platform::Runtime runtime(
+        {.contentDir = options.contentDir,
+         .savePath = options.savePath,
+         .seed = options.seed,
+         .loadWholePack = true,
+         .dayClock = [&] { return run.firstDay + run.levelsFinished / run.levelsPerDay; },
+         .packLoaded = [&](Platform::Resources& pack) { PrepareRun(options, pack, run); },
+         .saveOpened =
+             [&](Platform::PreferenceStore& save) { SaveOpened(options, save, reporter, out, run); }});
+    runtime.analytics().AddSink(&reporter);
+    runtime.ads().SetPolicy(options.ads);
+    if (run.eventFile) runtime.analytics().AddSink(run.eventFile.get());
+    if (options.level > 0) {
+        Vantor::Core::PrefsBrain::SetLevelIndex(options.level - 1);
+        Vantor::Core::PrefsBrain::SetLevelNumber(options.level);
+        reporter.Line() << "starting on level " << options.level << '\n';
+    }
+    Vantor::Core::States::ResetStateInstances();
+    reporter.WatchStates();
+    PlayFrames(options, runtime, reporter, run, err);
+    runtime.analytics().RemoveSink(&reporter);
+    if (run.eventFile) runtime.analytics().RemoveSink(run.eventFile.get());
+}
+
+// What stops a run before its books, said on `err`; 1 then.
+int Refused(const AutoplayOptions& options, std::ostream& err, const std::function<void()>& body) {
+    try {
+        body();
+        return 0;
     } catch (const Refusal& e) {
         PrintError(err, e.what());
-        return 1;
     } catch (const Platform::ContentError& e) {
         for (const Platform::ContentIssue& issue : e.issues()) PrintError(err, issue.ToString());
-        return 1;
     } catch (const Platform::SaveInUseError& e) {
         PrintError(err, e.what());
-        return 1;
     } catch (const Platform::StorageError& e) {
         // Only opening the save throws this; the player decides what becomes of the file.
         PrintError(err, UnopenableSaveMessage(e.what(), options.savePath, "--fresh"));
-        return 1;
     } catch (const Platform::Error& e) {
         PrintError(err, e.what());
-        return 1;
     }
+    return 1;
+}
+
+// The ledger is printed and checked against the file as saved, opened anew.
+int CheckBooks(const AutoplayOptions& options, const Run& run, Reporter& reporter, std::ostream& err) {
     reporter.Line() << "save written to " << options.savePath << '\n';
-    for (const std::string& line : ledgerLines) reporter.Line() << line << '\n';
-    // The books are checked against the file as saved, opened anew.
+    for (const std::string& line : run.ledgerLines) reporter.Line() << line << '\n';
     std::int64_t saved = 0;
     try {
         saved = Platform::PreferenceStore::OpenFile(options.savePath)->GetInt(MoneyBrain::PREF_MONEYTEXT, 0);
@@ -296,12 +302,27 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         PrintError(err, e.what());
         return 1;
     }
-    if (saved != expected) {
+    if (saved != run.expected) {
         PrintError(err, "the saved balance is " + std::to_string(saved) + ", the ledger adds up to " +
-                            std::to_string(expected));
+                            std::to_string(run.expected));
         return 1;
     }
     reporter.Line() << "the saved balance " << saved << " matches the ledger\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+    RegisterGameTypes();
+    Reporter reporter(out);
+    ReportLogSink logSink(reporter, options.verbose);
+    Platform::ScopedLogSink logScope(logSink);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    Run run;
+    if (Refused(options, err, [&] { PlayRun(options, reporter, run, out, err); }) != 0) return 1;
+    if (CheckBooks(options, run, reporter, err) != 0) return 1;
     return ExitStatus(reporter, logSink, err);
 }
 

@@ -3,8 +3,16 @@
 // screens, the loot chest, the map and the daily reward, and the run's economy is written to
 // DIR/economy.json and DIR/economy.svg.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "economy_report.hpp"
+
+namespace Platform {
+class Resources;
+}
 
 namespace ratshot {
 
@@ -25,5 +33,14 @@ struct EconomyOptions {
 // 0 when every level asked for was played and both files were written; 1 when the run ended
 // early (the files are still written, with the reason) or could not start.
 int RunEconomy(const EconomyOptions& options, std::ostream& out, std::ostream& err);
+
+// What the economy commands share.
+// The store items a player can buy with coins: no coin pack, no skin card, no weapon's own skin.
+std::vector<EconomyItem> StoreItems(Platform::Resources& resources);
+// Whether `dir` is a folder; says so on `err` when it is not.
+bool ContentFolderExists(const std::string& dir, std::ostream& err);
+// Runs `body`: what stops it (a profile not found, a pack's issues, an engine error) is said on
+// `err`, and the command fails.
+int SayingWhatStops(std::ostream& err, const std::function<int()>& body);
 
 }  // namespace ratshot

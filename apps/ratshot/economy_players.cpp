@@ -30,8 +30,6 @@ extern char** environ;
 
 namespace ratshot {
 
-std::vector<EconomyItem> StoreItems(Platform::Resources& resources);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,29 +134,6 @@ JsonValue Report(const JsonValue& header, const std::vector<JsonValue>& players)
             {"profiles", profiles}};
 }
 
-std::string Fixed(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The median balance of each profile in its 10-90 band over the levels played, and each item's
 // median affordable level as a tick in the profile's colour under the plot.
 void WriteSvg(const JsonValue& report, std::ostream& out) {
@@ -186,9 +161,7 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
         }
     }
     const std::int64_t top = step * ((high + step - 1) / step);
-    const auto Y = [&](double balance) {
-        return kTop + (kH - kTop - kBottom) * (1 - balance / double(top));
-    };
+    const auto Y = [&](double balance) { return kTop + (kH - kTop - kBottom) * (1 - balance / double(top)); };
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kW << "\" height=\"" << kH
         << "\" font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"100%\" height=\"100%\" "
            "fill=\"white\"/>\n";
@@ -196,13 +169,13 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
         << "band per profile (" << report["playersPerProfile"].get<int>() << " players each)</text>\n";
     for (std::int64_t b = 0; b <= top; b += step) {
         const double y = Y(static_cast<double>(b));
-        out << "<line x1=\"" << kLeft << "\" x2=\"" << Fixed(kW - kRight) << "\" y1=\"" << Fixed(y)
-            << "\" y2=\"" << Fixed(y) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
-            << "\" y=\"" << Fixed(y + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
+        out << "<line x1=\"" << kLeft << "\" x2=\"" << SvgNumber(kW - kRight) << "\" y1=\"" << SvgNumber(y)
+            << "\" y2=\"" << SvgNumber(y) << "\" stroke=\"#ddd\"/><text class=\"ytick\" x=\"" << kLeft - 6
+            << "\" y=\"" << SvgNumber(y + 4) << "\" text-anchor=\"end\">" << b << "</text>\n";
     }
     for (int t = 0; t <= 10 && levels > 1; ++t) {
         const int level = 1 + (levels - 1) * t / 10;
-        out << "<text x=\"" << Fixed(X(level)) << "\" y=\"" << Fixed(kH - kBottom + 16)
+        out << "<text x=\"" << SvgNumber(X(level)) << "\" y=\"" << SvgNumber(kH - kBottom + 16)
             << "\" text-anchor=\"middle\">" << level << "</text>\n";
     }
     std::size_t i = 0;
@@ -212,32 +185,34 @@ void WriteSvg(const JsonValue& report, std::ostream& out) {
         std::ostringstream band, median;
         const JsonValue& rows = p["levels"];
         for (const JsonValue& l : rows)
-            band << Fixed(X(l["level"].get<int>())) << ',' << Fixed(Y(l["balance"][2].get<double>())) << ' ';
-        for (auto l = rows.rbegin(); l != rows.rend(); ++l)
-            band << Fixed(X((*l)["level"].get<int>())) << ',' << Fixed(Y((*l)["balance"][0].get<double>()))
+            band << SvgNumber(X(l["level"].get<int>())) << ',' << SvgNumber(Y(l["balance"][2].get<double>()))
                  << ' ';
+        for (auto l = rows.rbegin(); l != rows.rend(); ++l)
+            band << SvgNumber(X((*l)["level"].get<int>())) << ','
+                 << SvgNumber(Y((*l)["balance"][0].get<double>())) << ' ';
         for (const JsonValue& l : rows)
-            median << Fixed(X(l["level"].get<int>())) << ',' << Fixed(Y(l["balance"][1].get<double>()))
-                   << ' ';
-        out << "<polygon class=\"band\" data-profile=\"" << Escaped(name) << "\" fill=\"" << colour
+            median << SvgNumber(X(l["level"].get<int>())) << ','
+                   << SvgNumber(Y(l["balance"][1].get<double>())) << ' ';
+        out << "<polygon class=\"band\" data-profile=\"" << SvgText(name) << "\" fill=\"" << colour
             << "\" fill-opacity=\"0.18\" points=\"" << band.str() << "\"/>\n";
-        out << "<polyline class=\"median\" data-profile=\"" << Escaped(name) << "\" fill=\"none\" stroke=\""
+        out << "<polyline class=\"median\" data-profile=\"" << SvgText(name) << "\" fill=\"none\" stroke=\""
             << colour << "\" stroke-width=\"2\" points=\"" << median.str() << "\"/>\n";
-        out << "<text x=\"" << Fixed(kW - kRight - 150) << "\" y=\"" << Fixed(kTop + 14 * double(i) + 10)
-            << "\" fill=\"" << colour << "\">" << Escaped(name) << "</text>\n";
+        out << "<text x=\"" << SvgNumber(kW - kRight - 150) << "\" y=\""
+            << SvgNumber(kTop + 14 * double(i) + 10) << "\" fill=\"" << colour << "\">" << SvgText(name)
+            << "</text>\n";
         const double tickY = kH - kBottom + 26 + 12 * double(i);
         for (const JsonValue& item : p["items"]) {
             const JsonValue& a = item["affordable"];
             if (a.is_null() || a[1].is_null()) continue;
             const double x = X(a[1].get<int>());
-            out << "<line class=\"affordable\" data-profile=\"" << Escaped(name) << "\" data-item=\""
-                << Escaped(item["name"].get<std::string>()) << "\" data-level=\"" << a[1].get<int>()
-                << "\" x1=\"" << Fixed(x) << "\" x2=\"" << Fixed(x) << "\" y1=\"" << Fixed(tickY - 4)
-                << "\" y2=\"" << Fixed(tickY + 4) << "\" stroke=\"" << colour << "\"><title>"
-                << Escaped(item["name"].get<std::string>()) << "</title></line>\n";
+            out << "<line class=\"affordable\" data-profile=\"" << SvgText(name) << "\" data-item=\""
+                << SvgText(item["name"].get<std::string>()) << "\" data-level=\"" << a[1].get<int>()
+                << "\" x1=\"" << SvgNumber(x) << "\" x2=\"" << SvgNumber(x) << "\" y1=\""
+                << SvgNumber(tickY - 4) << "\" y2=\"" << SvgNumber(tickY + 4) << "\" stroke=\"" << colour
+                << "\"><title>" << SvgText(item["name"].get<std::string>()) << "</title></line>\n";
         }
-        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << Fixed(tickY + 4) << "\" text-anchor=\"end\" fill=\""
-            << colour << "\">items</text>\n";
+        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << SvgNumber(tickY + 4)
+            << "\" text-anchor=\"end\" fill=\"" << colour << "\">items</text>\n";
         ++i;
     }
     out << "</svg>\n";
@@ -294,42 +269,23 @@ pid_t Spawn(const EconomyPlayersOptions& o, const std::string& program, const Ta
     return failed ? -1 : pid;
 }
 
-}  // namespace
+// The pack's store items, once every profile asked for is found in it and named once.
+int ReadPack(const EconomyPlayersOptions& o, std::vector<EconomyItem>& items) {
+    Platform::Resources pack;
+    pack.LoadPack(o.run.contentDir);
+    for (std::size_t i = 0; i < o.profiles.size(); ++i) {
+        Autoplay::FindProfile(pack, o.profiles[i]);
+        if (std::find(o.profiles.begin(), o.profiles.begin() + static_cast<std::ptrdiff_t>(i),
+                      o.profiles[i]) != o.profiles.begin() + static_cast<std::ptrdiff_t>(i))
+            throw Autoplay::ProfileError("--profile: " + o.profiles[i] + " is named twice");
+    }
+    items = StoreItems(pack);
+    return 0;
+}
 
-int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::ostream& err) {
-    RegisterGameTypes();
-    std::error_code ec;
-    if (!fs::is_directory(o.run.contentDir, ec)) {
-        PrintError(err, "--content " + o.run.contentDir + ": no such folder");
-        return 1;
-    }
-    std::vector<EconomyItem> items;
-    try {
-        Platform::Resources pack;
-        pack.LoadPack(o.run.contentDir);
-        for (std::size_t i = 0; i < o.profiles.size(); ++i) {
-            Autoplay::FindProfile(pack, o.profiles[i]);
-            if (std::find(o.profiles.begin(), o.profiles.begin() + static_cast<std::ptrdiff_t>(i),
-                          o.profiles[i]) != o.profiles.begin() + static_cast<std::ptrdiff_t>(i))
-                throw Autoplay::ProfileError("--profile: " + o.profiles[i] + " is named twice");
-        }
-        items = StoreItems(pack);
-    } catch (const Autoplay::ProfileError& e) {
-        PrintError(err, e.what());
-        return 1;
-    } catch (const Platform::ContentError& e) {
-        for (const Platform::ContentIssue& issue : e.issues()) PrintError(err, issue.ToString());
-        return 1;
-    }
-    fs::create_directories(o.run.outDir, ec);
-    const fs::path dir(o.run.outDir);
-    const fs::path parts = dir / ".players";
-    fs::remove_all(parts, ec);
-    fs::create_directories(parts, ec);
-    if (ec) {
-        PrintError(err, "--out " + o.run.outDir + ": cannot make the folder: " + ec.message());
-        return 1;
-    }
+// Every player of the run, and the places of those this shard plays.
+std::vector<Task> PlanTasks(const EconomyPlayersOptions& o, const fs::path& parts,
+                            std::vector<std::size_t>& mine) {
     // Player k of every profile plays with the same seed: profiles are compared on the same dice.
     std::vector<Task> tasks;
     for (const std::string& profile : o.profiles)
@@ -337,19 +293,25 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
             tasks.push_back({profile, k, o.run.seed + static_cast<std::uint32_t>(k),
                              (parts / (std::to_string(tasks.size()) + ".json")).string()});
     // A shard plays every N-th player from its own: the parts together are the whole run.
-    std::vector<std::size_t> mine;
     for (std::size_t t = 0; t < tasks.size(); ++t)
         if (o.shards <= 1 || static_cast<int>(t % static_cast<std::size_t>(o.shards)) == o.shard - 1)
             mine.push_back(t);
+    return tasks;
+}
+
+// Runs the workers, `jobs` at a time; false when one could not start. `failed` counts those that
+// did not end well.
+bool RunWorkers(const EconomyPlayersOptions& o, const std::vector<Task>& tasks,
+                const std::vector<std::size_t>& mine, int& failed, std::ostream& err) {
     const int jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const std::string program = o.program.empty() ? ThisProgram() : o.program;
     std::size_t next = 0;
-    int running = 0, failed = 0;
+    int running = 0;
     while (next < mine.size() || running > 0) {
         while (running < jobs && next < mine.size()) {
             if (Spawn(o, program, tasks[mine[next]]) < 0) {
                 PrintError(err, "cannot start a worker: " + program);
-                return 1;
+                return false;
             }
             ++next;
             ++running;
@@ -359,42 +321,77 @@ int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::os
         --running;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
     }
-    std::vector<JsonValue> players;
+    return true;
+}
+
+// The rows each worker left, with its place in the run; false when one left none.
+bool CollectPlayers(const std::vector<Task>& tasks, const std::vector<std::size_t>& mine,
+                    std::vector<JsonValue>& players, std::ostream& err) {
     for (const std::size_t t : mine) {
         const Task& task = tasks[t];
-        std::ifstream in(task.file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in || text.str().empty()) {
+        const std::string text = ReadAll(task.file);
+        if (text.empty()) {
             PrintError(err, "player " + std::to_string(task.player + 1) + " of " + task.profile + " (seed " +
                                 std::to_string(task.seed) + ") left no rows");
-            return 1;
+            return false;
         }
-        JsonValue player = Platform::ParseJsonText(text.str());
+        JsonValue player = Platform::ParseJsonText(text);
         player["player"] = task.player;
         player["task"] = t;
         players.push_back(std::move(player));
     }
-    fs::remove_all(parts, ec);
-    const JsonValue header = Header(o, items);
-    if (o.shards > 1) {
-        const std::string name =
-            "economy-part-" + std::to_string(o.shard) + "-of-" + std::to_string(o.shards) + ".json";
-        std::ofstream part(dir / name, std::ios::binary);
-        part
-            << JsonValue{{"part", o.shard}, {"of", o.shards}, {"header", header}, {"players", players}}.dump()
-            << '\n';
-        if (!part) {
-            PrintError(err, "cannot write " + (dir / name).string());
-            return 1;
-        }
-        out << players.size() << " of " << tasks.size() << " players of " << o.run.levels << " levels; "
-            << (dir / name).string() << " written\n";
-    } else {
-        if (!WriteReport(Report(header, players), dir, err)) return 1;
+    return true;
+}
+
+// This shard's part, or the whole run's report.
+bool WriteOutcome(const EconomyPlayersOptions& o, const JsonValue& header,
+                  const std::vector<JsonValue>& players, std::size_t taskCount, const fs::path& dir,
+                  std::ostream& out, std::ostream& err) {
+    if (o.shards <= 1) {
+        if (!WriteReport(Report(header, players), dir, err)) return false;
         out << players.size() << " players of " << o.run.levels << " levels; "
             << (dir / "economy.json").string() << " and " << (dir / "economy.svg").string() << " written\n";
+        return true;
     }
+    const std::string name =
+        "economy-part-" + std::to_string(o.shard) + "-of-" + std::to_string(o.shards) + ".json";
+    std::ofstream part(dir / name, std::ios::binary);
+    part << JsonValue{{"part", o.shard}, {"of", o.shards}, {"header", header}, {"players", players}}.dump()
+         << '\n';
+    if (!part) {
+        PrintError(err, "cannot write " + (dir / name).string());
+        return false;
+    }
+    out << players.size() << " of " << taskCount << " players of " << o.run.levels << " levels; "
+        << (dir / name).string() << " written\n";
+    return true;
+}
+
+}  // namespace
+
+int RunEconomyPlayers(const EconomyPlayersOptions& o, std::ostream& out, std::ostream& err) {
+    RegisterGameTypes();
+    if (!ContentFolderExists(o.run.contentDir, err)) return 1;
+    std::vector<EconomyItem> items;
+    if (SayingWhatStops(err, [&] { return ReadPack(o, items); }) != 0) return 1;
+    std::error_code ec;
+    fs::create_directories(o.run.outDir, ec);
+    const fs::path dir(o.run.outDir);
+    const fs::path parts = dir / ".players";
+    fs::remove_all(parts, ec);
+    fs::create_directories(parts, ec);
+    if (ec) {
+        PrintError(err, "--out " + o.run.outDir + ": cannot make the folder: " + ec.message());
+        return 1;
+    }
+    std::vector<std::size_t> mine;
+    const std::vector<Task> tasks = PlanTasks(o, parts, mine);
+    int failed = 0;
+    if (!RunWorkers(o, tasks, mine, failed, err)) return 1;
+    std::vector<JsonValue> players;
+    if (!CollectPlayers(tasks, mine, players, err)) return 1;
+    fs::remove_all(parts, ec);
+    if (!WriteOutcome(o, Header(o, items), players, tasks.size(), dir, out, err)) return 1;
     int unbalanced = 0, stopped = 0;
     for (const JsonValue& p : players) {
         unbalanced += !p["balanced"].get<bool>();

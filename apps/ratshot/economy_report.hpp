@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/level_ledger.hpp"
@@ -63,6 +64,11 @@ struct EconomyReport {
     // level's own starting balance was read from the game.
     std::int64_t LedgerBalance() const;
 };
+
+// A coordinate as the charts write it: one decimal.
+std::string SvgNumber(double v);
+// Text fit for an SVG attribute or element.
+std::string SvgText(std::string_view text);
 
 void WriteEconomyJson(const EconomyReport& report, std::ostream& out);
 void WriteEconomySvg(const EconomyReport& report, std::ostream& out);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,128 +104,179 @@ Platform::AdOutcome AdOutcomeOf(const std::string& word) {
 constexpr const char* kAdsHelp =
     "Rewarded advertisements the bot asks for are watched (accept), refused (refuse) or unavailable (none)";
 
-}  // namespace
+// The program's commands, their options and what each runs. Built in place (the command-line
+// parser keeps the addresses of the options it fills).
+class Commands {
+  public:
+    Commands() {
+        app_.require_subcommand(1);
+        app_.set_version_flag("--version",
+                              std::string("ratshot ") + RATSHOT_VERSION + " (commit " + RATSHOT_COMMIT + ")",
+                              "Print the version and the commit it was built from, and exit");
+        AddDemo();
+        AddAutoplay();
+        AddEconomy();
+        AddValidate();
+        AddView();
+    }
+    Commands(const Commands&) = delete;
+    Commands& operator=(const Commands&) = delete;
 
-int main(int argc, char** argv) {
-    CLI::App app{"ratshot: a first-person rat shooting game, run headless"};
-    app.require_subcommand(1);
-    app.set_version_flag("--version",
-                         std::string("ratshot ") + RATSHOT_VERSION + " (commit " + RATSHOT_COMMIT + ")",
-                         "Print the version and the commit it was built from, and exit");
+    // The exit status when the command line ends the program (an unknown command, a parse error,
+    // --help or --version); none when a command is to run.
+    std::optional<int> Parse(int argc, char** argv);
+    int Run();
 
-    ratshot::DemoOptions demo;
-    auto* demoCmd = app.add_subcommand("demo", "Run the engine demo");
-    demoCmd->add_option("--seconds", demo.seconds, "Simulated seconds to run")
-        ->capture_default_str()
-        ->check(SecondsIn(0, false));
-    demoCmd->add_option("--seed", demo.seed, "Random seed")->capture_default_str();
+  private:
+    void AddDemo();
+    void AddAutoplay();
+    void AddEconomy();
+    void AddValidate();
+    void AddView();
+    CLI::Option* AddContent(CLI::App* command, std::string& dir) {
+        return command->add_option("--content", dir, "Content pack folder")
+            ->default_str(defaultPack_.found.empty() ? kNoPack : defaultPackDir_);
+    }
+    int RunValidate();
+    int RunEconomyCommand();
 
+    static constexpr const char* kNoPack = "none found";
+    CLI::App app_{"ratshot: a first-person rat shooting game, run headless"};
     // The default pack lies beside the program; a command that needs it and is not given --content
     // is refused, naming where it looked, only when none is there.
-    const ratshot::DefaultPack defaultPack = ratshot::FindDefaultPack();
-    const std::string defaultPackDir = defaultPack.found.string();
-    const std::string noPack = "none found";
+    const ratshot::DefaultPack defaultPack_ = ratshot::FindDefaultPack();
+    const std::string defaultPackDir_ = defaultPack_.found.string();
 
-    ratshot::AutoplayOptions play;
-    play.contentDir = defaultPackDir;
-    std::string playAds = "accept";
-    auto* autoplayCmd = app.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
-    auto* playSeconds =
-        autoplayCmd
-            ->add_option(
-                "--seconds", play.seconds,
-                "Simulated seconds to run (0: until interrupted); with --levels and no --seconds, no "
-                "limit")
+    ratshot::DemoOptions demo_;
+    CLI::App* demoCmd_ = nullptr;
+
+    ratshot::AutoplayOptions play_;
+    std::string playAds_ = "accept";
+    CLI::App* autoplayCmd_ = nullptr;
+    CLI::Option* playSeconds_ = nullptr;
+    CLI::Option* playContent_ = nullptr;
+    CLI::Option* playLevels_ = nullptr;
+
+    ratshot::EconomyOptions economy_;
+    ratshot::EconomyPlayersOptions many_;
+    std::string economyProfiles_ = "perfect";
+    std::string shard_;
+    std::vector<std::string> mergeDirs_;
+    std::string mergeOut_;
+    CLI::App* economyCmd_ = nullptr;
+    CLI::App* mergeCmd_ = nullptr;
+    CLI::Option* economyLevels_ = nullptr;
+    CLI::Option* economyPlayers_ = nullptr;
+    CLI::Option* economyContent_ = nullptr;
+    CLI::Option* economyOut_ = nullptr;
+
+    std::string packDir_ = defaultPackDir_;
+    bool validatePlay_ = false;
+    CLI::App* validateCmd_ = nullptr;
+    CLI::Option* validateDir_ = nullptr;
+
+    ratshot::PlayOptions window_;
+    std::string windowSize_ = "1280x720";
+    CLI::App* playCmd_ = nullptr;
+    CLI::Option* windowContent_ = nullptr;
+    ratshot::ShotOptions shot_;
+    std::string shotSize_ = "1280x720";
+    CLI::App* shotCmd_ = nullptr;
+    CLI::Option* shotContent_ = nullptr;
+};
+
+void Commands::AddDemo() {
+    demoCmd_ = app_.add_subcommand("demo", "Run the engine demo");
+    demoCmd_->add_option("--seconds", demo_.seconds, "Simulated seconds to run")
+        ->capture_default_str()
+        ->check(SecondsIn(0, false));
+    demoCmd_->add_option("--seed", demo_.seed, "Random seed")->capture_default_str();
+}
+
+void Commands::AddAutoplay() {
+    play_.contentDir = defaultPackDir_;
+    CLI::App* c = autoplayCmd_ =
+        app_.add_subcommand("autoplay", "Play the game headless with the autoplay bot");
+    playSeconds_ =
+        c->add_option("--seconds", play_.seconds,
+                      "Simulated seconds to run (0: until interrupted); with --levels and no --seconds, no "
+                      "limit")
             ->capture_default_str()
             ->check(SecondsIn(0, true));
-    autoplayCmd->add_option("--seed", play.seed, "Random seed")
-        ->capture_default_str()
-        ->check(WholeIn(0, UINT32_MAX));
-    autoplayCmd->add_option("--save", play.savePath, "Save file, created when missing")
-        ->capture_default_str();
-    autoplayCmd->add_flag("--fresh", play.fresh, "Start a new save, keeping the old one beside it renamed");
-    auto* playContent = autoplayCmd->add_option("--content", play.contentDir, "Content pack folder")
-                            ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
-    autoplayCmd->add_option("--scene", play.scene, "Scene to boot")->capture_default_str();
-    autoplayCmd
-        ->add_option("--level", play.level,
-                     "Start a fresh run on level number N of the pack's list (default: the save's level)")
+    c->add_option("--seed", play_.seed, "Random seed")->capture_default_str()->check(WholeIn(0, UINT32_MAX));
+    c->add_option("--save", play_.savePath, "Save file, created when missing")->capture_default_str();
+    c->add_flag("--fresh", play_.fresh, "Start a new save, keeping the old one beside it renamed");
+    playContent_ = AddContent(c, play_.contentDir);
+    c->add_option("--scene", play_.scene, "Scene to boot")->capture_default_str();
+    c->add_option("--level", play_.level,
+                  "Start a fresh run on level number N of the pack's list (default: the save's level)")
         ->check(WholeIn(1, INT_MAX));
-    autoplayCmd->add_option("--ads", playAds, kAdsHelp)
+    c->add_option("--ads", playAds_, kAdsHelp)
         ->capture_default_str()
         ->check(OneOf({"accept", "refuse", "none"}));
-    auto* playLevels = autoplayCmd
-                           ->add_option("--levels", play.levels,
-                                        "End the run once N levels are finished (default: no level limit)")
-                           ->check(WholeIn(1, INT_MAX));
-    autoplayCmd
-        ->add_option("--levels-per-day", play.levelsPerDay,
-                     "Finished levels per day of the run's calendar, which starts on the real day or on the "
-                     "save's last daily claim, whichever is later (default: the profile's)")
+    playLevels_ = c->add_option("--levels", play_.levels,
+                                "End the run once N levels are finished (default: no level limit)")
+                      ->check(WholeIn(1, INT_MAX));
+    c->add_option("--levels-per-day", play_.levelsPerDay,
+                  "Finished levels per day of the run's calendar, which starts on the real day or on the "
+                  "save's last daily claim, whichever is later (default: the profile's)")
         ->check(WholeIn(1, INT_MAX));
-    autoplayCmd
-        ->add_option("--profile", play.profile,
-                     "The player profile the bot plays, by name, from the pack's Player Profiles")
+    c->add_option("--profile", play_.profile,
+                  "The player profile the bot plays, by name, from the pack's Player Profiles")
         ->capture_default_str();
-    autoplayCmd->add_option("--analytics", play.analyticsPath,
-                            "Write every analytics event to FILE as JSON lines (default: none)");
-    autoplayCmd->add_flag("--verbose", play.verbose, "Also print the game's debug log lines");
+    c->add_option("--analytics", play_.analyticsPath,
+                  "Write every analytics event to FILE as JSON lines (default: none)");
+    c->add_flag("--verbose", play_.verbose, "Also print the game's debug log lines");
+}
 
-    ratshot::EconomyOptions economy;
-    economy.contentDir = defaultPackDir;
-    auto* economyCmd = app.add_subcommand("economy", "Play N levels headless and chart the coin economy");
-    auto* economyLevels = economyCmd->add_option("--levels", economy.levels, "Levels to play (required)")
-                              ->check(WholeIn(1, INT_MAX));
-    economyCmd->add_option("--seed", economy.seed, "Random seed")
+void Commands::AddEconomy() {
+    economy_.contentDir = defaultPackDir_;
+    CLI::App* c = economyCmd_ =
+        app_.add_subcommand("economy", "Play N levels headless and chart the coin economy");
+    economyLevels_ =
+        c->add_option("--levels", economy_.levels, "Levels to play (required)")->check(WholeIn(1, INT_MAX));
+    c->add_option("--seed", economy_.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
-    economyCmd->add_option("--ads", economy.ads, kAdsHelp)
+    c->add_option("--ads", economy_.ads, kAdsHelp)
         ->capture_default_str()
         ->check(OneOf({"accept", "refuse", "none"}));
-    economyCmd
-        ->add_option("--levels-per-day", economy.levelsPerDay,
-                     "Levels won per day of the daily calendar (default: the profile's)")
+    c->add_option("--levels-per-day", economy_.levelsPerDay,
+                  "Levels won per day of the daily calendar (default: the profile's)")
         ->check(WholeIn(1, INT_MAX));
-    ratshot::EconomyPlayersOptions many;
-    std::string economyProfiles = "perfect";
-    auto* economyPlayers =
-        economyCmd
-            ->add_option("--players", many.players,
-                         "Play N players of each profile, each on its own fresh save and seed (the seed, the "
-                         "seed + 1, ...), and report the spread")
+    economyPlayers_ =
+        c->add_option("--players", many_.players,
+                      "Play N players of each profile, each on its own fresh save and seed (the seed, "
+                      "the seed + 1, ...), and report the spread")
             ->check(WholeIn(1, 10000000));
-    economyCmd
-        ->add_option("--profile", economyProfiles,
-                     "The player profiles, by name, comma-separated (with --players; otherwise one)")
+    c->add_option("--profile", economyProfiles_,
+                  "The player profiles, by name, comma-separated (with --players; otherwise one)")
         ->capture_default_str();
-    economyCmd
-        ->add_option("--jobs", many.jobs, "Workers playing at the same time (default: the machine's cores)")
+    c->add_option("--jobs", many_.jobs, "Workers playing at the same time (default: the machine's cores)")
         ->check(WholeIn(1, 4096));
-    std::string shard;
-    economyCmd->add_option("--shard", shard,
-                           "K/N: play only the K-th of N slices of the players and write "
-                           "economy-part-K-of-N.json (with --players); `economy merge` combines the parts");
-    std::vector<std::string> mergeDirs;
-    std::string mergeOut;
-    auto* mergeCmd = economyCmd->add_subcommand(
-        "merge", "Combine the parts of a sharded run into the report one run would write");
-    mergeCmd->add_option("dirs", mergeDirs, "Folders holding economy-part-*.json")->required();
-    mergeCmd->add_option("--out", mergeOut, "Folder for the report (default: the first folder)");
+    c->add_option("--shard", shard_,
+                  "K/N: play only the K-th of N slices of the players and write "
+                  "economy-part-K-of-N.json (with --players); `economy merge` combines the parts");
+    mergeCmd_ =
+        c->add_subcommand("merge", "Combine the parts of a sharded run into the report one run would write");
+    mergeCmd_->add_option("dirs", mergeDirs_, "Folders holding economy-part-*.json")->required();
+    mergeCmd_->add_option("--out", mergeOut_, "Folder for the report (default: the first folder)");
     // A worker of a many-player run, started by the program itself: one player's rows to FILE.
-    economyCmd->add_option("--worker", economy.workerFile)->group("");
-    auto* economyContent = economyCmd->add_option("--content", economy.contentDir, "Content pack folder")
-                               ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
-    auto* economyOut = economyCmd->add_option(
-        "--out", economy.outDir, "Folder for economy.json and economy.svg, created when missing (required)");
+    c->add_option("--worker", economy_.workerFile)->group("");
+    economyContent_ = AddContent(c, economy_.contentDir);
+    economyOut_ = c->add_option("--out", economy_.outDir,
+                                "Folder for economy.json and economy.svg, created when missing (required)");
+}
 
-    std::string packDir = defaultPackDir;
-    auto* validateCmd = app.add_subcommand("validate", "Check a content pack and print every error");
-    auto* validateDir =
-        validateCmd->add_option("dir", packDir, "Content pack folder (default: the default pack)");
-    bool validatePlay = false;
-    validateCmd->add_flag("--play", validatePlay, "Then let the bot win each level of the pack");
+void Commands::AddValidate() {
+    validateCmd_ = app_.add_subcommand("validate", "Check a content pack and print every error");
+    validateDir_ =
+        validateCmd_->add_option("dir", packDir_, "Content pack folder (default: the default pack)");
+    validateCmd_->add_flag("--play", validatePlay_, "Then let the bot win each level of the pack");
+}
 
-    // The view's commands: a window to play in, pictures of a headless run.
+// The view's commands: a window to play in, pictures of a headless run.
+void Commands::AddView() {
     const auto sizeCheck = CLI::Validator(
         [](std::string& text) -> std::string {
             int w = 0, h = 0;
@@ -232,46 +284,41 @@ int main(int argc, char** argv) {
                                                   : "the size must be WIDTHxHEIGHT (16 to 8192), got " + text;
         },
         "WxH");
-    ratshot::PlayOptions window;
-    window.contentDir = defaultPackDir;
-    std::string windowSize = "1280x720";
-    auto* playCmd = app.add_subcommand("play", "Play the game in a window, the mouse as the finger");
-    playCmd->add_option("--level", window.level, "Start a fresh run on level number N of the pack's list")
+    window_.contentDir = defaultPackDir_;
+    playCmd_ = app_.add_subcommand("play", "Play the game in a window, the mouse as the finger");
+    playCmd_->add_option("--level", window_.level, "Start a fresh run on level number N of the pack's list")
         ->check(WholeIn(1, INT_MAX));
-    playCmd->add_flag("--bot", window.bot, "Let the autoplay bot play, at real speed");
-    playCmd->add_option("--save", window.savePath, "Save file")->capture_default_str();
-    auto* windowContent = playCmd->add_option("--content", window.contentDir, "Content pack folder")
-                              ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
-    playCmd->add_option("--size", windowSize, "Window size")->capture_default_str()->check(sizeCheck);
-    playCmd->add_option("--seed", window.seed, "Random seed")
+    playCmd_->add_flag("--bot", window_.bot, "Let the autoplay bot play, at real speed");
+    playCmd_->add_option("--save", window_.savePath, "Save file")->capture_default_str();
+    windowContent_ = AddContent(playCmd_, window_.contentDir);
+    playCmd_->add_option("--size", windowSize_, "Window size")->capture_default_str()->check(sizeCheck);
+    playCmd_->add_option("--seed", window_.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
 
-    ratshot::ShotOptions shot;
-    shot.contentDir = defaultPackDir;
-    std::string shotSize = "1280x720";
-    auto* shotCmd =
-        app.add_subcommand("shot", "Run the game headless and write what the screen shows as PNG");
-    shotCmd->add_option("--level", shot.level, "Start on level number N of the pack's list")
+    shot_.contentDir = defaultPackDir_;
+    shotCmd_ = app_.add_subcommand("shot", "Run the game headless and write what the screen shows as PNG");
+    shotCmd_->add_option("--level", shot_.level, "Start on level number N of the pack's list")
         ->check(WholeIn(1, INT_MAX));
-    shotCmd->add_option("--at", shot.at, "Simulated seconds to run first")
+    shotCmd_->add_option("--at", shot_.at, "Simulated seconds to run first")
         ->capture_default_str()
         ->check(SecondsIn(0, true));
-    shotCmd->add_flag("--bot", shot.bot, "Let the autoplay bot play meanwhile");
-    shotCmd->add_option("--every", shot.every, "A numbered picture every SECONDS up to --at")
+    shotCmd_->add_flag("--bot", shot_.bot, "Let the autoplay bot play meanwhile");
+    shotCmd_->add_option("--every", shot_.every, "A numbered picture every SECONDS up to --at")
         ->check(SecondsIn(0, false));
-    shotCmd->add_option("--size", shotSize, "Picture size")->capture_default_str()->check(sizeCheck);
-    auto* shotContent = shotCmd->add_option("--content", shot.contentDir, "Content pack folder")
-                            ->default_str(defaultPack.found.empty() ? noPack : defaultPackDir);
-    shotCmd->add_option("--seed", shot.seed, "Random seed")
+    shotCmd_->add_option("--size", shotSize_, "Picture size")->capture_default_str()->check(sizeCheck);
+    shotContent_ = AddContent(shotCmd_, shot_.contentDir);
+    shotCmd_->add_option("--seed", shot_.seed, "Random seed")
         ->capture_default_str()
         ->check(WholeIn(0, UINT32_MAX));
-    shotCmd->add_option("--out", shot.out, "The PNG file")->required();
+    shotCmd_->add_option("--out", shot_.out, "The PNG file")->required();
+}
 
+std::optional<int> Commands::Parse(int argc, char** argv) {
     // A first word that is no command is named, rather than taken for a missing one.
     if (argc > 1 && argv[1][0] != '-') {
         const std::string word = argv[1];
-        const auto commands = app.get_subcommands([](CLI::App*) { return true; });
+        const auto commands = app_.get_subcommands([](CLI::App*) { return true; });
         if (std::none_of(commands.begin(), commands.end(),
                          [&](CLI::App* c) { return c->get_name() == word; })) {
             ratshot::PrintError(std::cerr,
@@ -281,96 +328,112 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        app.parse(argc, argv);
+        app_.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        if (e.get_exit_code() == 0) return app_.exit(e);  // --help, --version
         std::string message = e.what();
-        if (dynamic_cast<const CLI::RequiredError*>(&e) && !*demoCmd && !*autoplayCmd && !*economyCmd &&
-            !*validateCmd && !*playCmd && !*shotCmd)
+        if (dynamic_cast<const CLI::RequiredError*>(&e) && !*demoCmd_ && !*autoplayCmd_ && !*economyCmd_ &&
+            !*validateCmd_ && !*playCmd_ && !*shotCmd_)
             message =
                 "name a command: autoplay, economy, validate, demo, play or shot (ratshot --help says more)";
         ratshot::PrintError(std::cerr, message);
         return 2;
     }
-    const bool wantsDefaultPack = (*validateCmd && !*validateDir) || (*autoplayCmd && !*playContent) ||
-                                  (*economyCmd && !*economyContent) || (*playCmd && !*windowContent) ||
-                                  (*shotCmd && !*shotContent);
-    if (wantsDefaultPack && defaultPack.found.empty()) {
-        ratshot::PrintError(std::cerr, ratshot::NoDefaultPackMessage(
-                                           defaultPack, *validateCmd ? "validate DIR" : "--content DIR"));
-        return 1;
-    }
-    if (*playCmd) {
-        ratshot::ParseSize(windowSize, window.width, window.height);
-        return ratshot::RunPlay(window, std::cout, std::cerr);
-    }
-    if (*shotCmd) {
-        ratshot::ParseSize(shotSize, shot.width, shot.height);
-        return ratshot::RunShot(shot, std::cout, std::cerr);
-    }
-    if (*validateCmd) {
-        ratshot::RegisterGameTypes();  // with the game's content checks
-        // The list of errors is the command's report; what it comes to is said like any refusal.
-        const int status = validatePlay ? ratshot::RunValidatePlay({.contentDir = packDir}, std::cout)
-                                        : Platform::RunValidate(packDir, std::cout);
-        if (status != 0)
-            ratshot::PrintError(
-                std::cerr, packDir + (validatePlay ? ": the pack has errors or levels not won, listed above"
-                                                   : ": the pack has errors, listed above"));
-        return status;
-    }
-    if (*economyCmd) {
-        if (*mergeCmd)
-            return ratshot::MergeEconomyParts(mergeDirs, mergeOut.empty() ? mergeDirs.front() : mergeOut,
-                                              std::cout, std::cerr);
-        for (const auto& [option, name] :
-             {std::pair{economyLevels, "--levels"}, std::pair{economyOut, "--out"}})
-            if (!*option) {
-                ratshot::PrintError(std::cerr, std::string(name) + " is required");
-                return 2;
-            }
-        if (!shard.empty()) {
-            int k = 0, n = 0;
-            char rest = 0;
-            if (std::sscanf(shard.c_str(), "%d/%d%c", &k, &n, &rest) != 2 || n < 1 || k < 1 || k > n) {
-                ratshot::PrintError(std::cerr, "--shard " + Quoted(shard) + ": must be K/N with 1 <= K <= N");
-                return 2;
-            }
-            if (!*economyPlayers) {
-                ratshot::PrintError(std::cerr, "--shard needs --players");
-                return 2;
-            }
-            many.shard = k;
-            many.shards = n;
-        }
-        if (*economyPlayers) {
-            many.profiles.clear();
-            std::string name;
-            for (const char c : economyProfiles + ",") {
-                if (c != ',') {
-                    name += c;
-                } else if (!name.empty()) {
-                    many.profiles.push_back(name);
-                    name.clear();
-                }
-            }
-            many.run = economy;
-            return ratshot::RunEconomyPlayers(many, std::cout, std::cerr);
-        }
-        if (economyProfiles.find(',') != std::string::npos) {
-            ratshot::PrintError(std::cerr,
-                                "--profile " + Quoted(economyProfiles) + ": several profiles need --players");
+    return std::nullopt;
+}
+
+int Commands::RunValidate() {
+    ratshot::RegisterGameTypes();  // with the game's content checks
+    // The list of errors is the command's report; what it comes to is said like any refusal.
+    const int status = validatePlay_ ? ratshot::RunValidatePlay({.contentDir = packDir_}, std::cout)
+                                     : Platform::RunValidate(packDir_, std::cout);
+    if (status != 0)
+        ratshot::PrintError(
+            std::cerr, packDir_ + (validatePlay_ ? ": the pack has errors or levels not won, listed above"
+                                                 : ": the pack has errors, listed above"));
+    return status;
+}
+
+int Commands::RunEconomyCommand() {
+    if (*mergeCmd_)
+        return ratshot::MergeEconomyParts(mergeDirs_, mergeOut_.empty() ? mergeDirs_.front() : mergeOut_,
+                                          std::cout, std::cerr);
+    for (const auto& [option, name] :
+         {std::pair{economyLevels_, "--levels"}, std::pair{economyOut_, "--out"}})
+        if (!*option) {
+            ratshot::PrintError(std::cerr, std::string(name) + " is required");
             return 2;
         }
-        economy.profile = economyProfiles;
-        return ratshot::RunEconomy(economy, std::cout, std::cerr);
+    if (!shard_.empty()) {
+        int k = 0, n = 0;
+        char rest = 0;
+        if (std::sscanf(shard_.c_str(), "%d/%d%c", &k, &n, &rest) != 2 || n < 1 || k < 1 || k > n) {
+            ratshot::PrintError(std::cerr, "--shard " + Quoted(shard_) + ": must be K/N with 1 <= K <= N");
+            return 2;
+        }
+        if (!*economyPlayers_) {
+            ratshot::PrintError(std::cerr, "--shard needs --players");
+            return 2;
+        }
+        many_.shard = k;
+        many_.shards = n;
     }
-    if (*autoplayCmd) {
-        play.ads = AdOutcomeOf(playAds);
+    if (*economyPlayers_) {
+        many_.profiles.clear();
+        std::string name;
+        for (const char c : economyProfiles_ + ",") {
+            if (c != ',') {
+                name += c;
+            } else if (!name.empty()) {
+                many_.profiles.push_back(name);
+                name.clear();
+            }
+        }
+        many_.run = economy_;
+        return ratshot::RunEconomyPlayers(many_, std::cout, std::cerr);
+    }
+    if (economyProfiles_.find(',') != std::string::npos) {
+        ratshot::PrintError(std::cerr,
+                            "--profile " + Quoted(economyProfiles_) + ": several profiles need --players");
+        return 2;
+    }
+    economy_.profile = economyProfiles_;
+    return ratshot::RunEconomy(economy_, std::cout, std::cerr);
+}
+
+int Commands::Run() {
+    const bool wantsDefaultPack = (*validateCmd_ && !*validateDir_) || (*autoplayCmd_ && !*playContent_) ||
+                                  (*economyCmd_ && !*economyContent_) || (*playCmd_ && !*windowContent_) ||
+                                  (*shotCmd_ && !*shotContent_);
+    if (wantsDefaultPack && defaultPack_.found.empty()) {
+        ratshot::PrintError(std::cerr, ratshot::NoDefaultPackMessage(
+                                           defaultPack_, *validateCmd_ ? "validate DIR" : "--content DIR"));
+        return 1;
+    }
+    if (*playCmd_) {
+        ratshot::ParseSize(windowSize_, window_.width, window_.height);
+        return ratshot::RunPlay(window_, std::cout, std::cerr);
+    }
+    if (*shotCmd_) {
+        ratshot::ParseSize(shotSize_, shot_.width, shot_.height);
+        return ratshot::RunShot(shot_, std::cout, std::cerr);
+    }
+    if (*validateCmd_) return RunValidate();
+    if (*economyCmd_) return RunEconomyCommand();
+    if (*autoplayCmd_) {
+        play_.ads = AdOutcomeOf(playAds_);
         // A run asked for a number of levels ends after them, however long they take.
-        if (*playLevels && !*playSeconds) play.seconds = 0;
-        return ratshot::RunAutoplay(play, std::cout, std::cerr);
+        if (*playLevels_ && !*playSeconds_) play_.seconds = 0;
+        return ratshot::RunAutoplay(play_, std::cout, std::cerr);
     }
-    if (*demoCmd) return ratshot::RunEngineDemo(demo, std::cout);
+    if (*demoCmd_) return ratshot::RunEngineDemo(demo_, std::cout);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Commands commands;
+    if (const std::optional<int> status = commands.Parse(argc, argv)) return *status;
+    return commands.Run();
 }

@@ -9,6 +9,7 @@
 #include "autoplay/bot.hpp"
 #include "autoplay/level_ledger.hpp"
 #include "autoplay/play_watch.hpp"
+#include "autoplay/state_entries.hpp"
 #include "framework/level/level_brain.hpp"
 #include "framework/settings/global_settings_holder.hpp"
 #include "framework/settings/level_settings.hpp"
@@ -41,25 +42,16 @@ class LastThing final : public Platform::LogSink {
         last_ = line.str();
     }
     void WatchStates() {
-        using namespace Vantor::Core::States;
-        Watch(MainMenuState::Instance()->MainMenu_OnEntered, "state MainMenu");
-        Watch(GamePlayState::Instance()->Gameplay_OnEntered, "state Gameplay");
-        Watch(PauseState::Instance()->Pause_OnEntered, "state Pause");
-        Watch(CutSceneState::Instance()->CutScene_OnEntered, "state CutScene");
-        Watch(LevelSuccessState::Instance()->LevelSuccess_OnEntered, "state LevelSuccess");
-        Watch(LevelFailedState::Instance()->LevelFailed_OnEntered, "state LevelFailed");
+        states_.Watch([this](const char* state) { Saw(std::string("state ") + state); });
     }
-    void Unwatch() { watched_.clear(); }
+    void Unwatch() { states_.Unwatch(); }
     const std::string& last() const { return last_; }
     const std::string& firstError() const { return firstError_; }
 
   private:
-    void Watch(Vantor::Core::StateHandler& event, const char* what) {
-        watched_.push_back(event.Add(this, what, [this, what] { Saw(what); }));
-    }
     std::string last_ = "nothing yet";
     std::string firstError_;
-    std::vector<Platform::Connection> watched_;
+    Autoplay::StateEntries states_;
 };
 
 class Silent final : public Platform::LogSink {

@@ -5,6 +5,7 @@
 
 #include "ads/ads_brain.hpp"
 #include "autoplay/bot.hpp"
+#include "autoplay/scene_reads.hpp"
 #include "framework/settings/prefs_brain.hpp"
 #include "framework/ui/ui_brain.hpp"
 #include "framework/ui/ui_template.hpp"
@@ -17,6 +18,7 @@
 #include "platform/ui/text.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/weapons/weapons_brain.hpp"
+#include "store/catalogue/store_item_kinds.hpp"
 #include "store/screen/store_ui_brain.hpp"
 
 namespace Autoplay {
@@ -28,17 +30,13 @@ constexpr double kPressDelay = 0.5;
 // away, short enough that a card out of reach does not hold up the run.
 constexpr double kVisitLimit = 60.0;
 
-bool Shown(const Platform::SceneObject* object) {
-    return object && object->activeInHierarchy();
-}
-
 template <class T>
 const Platform::SceneObject* ObjectOf(const Platform::Ref<T>& ref) {
     return ref ? &ref->gameObject() : nullptr;
 }
 
-std::string Label(const Platform::Ref<Platform::Text>& text) {
-    return text ? std::string(text->text()) : std::string();
+std::string_view Label(const Platform::Ref<Platform::Text>& text) {
+    return text ? std::string_view(text->text()) : std::string_view();
 }
 
 StoreAssets* Find(std::vector<StoreAssets>& list, const std::string& name) {
@@ -74,6 +72,15 @@ bool AdPending() {
     return ads && ads->PendingCount() > 0;
 }
 
+const StoreItemKind& Kind(const StoreAssets& e) {
+    return StoreItemKindOf(e.assetType);
+}
+
+// Sold for coins, and for no more than `balance`.
+bool Affordable(const StoreAssets& e, int balance) {
+    return Kind(e).boughtWithCoins && e.coinPrice > 0 && e.coinPrice <= balance;
+}
+
 int ViewsLeft(const StoreAssets& e) {
     return std::max(e.needRewardCount, 1) - e.WatchedRewardedCount();
 }
@@ -82,6 +89,12 @@ int ViewsLeft(const StoreAssets& e) {
 
 std::vector<StoreOffer> StorePolicy::Offers(StoreUIBrain& store) {
     std::vector<StoreOffer> offers;
+    Offers(store, offers);
+    return offers;
+}
+
+void StorePolicy::Offers(StoreUIBrain& store, std::vector<StoreOffer>& offers) {
+    offers.clear();
     for (StoreUIPanel& panel : store.storePanels) {
         if (!panel.panelSwipe) continue;
         const Platform::Transform& content = panel.panelSwipe->transform();
@@ -89,7 +102,7 @@ std::vector<StoreOffer> StorePolicy::Offers(StoreUIBrain& store) {
             const auto* setter = content.GetChild(page)->gameObject().GetComponent<StoreAssetSetter>();
             StoreAssets* card = setter ? Find(store.StoreAssets, setter->assetName) : nullptr;
             if (!card) continue;
-            if (card->assetType != StoreAssetTypes::WeaponSkin) {
+            if (!Kind(*card).skinOfWeapon) {
                 if (Offered(*card)) offers.push_back({card, card, &panel, page});
                 continue;
             }
@@ -103,17 +116,15 @@ std::vector<StoreOffer> StorePolicy::Offers(StoreUIBrain& store) {
             }
         }
     }
-    return offers;
 }
 
 const StoreOffer* StorePolicy::Cheapest(const std::vector<StoreOffer>& offers, int balance) {
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
-        return std::pair{o.entry->assetType != StoreAssetTypes::Weapon, o.entry->coinPrice};
+        return std::pair{!Kind(*o.entry).boughtFirst, o.entry->coinPrice};
     };
     for (const StoreOffer& o : offers) {
-        const StoreAssets& e = *o.entry;
-        if (e.assetType == StoreAssetTypes::Coin || e.coinPrice <= 0 || e.coinPrice > balance) continue;
+        if (!Affordable(*o.entry, balance)) continue;
         if (!best || rank(o) < rank(*best)) best = &o;
     }
     return best;
@@ -125,13 +136,10 @@ const StoreOffer* StorePolicy::Choose(const std::vector<StoreOffer>& offers, int
     if (rule != "cosmetics first") return Cheapest(offers, balance);
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
-        const StoreAssetTypes type = o.entry->assetType;
-        return std::pair{type != StoreAssetTypes::WeaponSkin && type != StoreAssetTypes::ArmSkin,
-                         o.entry->coinPrice};
+        return std::pair{!Kind(*o.entry).cosmetic, o.entry->coinPrice};
     };
     for (const StoreOffer& o : offers) {
-        const StoreAssets& e = *o.entry;
-        if (e.assetType == StoreAssetTypes::Coin || e.coinPrice <= 0 || e.coinPrice > balance) continue;
+        if (!Affordable(*o.entry, balance)) continue;
         if (!best || rank(o) < rank(*best)) best = &o;
     }
     return best;
@@ -140,7 +148,7 @@ const StoreOffer* StorePolicy::Choose(const std::vector<StoreOffer>& offers, int
 const StoreOffer* StorePolicy::FewestViews(const std::vector<StoreOffer>& offers) {
     const StoreOffer* best = nullptr;
     const auto rank = [](const StoreOffer& o) {
-        return std::pair{o.entry->assetType == StoreAssetTypes::Coin, ViewsLeft(*o.entry)};
+        return std::pair{!Kind(*o.entry).owned, ViewsLeft(*o.entry)};
     };
     for (const StoreOffer& o : offers)
         if (o.entry->canBuyWithRewarded && (!best || rank(o) < rank(*best))) best = &o;
@@ -205,32 +213,77 @@ bool StorePolicy::Reach(Bot& bot, StoreUIBrain& store, const StoreOffer& offer, 
     return false;
 }
 
+bool StorePolicy::Open(Bot& bot, StoreUIBrain& store, double now, bool onMap, int balance) {
+    open_ = false;
+    const int level = Vantor::Core::PrefsBrain::LevelNumber();
+    if (!onMap || visitedLevel_ == level) return false;
+    // Whether this visit watches an advertisement is decided once per level.
+    if (decidedLevel_ != level) {
+        decidedLevel_ = level;
+        wantsView_ = bot.TakesOffer(OfferKind::StoreViews);
+    }
+    Offers(store, offers_);
+    if (!Choose(offers_, balance, bot.profile().shopping) &&
+        !(wantsView_ && AdsRewarded() && FewestViews(offers_)))
+        return false;
+    auto ui = Vantor::Core::UI::UIBrain::Instance();
+    const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
+    if (!screens || !screens->mapStoreButton || !bot.PressButton(screens->mapStoreButton->gameObject()))
+        return false;
+    visitedLevel_ = level;
+    lastPress_ = now;
+    return true;
+}
+
+void StorePolicy::Equip(Bot& bot, StoreUIBrain& store, double now) {
+    const StoreAssets* shown = equipSkin_ ? store.weaponSkinAsset : store.lastAsset;
+    const auto& button = equipSkin_ ? store.skinsChoiceButton : store.choiceButton;
+    const std::string_view label = Label(equipSkin_ ? store.skinsChoiceButtonText : store.choiceButtonText);
+    if (shown && shown->assetName == equip_ && Shown(ObjectOf(button)) &&
+        (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(button), now))
+        Platform::Log::Info("the bot equips " + equip_);
+    equip_.clear();
+}
+
+void StorePolicy::Buy(Bot& bot, StoreUIBrain& store, const StoreOffer& buy, double now) {
+    bool pressed = false;
+    if (!Reach(bot, store, buy, pressed)) {
+        if (pressed) lastPress_ = now;
+        return;
+    }
+    const bool skin = buy.weaponSkin();
+    const auto& solo = skin ? store.skinsSoloBuyButton : store.soloBuyButton;
+    const auto& coin = skin ? store.skinsBuyWithCoinButton : store.buyWithCoinButton;
+    const Platform::SceneObject* button = Shown(ObjectOf(solo)) ? ObjectOf(solo) : ObjectOf(coin);
+    tried_.push_back(buy.entry->assetName);
+    const std::string name = buy.entry->assetName;
+    const int price = buy.entry->coinPrice;
+    if (Press(bot, button, now)) {
+        Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
+        bot.NoteBought(name);
+        equip_ = name;
+        equipSkin_ = skin;
+    }
+}
+
+void StorePolicy::View(Bot& bot, StoreUIBrain& store, const StoreOffer& view, double now) {
+    bool pressed = false;
+    if (!Reach(bot, store, view, pressed)) {
+        if (pressed) lastPress_ = now;
+        return;
+    }
+    viewed_ = true;
+    const auto& button = view.weaponSkin() ? store.skinsBuyWithRewardedButton : store.buyWithRewardedButton;
+    if (Press(bot, ObjectOf(button), now))
+        Platform::Log::Info("the bot watches an advertisement for " + view.entry->assetName);
+}
+
 bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     StoreUIBrain* store = StoreUIBrain::Instance().get();
     if (!store) return false;
     const auto money = MoneyBrain::Instance();
     const int balance = money ? money->CurrentMoney() : 0;
-    if (!store->IsOpen()) {
-        open_ = false;
-        const int level = Vantor::Core::PrefsBrain::LevelNumber();
-        if (!onMap || visitedLevel_ == level) return false;
-        // Whether this visit watches an advertisement is decided once per level.
-        if (decidedLevel_ != level) {
-            decidedLevel_ = level;
-            wantsView_ = bot.TakesOffer(OfferKind::StoreViews);
-        }
-        const std::vector<StoreOffer> offers = Offers(*store);
-        if (!Choose(offers, balance, bot.profile().shopping) &&
-            !(wantsView_ && AdsRewarded() && FewestViews(offers)))
-            return false;
-        auto ui = Vantor::Core::UI::UIBrain::Instance();
-        const auto* screens = ui ? ui->currentTemplate.get() : nullptr;
-        if (!screens || !screens->mapStoreButton || !bot.PressButton(screens->mapStoreButton->gameObject()))
-            return false;
-        visitedLevel_ = level;
-        lastPress_ = now;
-        return true;
-    }
+    if (!store->IsOpen()) return Open(bot, *store, now, onMap, balance);
     if (!open_) {
         open_ = true;
         viewed_ = false;
@@ -251,51 +304,20 @@ bool StorePolicy::Step(Bot& bot, double now, bool onMap) {
     }
     // What was bought is put in use by its select button, where that is still to be pressed.
     if (!equip_.empty()) {
-        const StoreAssets* shown = equipSkin_ ? store->weaponSkinAsset : store->lastAsset;
-        const auto& button = equipSkin_ ? store->skinsChoiceButton : store->choiceButton;
-        const std::string label = Label(equipSkin_ ? store->skinsChoiceButtonText : store->choiceButtonText);
-        if (shown && shown->assetName == equip_ && Shown(ObjectOf(button)) &&
-            (label == "SELECT" || label == "Set On") && Press(bot, ObjectOf(button), now))
-            Platform::Log::Info("the bot equips " + equip_);
-        equip_.clear();
+        Equip(bot, *store, now);
         return true;
     }
-    bool pressed = false;
-    std::vector<StoreOffer> offers = Offers(*store);
-    std::erase_if(offers, [&](const StoreOffer& o) {
+    Offers(*store, offers_);
+    std::erase_if(offers_, [&](const StoreOffer& o) {
         return std::find(tried_.begin(), tried_.end(), o.entry->assetName) != tried_.end();
     });
-    if (const StoreOffer* buy = Choose(offers, balance, bot.profile().shopping)) {
-        if (!Reach(bot, *store, *buy, pressed)) {
-            if (pressed) lastPress_ = now;
-            return true;
-        }
-        const bool skin = buy->weaponSkin();
-        const auto& solo = skin ? store->skinsSoloBuyButton : store->soloBuyButton;
-        const auto& coin = skin ? store->skinsBuyWithCoinButton : store->buyWithCoinButton;
-        const Platform::SceneObject* button = Shown(ObjectOf(solo)) ? ObjectOf(solo) : ObjectOf(coin);
-        tried_.push_back(buy->entry->assetName);
-        const std::string name = buy->entry->assetName;
-        const int price = buy->entry->coinPrice;
-        if (Press(bot, button, now)) {
-            Platform::Log::Info("the bot buys " + name + " for " + std::to_string(price) + " coins");
-            bot.NoteBought(name);
-            equip_ = name;
-            equipSkin_ = skin;
-        }
+    if (const StoreOffer* buy = Choose(offers_, balance, bot.profile().shopping)) {
+        Buy(bot, *store, *buy, now);
         return true;
     }
     if (!viewed_ && wantsView_ && AdsRewarded()) {
-        if (const StoreOffer* view = FewestViews(offers)) {
-            if (!Reach(bot, *store, *view, pressed)) {
-                if (pressed) lastPress_ = now;
-                return true;
-            }
-            viewed_ = true;
-            const auto& button =
-                view->weaponSkin() ? store->skinsBuyWithRewardedButton : store->buyWithRewardedButton;
-            if (Press(bot, ObjectOf(button), now))
-                Platform::Log::Info("the bot watches an advertisement for " + view->entry->assetName);
+        if (const StoreOffer* view = FewestViews(offers_)) {
+            View(bot, *store, *view, now);
             return true;
         }
     }

@@ -48,6 +48,8 @@ class StorePolicy {
 
     // What the store offers now, tab by tab and card by card.
     static std::vector<StoreOffer> Offers(StoreUIBrain& store);
+    // The same into `offers`, cleared first, so that a visit keeps one buffer.
+    static void Offers(StoreUIBrain& store, std::vector<StoreOffer>& offers);
     // The offer a purchase takes: coin-priced and covered by `balance`, weapons first, then the
     // cheapest; the earlier offer among equals. None when nothing is affordable.
     static const StoreOffer* Cheapest(const std::vector<StoreOffer>& offers, int balance);
@@ -66,6 +68,12 @@ class StorePolicy {
     // One page of the tab towards `page`: by the page arrows, or by a swipe where they are hidden.
     static bool TurnPage(Bot& bot, StoreUIBrain& store, const StoreUIPanel& panel, int current, int page);
     bool Press(Bot& bot, const Platform::SceneObject* element, double now);
+    // The steps of a store visit: opening the store from the map (true when its button was
+    // pressed), putting what was bought in use, the purchase, the advertisement.
+    bool Open(Bot& bot, StoreUIBrain& store, double now, bool onMap, int balance);
+    void Equip(Bot& bot, StoreUIBrain& store, double now);
+    void Buy(Bot& bot, StoreUIBrain& store, const StoreOffer& buy, double now);
+    void View(Bot& bot, StoreUIBrain& store, const StoreOffer& view, double now);
 
     int visitedLevel_ = -1;           // the level number the store was last opened for
     int decidedLevel_ = -1;           // the level number `wantsView_` was drawn for
@@ -77,6 +85,7 @@ class StorePolicy {
     bool equipSkin_ = false;          // `equip_` is a weapon skin, selected on its skin card
     double lastPress_ = 0.0;
     double openedAt_ = 0.0;
+    std::vector<StoreOffer> offers_;  // what the store offers, read again for each decision
 };
 
 }  // namespace Autoplay

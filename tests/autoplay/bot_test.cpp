@@ -3,18 +3,21 @@
 // reaches them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "autoplay/bot.hpp"
 #include "autoplay/play_watch.hpp"
 #include "framework/states/states.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "shooting/aim/rig_fixture.hpp"
+#include "targets/props/explosion_scripts.hpp"
 
 namespace {
 
@@ -125,6 +128,60 @@ TEST_F(BotTest, ShootsARatInSightBeforeOneHiddenStraightAhead) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_TRUE(shots[0].isMouse);
 }
+
+// Something beyond the group's turning limits (above its pitch clamp, or aside past its yaw clamp,
+// where a finger held at the edge no longer turns the view) is given up on like one the crosshair
+// never reaches, and the bot goes on with what it can reach.
+struct ReachCase {
+    const char* name;
+    RotateClamps clamps;
+    Vector3 rats[2];
+    bool barrel;  // a barrel at `barrelAt`, its blast reaching both rats
+    Vector3 barrelAt;
+    int reachable;  // rats the view can turn to
+};
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
+struct BotBeyondReach : BotTest, testing::WithParamInterface<ReachCase> {};
+
+TEST_P(BotBeyondReach, GivesUpOnItAndShootsWhatItCanReach) {
+    const ReachCase& c = GetParam();
+    BuildInterface();
+    BuildLevel({2});
+    auto* scenario = templates.back()->GetComponentInChildren<LevelScenario>(true);
+    Targets& group = scenario->targetsList[0];
+    group.rotateClamps = c.clamps;
+    for (int r = 0; r < 2; ++r)
+        group.mouseList[static_cast<std::size_t>(r)]->transform().SetLocalPosition(c.rats[r]);
+    if (c.barrel) {
+        Platform::SceneObject* barrel = Platform::SceneObject::Create("Barrel", templates.back().get());
+        barrel->transform().SetLocalPosition(c.barrelAt);
+        barrel->AddComponent<Platform::BoxCollider>()->SetSize({0.6f, 0.8f, 0.6f});
+        barrel->AddComponent<ExplosionScripts>()->radius = 6.0f;
+    }
+    rig = Boot();
+    ASSERT_NE(rig.camera, nullptr);
+    input.SetSource(&bot);
+    Play([&] { return bot.stopped() || Count(PlayEvent::Kind::Kill) >= c.reachable; }, 30.0);
+    EXPECT_EQ(Count(PlayEvent::Kind::Kill), c.reachable) << bot.stopReason();
+}
+
+constexpr RotateClamps kLowPitch{true, 35, true, -35, true, 2, true, -25};
+constexpr RotateClamps kShortRight{true, 2, true, -35, true, 25, true, -25};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BotBeyondReach,
+    testing::Values(
+        // The barrel 26 degrees up, the pitch stopping near 6.
+        ReachCase{"BarrelAbove", kLowPitch, {{-1.5f, 1.6f, 6}, {1.5f, 1.6f, 6}}, true, {0, 4.6f, 6}, 2},
+        // 20 degrees up against 34 to the right: the nearer turn is out of reach.
+        ReachCase{"RatAbove", kLowPitch, {{0, 3.8f, 6}, {4.0f, 1.6f, 6}}, false, {}, 1},
+        // The barrel 40 degrees to the right, the yaw stopping near 9.
+        ReachCase{"BarrelAside", kShortRight, {{0.8f, 1.6f, 6}, {0.5f, 1.6f, 8}}, true, {5.0f, 1.6f, 6}, 2},
+        // 27 degrees to the right, past where the view stops, against 34 to the left.
+        ReachCase{"RatAside", kShortRight, {{3.0f, 1.6f, 6}, {-4.0f, 1.6f, 6}}, false, {}, 1}),
+    [](const testing::TestParamInfo<ReachCase>& tested) { return tested.param.name; });
 
 // A bullet that flies for a second and a half, longer than the bot's grace for bullets it never
 // sees: the rat it was aimed at dies when it lands.

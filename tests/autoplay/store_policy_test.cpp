@@ -91,6 +91,42 @@ TEST_F(StorePolicyTest, APurchaseTakesAnAffordableWeaponFirstThenTheCheapestItem
     }
 }
 
+struct RuleCase {
+    const char* what;
+    const char* rule;
+    std::vector<Item> items;
+    int balance;
+    const char* bought;
+};
+
+TEST_F(StorePolicyTest, AShoppingRuleDecidesWhatComesFirstAndWhatIsLeftInTheBalance) {
+    const std::vector<Item> shop{
+        {"shotgun", T::Weapon, 900}, {"lazer", T::Attachment, 50}, {"winter", T::ArmSkin, 300}};
+    const RuleCase cases[] = {
+        {"cosmetics first: an arm skin before a weapon and a cheaper attachment", "cosmetics first", shop,
+         1000, "winter"},
+        {"cosmetics first: a weapon skin as much as an arm skin, the cheaper",
+         "cosmetics first",
+         {{"winter", T::ArmSkin, 300}, {"pistol_gold", T::WeaponSkin, 250}},
+         1000,
+         "pistol_gold"},
+        {"cosmetics first, none affordable: the cheapest, weapons no longer first", "cosmetics first", shop,
+         299, "lazer"},
+        {"a saver keeps twice the price", "saver", {{"shotgun", T::Weapon, 900}}, 1799, "none"},
+        {"a saver buys once the balance covers it twice",
+         "saver",
+         {{"shotgun", T::Weapon, 900}},
+         1800,
+         "shotgun"},
+        {"cheapest: weapons first", "cheapest", shop, 1000, "shotgun"},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Shop offers(c.items);
+        EXPECT_EQ(Shop::Name(StorePolicy::Choose(offers.offers, c.balance, c.rule)), c.bought);
+    }
+}
+
 struct ViewCase {
     const char* what;
     std::vector<Item> items;

@@ -40,7 +40,10 @@ bool InSegment(double t, double from, double to, bool fresh) {
 
 }  // namespace
 
-AnimationState::AnimationState(const AnimationClip& clip) : clip_(&clip), looping_(clip.loop) {}
+AnimationState::AnimationState(const AnimationClip& clip) : clip_(&clip), looping_(clip.loop) {
+    // States are made while a level loads; their first pose, perhaps at a kill, then allocates nothing.
+    bound_.reserve(clip.tracks.size());
+}
 
 AnimationState::AdvanceScope::AdvanceScope() {
     ++Kept().depth;

@@ -30,6 +30,11 @@ constexpr StoreItemKind kKinds[] = {
         [](const WeaponsBrain& w, const Names& n) {
             return w.currentGun && w.currentGun->gunName == n.gunName;
         },
+        /*boughtWithCoins=*/true,
+        /*owned=*/true,
+        /*cosmetic=*/false,
+        /*boughtFirst=*/true,
+        /*skinOfWeapon=*/false,
     },
     {
         StoreAssetTypes::WeaponSkin,
@@ -51,6 +56,11 @@ constexpr StoreItemKind kKinds[] = {
             const GunSkinData* worn = gun ? gun->GetCurrentSkin() : nullptr;
             return worn && worn->skinName == n.gunSkinName;
         },
+        /*boughtWithCoins=*/true,
+        /*owned=*/true,
+        /*cosmetic=*/true,
+        /*boughtFirst=*/false,
+        /*skinOfWeapon=*/true,
     },
     {
         StoreAssetTypes::ArmSkin,
@@ -67,6 +77,11 @@ constexpr StoreItemKind kKinds[] = {
         [](const WeaponsBrain& w, const Names& n) {
             return w.currentArmSkin && w.currentArmSkin->skinName == n.armSkinName;
         },
+        /*boughtWithCoins=*/true,
+        /*owned=*/true,
+        /*cosmetic=*/true,
+        /*boughtFirst=*/false,
+        /*skinOfWeapon=*/false,
     },
     {
         StoreAssetTypes::Attachment,
@@ -83,6 +98,11 @@ constexpr StoreItemKind kKinds[] = {
             const AttachmentData* a = FindAttachment(w, n.attachmentName);
             return a && a->IsUsing();
         },
+        /*boughtWithCoins=*/true,
+        /*owned=*/true,
+        /*cosmetic=*/false,
+        /*boughtFirst=*/false,
+        /*skinOfWeapon=*/false,
     },
     {
         StoreAssetTypes::Coin,
@@ -94,6 +114,11 @@ constexpr StoreItemKind kKinds[] = {
         [](WeaponsBrain&, const Names&) {},
         [](WeaponsBrain&, const Names&) {},
         [](const WeaponsBrain&, const Names&) { return false; },
+        /*boughtWithCoins=*/false,
+        /*owned=*/false,
+        /*cosmetic=*/false,
+        /*boughtFirst=*/false,
+        /*skinOfWeapon=*/false,
     },
 };
 

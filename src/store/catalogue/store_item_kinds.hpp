@@ -32,6 +32,14 @@ struct StoreItemKind {
     void (*unlock)(WeaponsBrain& weapons, const StoreItemNames& item);
     void (*putInUse)(WeaponsBrain& weapons, const StoreItemNames& item);
     bool (*inUse)(const WeaponsBrain& weapons, const StoreItemNames& item);
+    // What a player (and the bot, and the economy report) makes of it in the store:
+    bool boughtWithCoins;  // sold for a coin price; a coin pack is only watched for
+    bool owned;            // kept once got; a coin pack pays each time instead
+    bool cosmetic;         // changes only the look
+    bool boughtFirst;      // worth more than anything else the coins could buy
+    // A skin of one weapon: listed by that weapon's skin card and offered only with the weapon,
+    // which comes with one of them.
+    bool skinOfWeapon;
 };
 
 // Every kind, in the order of StoreAssetTypes.

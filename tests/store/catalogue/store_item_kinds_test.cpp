@@ -43,6 +43,8 @@ TEST(StoreItemKinds, EachKindAsksThePackForItsOwnItem) {
     EXPECT_TRUE(coins.inPack(PackItemNames{}, {}));
     EXPECT_TRUE(coins.ownershipKey(held).empty());
     EXPECT_TRUE(coins.tab.empty());
+    EXPECT_FALSE(coins.boughtWithCoins);
+    EXPECT_FALSE(coins.owned);
     EXPECT_EQ(StoreItemKinds().size(), 5u);
 }
 
