@@ -75,6 +75,8 @@ Aiming::Aiming(const BotSettings& settings, BotRandom& random, BotStats& stats)
     pending_.reserve(kReserve);
     sightings_.reserve(kReserve);
     heads_.reserve(kReserve);
+    headLists_.reserve(kReserve);
+    headRefs_.reserve(4 * kReserve);
     blastRats_.reserve(kReserve);
     uiHits_.reserve(kReserve);
 }
@@ -138,19 +140,37 @@ bool Aiming::InFlight(const RatKillTrigger* rat) const {
     return false;
 }
 
+const Aiming::HeadList& Aiming::HeadsOf(const RatKillTrigger& rat, const Platform::SceneObject& root) {
+    for (const HeadList& list : headLists_)
+        if (list.rat == rat.id() && list.root == root.id()) return list;
+    // Rats come and go with the levels: a full list starts again rather than grow.
+    if (headLists_.size() >= kReserve) {
+        headLists_.clear();
+        headRefs_.clear();
+    }
+    heads_.clear();
+    root.GetComponentsInChildren(heads_, true);
+    const std::size_t first = headRefs_.size();
+    for (HeadShoot* head : heads_)
+        if (head->ratKillTrigger.get() == &rat) headRefs_.emplace_back(head);
+    return headLists_.emplace_back(HeadList{rat.id(), root.id(), first, headRefs_.size() - first});
+}
+
 // Not the rat's HeadPoint: that names a head whose volume is switched off too, and the bot would
 // aim at nothing.
 bool Aiming::HeadCentre(const RatKillTrigger& rat, Vector3& centre) {
     const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
-    heads_.clear();
-    root->GetComponentsInChildren(heads_);
-    for (const HeadShoot* head : heads_)
-        if (head->ratKillTrigger.get() == &rat)
-            if (const auto* collider = head->GetComponent<Platform::Collider>();
-                collider && collider->enabled()) {
-                centre = head->AimPoint();
-                return true;
-            }
+    if (!root->activeInHierarchy()) return false;
+    const HeadList& list = HeadsOf(rat, *root);
+    for (std::size_t i = list.first; i < list.first + list.count; ++i) {
+        const HeadShoot* head = headRefs_[i].get();
+        if (!head || !head->gameObject().activeInHierarchy() || head->ratKillTrigger.get() != &rat) continue;
+        if (const auto* collider = head->GetComponent<Platform::Collider>();
+            collider && collider->enabled()) {
+            centre = head->AimPoint();
+            return true;
+        }
+    }
     return false;
 }
 
