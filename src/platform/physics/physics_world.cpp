@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
 #include "platform/core/errors.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/simulation.hpp"
 
 namespace Platform {
