@@ -84,6 +84,7 @@ Aiming::Aiming(const BotSettings& settings, BotRandom& random, BotStats& stats)
 void Aiming::ForgetLanded(double now) {
     // A rat fired at is left alone while its bullet is on its way: until the bullet is seen to
     // land, or for the grace when it is never seen.
+    if (pending_.empty()) return;
     const bool flying = BulletsInFlight();
     for (Pending& p : pending_) p.seen = p.seen || flying;
     std::erase_if(pending_, [&](const Pending& p) {
@@ -180,26 +181,36 @@ bool Aiming::HeadInSight(const RatKillTrigger& rat) {
 }
 
 Aiming::Sight Aiming::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string* cover, bool head) {
-    // Points a player would try: the head, the middle of the body, then towards its edges.
+    // Points a player would try: the head, the middle of the body, then towards its edges. Most
+    // aims stop at the first in sight: a body point is carried into the world only when tried.
     Vector3 candidates[6];
+    bool inWorld[6] = {};
+    const Platform::Transform* bodyTransform = nullptr;
     int n = 0;
-    if (head && HeadCentre(rat, candidates[n])) ++n;
+    if (head && HeadCentre(rat, candidates[n])) inWorld[n++] = true;
     if (const auto* body = rat.GetComponent<Platform::Collider>()) {
         const Platform::ColliderShape shape = body->shape();
         const Vector3 c = shape.center;
         const Vector3 half = shape.kind == Platform::ColliderShape::Kind::Box
                                  ? shape.size * 0.3f
                                  : Vector3{shape.radius, shape.radius, shape.radius} * 0.6f;
-        const Platform::Transform& t = body->transform();
+        bodyTransform = &body->transform();
         for (const Vector3 local : {c, c + Vector3{0, half.y, 0}, c - Vector3{0, half.y, 0},
                                     c + Vector3{half.x, 0, 0}, c - Vector3{half.x, 0, 0}})
-            if (n < 6) candidates[n++] = t.TransformPoint(local);
+            if (n < 6) candidates[n++] = local;
     }
     if (n == 0) {
         if (cover) cover->clear();
         return Sight::Covered;
     }
-    point = candidates[0];
+    auto candidate = [&](int i) {
+        if (!inWorld[i]) {
+            candidates[i] = bodyTransform->TransformPoint(candidates[i]);
+            inWorld[i] = true;
+        }
+        return candidates[i];
+    };
+    point = candidate(0);
     const ShootController* shooter = Shooter();
     CameraMove* camera = CameraMove::Instance().get();
     if (!shooter || !camera) return Sight::InSight;
@@ -207,7 +218,7 @@ Aiming::Sight Aiming::AimPoint(const RatKillTrigger& rat, Vector3& point, std::s
     int loose = -1;
     Platform::RaycastHit first, looseHit;
     for (int i = 0; i < n; ++i) {
-        const Vector3 to = candidates[i] - eye;
+        const Vector3 to = candidate(i) - eye;
         const float distance = to.magnitude();
         Platform::RaycastHit hit;
         if (distance <= 0.0f || !Platform::PhysicsWorld::Current().Raycast(
