@@ -75,6 +75,8 @@ Aiming::Aiming(const BotSettings& settings, BotRandom& random, BotStats& stats)
     pending_.reserve(kReserve);
     sightings_.reserve(kReserve);
     heads_.reserve(kReserve);
+    headLists_.reserve(kReserve);
+    headRefs_.reserve(4 * kReserve);
     blastRats_.reserve(kReserve);
     uiHits_.reserve(kReserve);
 }
@@ -82,6 +84,7 @@ Aiming::Aiming(const BotSettings& settings, BotRandom& random, BotStats& stats)
 void Aiming::ForgetLanded(double now) {
     // A rat fired at is left alone while its bullet is on its way: until the bullet is seen to
     // land, or for the grace when it is never seen.
+    if (pending_.empty()) return;
     const bool flying = BulletsInFlight();
     for (Pending& p : pending_) p.seen = p.seen || flying;
     std::erase_if(pending_, [&](const Pending& p) {
@@ -138,19 +141,37 @@ bool Aiming::InFlight(const RatKillTrigger* rat) const {
     return false;
 }
 
+const Aiming::HeadList& Aiming::HeadsOf(const RatKillTrigger& rat, const Platform::SceneObject& root) {
+    for (const HeadList& list : headLists_)
+        if (list.rat == rat.id() && list.root == root.id()) return list;
+    // Rats come and go with the levels: a full list starts again rather than grow.
+    if (headLists_.size() >= kReserve) {
+        headLists_.clear();
+        headRefs_.clear();
+    }
+    heads_.clear();
+    root.GetComponentsInChildren(heads_, true);
+    const std::size_t first = headRefs_.size();
+    for (HeadShoot* head : heads_)
+        if (head->ratKillTrigger.get() == &rat) headRefs_.emplace_back(head);
+    return headLists_.emplace_back(HeadList{rat.id(), root.id(), first, headRefs_.size() - first});
+}
+
 // Not the rat's HeadPoint: that names a head whose volume is switched off too, and the bot would
 // aim at nothing.
 bool Aiming::HeadCentre(const RatKillTrigger& rat, Vector3& centre) {
     const Platform::SceneObject* root = rat.ratParent ? &rat.ratParent->gameObject() : &rat.gameObject();
-    heads_.clear();
-    root->GetComponentsInChildren(heads_);
-    for (const HeadShoot* head : heads_)
-        if (head->ratKillTrigger.get() == &rat)
-            if (const auto* collider = head->GetComponent<Platform::Collider>();
-                collider && collider->enabled()) {
-                centre = head->AimPoint();
-                return true;
-            }
+    if (!root->activeInHierarchy()) return false;
+    const HeadList& list = HeadsOf(rat, *root);
+    for (std::size_t i = list.first; i < list.first + list.count; ++i) {
+        const HeadShoot* head = headRefs_[i].get();
+        if (!head || !head->gameObject().activeInHierarchy() || head->ratKillTrigger.get() != &rat) continue;
+        if (const auto* collider = head->GetComponent<Platform::Collider>();
+            collider && collider->enabled()) {
+            centre = head->AimPoint();
+            return true;
+        }
+    }
     return false;
 }
 
@@ -160,26 +181,36 @@ bool Aiming::HeadInSight(const RatKillTrigger& rat) {
 }
 
 Aiming::Sight Aiming::AimPoint(const RatKillTrigger& rat, Vector3& point, std::string* cover, bool head) {
-    // Points a player would try: the head, the middle of the body, then towards its edges.
+    // Points a player would try: the head, the middle of the body, then towards its edges. Most
+    // aims stop at the first in sight: a body point is carried into the world only when tried.
     Vector3 candidates[6];
+    bool inWorld[6] = {};
+    const Platform::Transform* bodyTransform = nullptr;
     int n = 0;
-    if (head && HeadCentre(rat, candidates[n])) ++n;
+    if (head && HeadCentre(rat, candidates[n])) inWorld[n++] = true;
     if (const auto* body = rat.GetComponent<Platform::Collider>()) {
         const Platform::ColliderShape shape = body->shape();
         const Vector3 c = shape.center;
         const Vector3 half = shape.kind == Platform::ColliderShape::Kind::Box
                                  ? shape.size * 0.3f
                                  : Vector3{shape.radius, shape.radius, shape.radius} * 0.6f;
-        const Platform::Transform& t = body->transform();
+        bodyTransform = &body->transform();
         for (const Vector3 local : {c, c + Vector3{0, half.y, 0}, c - Vector3{0, half.y, 0},
                                     c + Vector3{half.x, 0, 0}, c - Vector3{half.x, 0, 0}})
-            if (n < 6) candidates[n++] = t.TransformPoint(local);
+            if (n < 6) candidates[n++] = local;
     }
     if (n == 0) {
         if (cover) cover->clear();
         return Sight::Covered;
     }
-    point = candidates[0];
+    auto candidate = [&](int i) {
+        if (!inWorld[i]) {
+            candidates[i] = bodyTransform->TransformPoint(candidates[i]);
+            inWorld[i] = true;
+        }
+        return candidates[i];
+    };
+    point = candidate(0);
     const ShootController* shooter = Shooter();
     CameraMove* camera = CameraMove::Instance().get();
     if (!shooter || !camera) return Sight::InSight;
@@ -187,7 +218,7 @@ Aiming::Sight Aiming::AimPoint(const RatKillTrigger& rat, Vector3& point, std::s
     int loose = -1;
     Platform::RaycastHit first, looseHit;
     for (int i = 0; i < n; ++i) {
-        const Vector3 to = candidates[i] - eye;
+        const Vector3 to = candidate(i) - eye;
         const float distance = to.magnitude();
         Platform::RaycastHit hit;
         if (distance <= 0.0f || !Platform::PhysicsWorld::Current().Raycast(

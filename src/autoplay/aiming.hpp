@@ -79,6 +79,12 @@ class Aiming {
     RatKillTrigger* ChooseRat();
     // The middle of the rat's head, when it has one that a bullet can hit.
     bool HeadCentre(const RatKillTrigger& rat, Platform::Vector3& centre);
+    // The head volumes under each rat seen, found once per rat: a rat's tree keeps its heads.
+    struct HeadList {
+        Platform::ObjectId rat, root;
+        std::size_t first, count;
+    };
+    const HeadList& HeadsOf(const RatKillTrigger& rat, const Platform::SceneObject& root);
     // The point to aim at: the head when the rat has one and it is in sight, else a point of the
     // body in sight, else one whose view a shot can clear, else the first tried. `cover` gets what
     // hides the rat when it is not in sight. With `head` false the head is not tried.
@@ -154,6 +160,8 @@ class Aiming {
     // Buffers the scene is read through.
     std::vector<RatSighting> sightings_;
     std::vector<HeadShoot*> heads_;
+    std::vector<HeadList> headLists_;
+    std::vector<Platform::Ref<HeadShoot>> headRefs_;
     std::vector<Platform::ObjectId> victims_;
     std::vector<const Platform::Transform*> blastRats_;
     std::vector<Platform::RaycastResult> uiHits_;

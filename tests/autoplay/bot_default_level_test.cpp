@@ -12,6 +12,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/services/haptics.hpp"
 #include "progression/coins/money_brain.hpp"
 #include "shooting/firing/shoot_controller.hpp"
 #include "targets/props/explosion_scripts.hpp"
@@ -159,6 +160,8 @@ TEST_F(BotOnDefaultLevel, ShootsABarrelWhoseBlastTakesTwoRatsButNeverALamp) {
         if (c.explosions > 0) {
             EXPECT_LT(bot.shotsFired(), watch.kills());
         }
+        // Each single shot is felt once.
+        EXPECT_EQ(runtime->haptics().MediumImpactCount(), bot.shotsFired());
         runtime->input().SetSource(nullptr);
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/rect_transform.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -19,22 +21,51 @@ bool Stretched(const RectTransform& rt) {
     return rt.anchorMin().x != rt.anchorMax().x || rt.anchorMin().y != rt.anchorMax().y;
 }
 
+// Where a child's anchored position is measured from, inside its parent's rectangle `pr`.
+Vector2 ReferenceIn(const RectTransform& child, const Rect& pr) {
+    return pr.min() +
+           Mul(pr.size(), child.anchorMin() + Mul(child.anchorMax() - child.anchorMin(), child.pivot()));
+}
+
+struct Placement {
+    RectTransform* child;
+    const RectTransform* parent;
+    Vector2 anchored;
+};
+
 // Anchored positions of the descendants whose placement depends on `rt`'s rectangle: its children,
-// and the children of those children that stretch with it.
-void Snapshot(const RectTransform& rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+// and the children of those children that stretch with it. The parent's rectangle is measured once
+// for all its children: each measure walks up to the canvas.
+void Snapshot(const RectTransform& rt, std::vector<Placement>& out) {
     const SceneObject& o = rt.gameObject();
+    if (o.childCount() == 0) return;
+    const Rect r = rt.rect();
     for (int i = 0; i < o.childCount(); ++i) {
         RectTransform* c = o.child(i)->GetComponent<RectTransform>();
         if (!c) continue;
-        out.emplace_back(c, c->anchoredPosition());
+        const Vector3 lp = c->transform().localPosition();
+        out.push_back({c, &rt, Vector2{lp.x, lp.y} - ReferenceIn(*c, r)});
         if (Stretched(*c)) Snapshot(*c, out);
     }
 }
 
 // One buffer for every change: steady per-frame resizing allocates nothing.
-std::vector<std::pair<RectTransform*, Vector2>>& SavedPlacements() {
-    static std::vector<std::pair<RectTransform*, Vector2>> saved;
+std::vector<Placement>& SavedPlacements() {
+    static std::vector<Placement> saved;
     return saved;
+}
+
+// Puts a child back at its anchored position; a child whose anchors did not move is not written,
+// so that nothing below it counts as moved.
+void Restore(const Placement& p, const Rect& parentRect) {
+    const Vector2 ref = ReferenceIn(*p.child, parentRect);
+    Transform& t = p.child->transform();
+    const Vector3 lp = t.localPosition();
+    const Vector3 to{ref.x + p.anchored.x, ref.y + p.anchored.y, lp.z};
+    auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (!same(to.x, lp.x) || !same(to.y, lp.y)) t.SetLocalPosition(to);
 }
 
 }  // namespace
@@ -46,7 +77,15 @@ void RectTransform::ChangeGeometry(F&& change) {
     const std::size_t base = saved.size();
     Snapshot(*this, saved);
     change();
-    for (std::size_t i = base; i < saved.size(); ++i) saved[i].first->SetAnchoredPosition(saved[i].second);
+    const RectTransform* parent = nullptr;
+    Rect parentRect{};
+    for (std::size_t i = base; i < saved.size(); ++i) {
+        if (saved[i].parent != parent) {
+            parent = saved[i].parent;
+            parentRect = parent->rect();
+        }
+        Restore(saved[i], parentRect);
+    }
     saved.resize(base);
 }
 
@@ -66,9 +105,7 @@ Vector2 RectTransform::ParentSize() const {
 
 Vector2 RectTransform::AnchorReference() const {
     const RectTransform* p = parentRect();
-    if (!p) return {};
-    const Rect pr = p->rect();
-    return pr.min() + Mul(pr.size(), anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_));
+    return p ? ReferenceIn(*this, p->rect()) : Vector2{};
 }
 
 Rect RectTransform::rect() const {

@@ -128,7 +128,10 @@ void CrosshairReticle::Update() {
         show(3, lines);
         show(4, centerPoint);
     }
-    transform().SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(rotation)});
+    // An unchanged turn is not written: a write counts as a move of every line below.
+    Platform::Transform& t = transform();
+    const Platform::Vector3 turn{0.0f, 0.0f, static_cast<float>(rotation)};
+    if (!(t.localRotation() == Platform::Quaternion::Euler(turn))) t.SetLocalEulerAngles(turn);
 }
 
 std::vector<std::string> CheckCrosshairReticle(const CrosshairReticle& crosshair) {

@@ -119,3 +119,23 @@ TEST_F(LayoutTest, RectangleHandlesFollowReparentingRemovalAndCopies) {
     RectTransform& replaced = image->rectTransform();
     EXPECT_EQ(&replaced, image->gameObject().GetComponent<RectTransform>());
 }
+
+// A resized rectangle keeps its children's anchored positions, through children that stretch
+// with it; a child whose anchors stay put is not written, so caches of placements stay valid.
+TEST_F(LayoutTest, ResizingKeepsChildrenAnchoredAndLeavesStillOnesUnwritten) {
+    RectTransform* box = Rt("Box", root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* centred =
+        Rt("Dot", &box->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {3, 4}, {10, 10});
+    const std::uint64_t before = Transform::placementVersion();
+    box->SetSizeDelta({200, 60});
+    EXPECT_EQ(Transform::placementVersion(), before) << "the centred child did not move";
+    EXPECT_EQ(centred->anchoredPosition(), (Vector2{3, 4}));
+
+    RectTransform* fill = Rt("Fill", &box->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    RectTransform* corner = Rt("Corner", &fill->gameObject(), {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {10, 10});
+    box->SetSizeDelta({300, 100});
+    EXPECT_EQ(corner->anchoredPosition(), (Vector2{-5, -5}));
+    ExpectRect(corner->screenRect(), 400 + 140 - 15, 300 + 40 - 15, 10, 10);
+    EXPECT_EQ(centred->anchoredPosition(), (Vector2{3, 4}));
+    ExpectRect(centred->screenRect(), 400 + 3 - 5, 300 + 4 - 5, 10, 10);
+}

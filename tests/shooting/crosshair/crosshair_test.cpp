@@ -87,6 +87,21 @@ TEST_F(CrosshairTest, RedrawAppliesSizeColourLineSizesAndRotation) {
     EXPECT_NEAR(c->transform().localEulerAngles().z, 45.0f, 1e-3);
 }
 
+// A crosshair redrawn with the values it shows moves nothing: caches of placements stay valid.
+TEST_F(CrosshairTest, AnUnchangedRedrawWritesNoPlacement) {
+    CrosshairReticle* c = Make();
+    c->rotation = 30;
+    Frame();
+    const std::uint64_t before = Transform::placementVersion();
+    Frame();
+    EXPECT_EQ(Transform::placementVersion(), before);
+    c->rotation = 60;
+    c->size = 50;
+    Frame();
+    EXPECT_NEAR(c->transform().localEulerAngles().z, 60.0f, 1e-3);
+    EXPECT_EQ(c->GetComponent<RectTransform>()->sizeDelta(), (Vector2{50, 50}));
+}
+
 TEST_F(CrosshairTest, LineSwitchesDecideWhichImagesShow) {
     CrosshairReticle* c = Make();
     struct Case {
