@@ -71,6 +71,11 @@ class PhysicsWorld final : public EngineSystem {
     void Step(float dt);
     void OnPhase(EnginePhase phase, const TimeState& time) override;
 
+    // Keeps, ahead of play, the simulation library's memory for about `colliders` colliders joining
+    // the world: a body's first time in it then takes kept blocks instead of the heap. Call it
+    // while a level loads; the memory is this thread's, shared by its worlds and kept for reuse.
+    static void ReserveFor(int colliders);
+
     int colliderCount() const;
     int bodyCount() const;
     // Of them, those asleep long enough to be taken out of the step until something touches them.

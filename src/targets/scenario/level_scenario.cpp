@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/pool/pool_brain.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/outline.hpp"
 #include "targets/rats/rat_animation.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
@@ -52,12 +54,23 @@ void WarmRagdolls(Platform::SceneObject& level) {
     for (const auto& [ragdoll, count] : perTemplate) pools->WarmCopies(*ragdoll, count, &level);
 }
 
+// The physics memory for every collider that may join the world during play: the level's own,
+// later groups' rats included, and the pooled copies.
+void ReservePhysics(Platform::SceneObject& level) {
+    std::vector<Platform::Collider*> colliders;
+    level.GetComponentsInChildren(colliders, true);
+    if (auto pools = Vantor::Core::Pool::PoolBrain::Instance())
+        pools->gameObject().GetComponentsInChildren(colliders, true);
+    Platform::PhysicsWorld::ReserveFor(static_cast<int>(colliders.size()));
+}
+
 }  // namespace
 
 void LevelScenario::Awake() {
     for (auto& group : targetsList) group.mouseCount = DistinctRats(group);
     SetAllOutlineActivity(false);
     WarmRagdolls(transform().root()->gameObject());
+    ReservePhysics(transform().root()->gameObject());
 }
 
 void LevelScenario::SetIndexMouseActivity(bool isActive, int targetIndex) {
