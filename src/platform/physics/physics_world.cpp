@@ -53,6 +53,7 @@ PhysicsWorld& PhysicsWorld::Current() {
 
 void PhysicsWorld::ReserveFor(int colliders) {
     if (colliders <= 0) return;
+    sim_->Reserve(static_cast<std::size_t>(colliders));
     detail::UseRecyclingBulletMemory();
     for (const BlocksPer16& b : kBlocksPer16Colliders)
         detail::KeepBulletBlocks(b.size, (colliders * b.blocks + 15) / 16);

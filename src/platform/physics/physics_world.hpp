@@ -71,10 +71,11 @@ class PhysicsWorld final : public EngineSystem {
     void Step(float dt);
     void OnPhase(EnginePhase phase, const TimeState& time) override;
 
-    // Keeps, ahead of play, the simulation library's memory for about `colliders` colliders joining
-    // the world: a body's first time in it then takes kept blocks instead of the heap. Call it
-    // while a level loads; the memory is this thread's, shared by its worlds and kept for reuse.
-    static void ReserveFor(int colliders);
+    // Makes room, ahead of play, for about `colliders` colliders joining the world: their records
+    // and the simulation library's memory, so that a body's first time in the world takes nothing
+    // from the heap. Call it while a level loads; the library's memory is this thread's, shared by
+    // its worlds and kept for reuse.
+    void ReserveFor(int colliders);
 
     int colliderCount() const;
     int bodyCount() const;

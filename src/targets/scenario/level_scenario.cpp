@@ -54,14 +54,16 @@ void WarmRagdolls(Platform::SceneObject& level) {
     for (const auto& [ragdoll, count] : perTemplate) pools->WarmCopies(*ragdoll, count, &level);
 }
 
-// The physics memory for every collider that may join the world during play: the level's own,
-// later groups' rats included, and the pooled copies.
+// Room in the physics world for every collider that may join it during play: the level's own,
+// later groups' rats included, and the pooled copies, besides those already in it.
 void ReservePhysics(Platform::SceneObject& level) {
+    Platform::PhysicsWorld* world = Platform::PhysicsWorld::For(level);
+    if (!world) return;
     std::vector<Platform::Collider*> colliders;
     level.GetComponentsInChildren(colliders, true);
     if (auto pools = Vantor::Core::Pool::PoolBrain::Instance())
         pools->gameObject().GetComponentsInChildren(colliders, true);
-    Platform::PhysicsWorld::ReserveFor(static_cast<int>(colliders.size()));
+    world->ReserveFor(world->colliderCount() + static_cast<int>(colliders.size()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 
 using namespace Platform;
@@ -37,10 +38,13 @@ TEST(BulletMemory, SizesBeyondTheLargestClassAreNotKept) {
 }
 
 TEST(BulletMemory, ReservingForCollidersKeepsBlocksOfTheirSizes) {
+    Engine engine;
+    PhysicsWorld world{engine};
     const int before = KeptBulletBlocks(128);
-    PhysicsWorld::ReserveFor(0);
+    world.ReserveFor(0);
     EXPECT_EQ(KeptBulletBlocks(128), before);
-    PhysicsWorld::ReserveFor(before + 64);
+    world.ReserveFor(before + 64);
+    EXPECT_EQ(world.colliderCount(), 0) << "room is made, nothing joins";
     EXPECT_GT(KeptBulletBlocks(128), before + 64) << "a collider's shape and proxy each take one";
     EXPECT_GT(KeptBulletBlocks(512), 0);
     EXPECT_GT(KeptBulletBlocks(1024), 0);

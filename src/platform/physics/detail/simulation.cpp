@@ -274,6 +274,21 @@ Vector3 Simulation::gravity() const {
 
 // ---------------------------------------------------------------- membership
 
+void Simulation::Reserve(std::size_t colliders) {
+    colliders_.reserve(colliders);
+    parked_.reserve(colliders);
+    bodies_.reserve(colliders);
+    frozen_.reserve(colliders);
+    spareBodies_.reserve(colliders);
+    marked_.reserve(2 * colliders);
+    markedScratch_.reserve(2 * colliders);
+    for (std::vector<Pair>* pairs : {&current_, &previous_, &entries_}) pairs->reserve(colliders);
+    const std::size_t have = colliders_.size() + parked_.size() + spareColliders_.size();
+    spareColliders_.reserve(colliders);
+    for (std::size_t n = have; n < colliders; ++n)
+        spareColliders_.push_back(std::make_unique<ColliderProxy>());
+}
+
 void Simulation::Join(Collider& c) {
     if (c.proxy_) return;
     std::unique_ptr<ColliderProxy> p;
@@ -294,7 +309,12 @@ void Simulation::Join(Collider& c) {
         p->child = -1;
     } else {
         if (c.parkedIn_) c.parkedIn_->Forget(c);
-        p = std::make_unique<ColliderProxy>();
+        if (!spareColliders_.empty()) {
+            p = std::move(spareColliders_.back());
+            spareColliders_.pop_back();
+        } else {
+            p = std::make_unique<ColliderProxy>();
+        }
     }
     p->owner = &c;
     p->ownerId = c.id();
