@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <algorithm>
+
 #include "platform/core/errors.hpp"
 #include "platform/physics/detail/bullet_memory.hpp"
 #include "platform/physics/detail/simulation.hpp"
@@ -51,9 +53,10 @@ PhysicsWorld& PhysicsWorld::Current() {
     return CurrentService(&EngineServices::physics, "PhysicsWorld");
 }
 
-void PhysicsWorld::ReserveFor(int colliders) {
+void PhysicsWorld::ReserveFor(int colliders, int bodies) {
+    sim_->Reserve(static_cast<std::size_t>(std::max(colliders, 0)),
+                  static_cast<std::size_t>(std::max(bodies, 0)));
     if (colliders <= 0) return;
-    sim_->Reserve(static_cast<std::size_t>(colliders));
     detail::UseRecyclingBulletMemory();
     for (const BlocksPer16& b : kBlocksPer16Colliders)
         detail::KeepBulletBlocks(b.size, (colliders * b.blocks + 15) / 16);

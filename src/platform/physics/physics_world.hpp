@@ -71,11 +71,11 @@ class PhysicsWorld final : public EngineSystem {
     void Step(float dt);
     void OnPhase(EnginePhase phase, const TimeState& time) override;
 
-    // Makes room, ahead of play, for about `colliders` colliders joining the world: their records
+    // Makes room, ahead of play, for `colliders` colliders and `bodies` bodies in the world: their records
     // and the simulation library's memory, so that a body's first time in the world takes nothing
     // from the heap. Call it while a level loads; the library's memory is this thread's, shared by
     // its worlds and kept for reuse.
-    void ReserveFor(int colliders);
+    void ReserveFor(int colliders, int bodies);
 
     int colliderCount() const;
     int bodyCount() const;

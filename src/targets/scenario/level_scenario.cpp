@@ -5,6 +5,7 @@
 #include "framework/pool/pool_brain.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/render/outline.hpp"
 #include "targets/rats/rat_animation.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
@@ -60,10 +61,15 @@ void ReservePhysics(Platform::SceneObject& level) {
     Platform::PhysicsWorld* world = Platform::PhysicsWorld::For(level);
     if (!world) return;
     std::vector<Platform::Collider*> colliders;
+    std::vector<Platform::RigidBody*> bodies;
     level.GetComponentsInChildren(colliders, true);
-    if (auto pools = Vantor::Core::Pool::PoolBrain::Instance())
+    level.GetComponentsInChildren(bodies, true);
+    if (auto pools = Vantor::Core::Pool::PoolBrain::Instance()) {
         pools->gameObject().GetComponentsInChildren(colliders, true);
-    world->ReserveFor(world->colliderCount() + static_cast<int>(colliders.size()));
+        pools->gameObject().GetComponentsInChildren(bodies, true);
+    }
+    world->ReserveFor(world->colliderCount() + static_cast<int>(colliders.size()),
+                      world->bodyCount() + static_cast<int>(bodies.size()));
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(BulletMemory, ReservingForCollidersKeepsBlocksOfTheirSizes) {
     Engine engine;
     PhysicsWorld world{engine};
     const int before = KeptBulletBlocks(128);
-    world.ReserveFor(0);
+    world.ReserveFor(0, 0);
     EXPECT_EQ(KeptBulletBlocks(128), before);
-    world.ReserveFor(before + 64);
+    world.ReserveFor(before + 64, 8);
     EXPECT_EQ(world.colliderCount(), 0) << "room is made, nothing joins";
     EXPECT_GT(KeptBulletBlocks(128), before + 64) << "a collider's shape and proxy each take one";
     EXPECT_GT(KeptBulletBlocks(512), 0);

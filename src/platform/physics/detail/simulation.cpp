@@ -274,19 +274,27 @@ Vector3 Simulation::gravity() const {
 
 // ---------------------------------------------------------------- membership
 
-void Simulation::Reserve(std::size_t colliders) {
+void Simulation::Reserve(std::size_t colliders, std::size_t bodies) {
     colliders_.reserve(colliders);
     parked_.reserve(colliders);
-    bodies_.reserve(colliders);
-    frozen_.reserve(colliders);
-    spareBodies_.reserve(colliders);
-    marked_.reserve(2 * colliders);
-    markedScratch_.reserve(2 * colliders);
+    bodies_.reserve(bodies);
+    frozen_.reserve(bodies);
+    marked_.reserve(2 * (colliders + bodies));
+    markedScratch_.reserve(2 * (colliders + bodies));
     for (std::vector<Pair>* pairs : {&current_, &previous_, &entries_}) pairs->reserve(colliders);
-    const std::size_t have = colliders_.size() + parked_.size() + spareColliders_.size();
+    scratch_.reserve(16);  // an object's components, for a trigger message
+    const std::size_t haveColliders = colliders_.size() + parked_.size() + spareColliders_.size();
     spareColliders_.reserve(colliders);
-    for (std::size_t n = have; n < colliders; ++n)
+    for (std::size_t n = haveColliders; n < colliders; ++n)
         spareColliders_.push_back(std::make_unique<ColliderProxy>());
+    // A ragdoll's body holds several colliders: room for a few in each record.
+    constexpr std::size_t kChildren = 8;
+    const std::size_t haveBodies = bodies_.size() + frozen_.size() + spareBodies_.size();
+    spareBodies_.reserve(bodies);
+    for (std::size_t n = haveBodies; n < bodies; ++n) {
+        spareBodies_.push_back(std::make_unique<BodyProxy>());
+        spareBodies_.back()->children.reserve(kChildren);
+    }
 }
 
 void Simulation::Join(Collider& c) {

@@ -111,9 +111,9 @@ class Simulation {
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    // Room for `colliders` members: the lists they go in and a record for each, made now so
-    // that a collider's first time in the world takes nothing from the heap.
-    void Reserve(std::size_t colliders);
+    // Room for `colliders` colliders and `bodies` bodies: the lists they go in and a record for
+    // each, made now so that a member's first time in the world takes nothing from the heap.
+    void Reserve(std::size_t colliders, std::size_t bodies);
     void Join(Collider& c);
     void Leave(Collider& c);
     // Frees what the world kept of a collider that left it.
