@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev libbullet-dev libcli11-dev libtweeny-dev clang-format
           clang-14 libclang-rt-14-dev file
+          # A compiler cache: the build uses it when it is installed (README, "Building fast").
+          ccache
           # The view: window and GL context, text, its font, PNG pictures, and Mesa's software
           # renderer, which SDL's offscreen driver reaches through EGL with no display at all.
           libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libgl-dev libegl-dev libegl-mesa0

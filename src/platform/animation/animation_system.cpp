@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/scene_object.hpp"
+
 namespace Platform {
 
 namespace {

@@ -6,7 +6,7 @@
 // Without it, players keep their states but time does not move.
 #include <cstdint>
 
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 
 namespace Platform {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/scene_object.hpp"
 
 namespace Platform {
 

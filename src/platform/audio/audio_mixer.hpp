@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 
 namespace Platform {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 #include "platform/input/touch.hpp"
 
 namespace Platform {

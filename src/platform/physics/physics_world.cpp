@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/errors.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/bullet_memory.hpp"
 #include "platform/physics/detail/simulation.hpp"
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 #include "platform/physics/layers.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/physics/raycast_hit.hpp"

@@ -46,7 +46,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/tween/detail/tween_slots.hpp"

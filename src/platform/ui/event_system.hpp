@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 #include "platform/ui/pointer_event_data.hpp"
 
 namespace Platform {

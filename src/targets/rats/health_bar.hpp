@@ -3,6 +3,7 @@
 // faces the camera and follows the rat's body on the ground plane.
 #include "platform/core/component.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/engine.hpp"
+#include "platform/core/engine_loop.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/tween/ease.hpp"
