@@ -10,6 +10,12 @@ void CountTextAnimator::Execute(int target) {
     isNextOne = false;
     targetCount = std::max(target, 0);
     if (Platform::Text* first = firstText.get()) first->SetText(Label(0));
+    // The second label may still show the last number of an earlier count: only "x0" is shown.
+    if (Platform::Text* second = secondText.get()) {
+        Platform::Color c = second->color();
+        c.a = 0.0f;
+        second->SetColor(c);
+    }
     if (targetCount != 0) {
         if (!PlayTick(firstAnimation.get())) {
             // Nothing to animate with: show the result at once.
@@ -17,11 +23,6 @@ void CountTextAnimator::Execute(int target) {
             if (Platform::Text* first = firstText.get()) first->SetText(Label(targetCount));
         }
         return;
-    }
-    if (Platform::Text* second = secondText.get()) {
-        Platform::Color c = second->color();
-        c.a = 0.0f;
-        second->SetColor(c);
     }
 }
 

@@ -76,6 +76,22 @@ TEST_F(CounterFixture, NothingToCountShowsZeroAndHidesTheSecondLabel) {
     }
 }
 
+// The second win's count starts from "x0" alone: the earlier count's last number, left on the
+// second label, is hidden until the second label's first tick.
+TEST_F(CounterFixture, ANewCountHidesTheNumberAnEarlierCountLeftOnTheSecondLabel) {
+    counter->Execute(1);
+    Watch(1.0);
+    ASSERT_EQ(second->text(), "x1");
+    ASSERT_FLOAT_EQ(second->color().a, 1.0f);
+    counter->Execute(2);
+    EXPECT_EQ(first->text(), "x0");
+    EXPECT_FLOAT_EQ(second->color().a, 0.0f);
+    EXPECT_FLOAT_EQ(second->color().r, 0.2f);
+    Watch(2.0);
+    EXPECT_EQ(second->text(), "x1");
+    EXPECT_EQ(first->text(), "x2");
+}
+
 TEST_F(CounterFixture, ARestartedCountForgetsTheTickOfTheEarlierOne) {
     counter->Execute(5);
     Watch(0.3);  // one tick in, the next running
