@@ -1,7 +1,10 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <algorithm>
+
 #include "platform/core/errors.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/physics/detail/bullet_memory.hpp"
 #include "platform/physics/detail/simulation.hpp"
 
 namespace Platform {
@@ -16,6 +19,16 @@ void JoinEnabled(const Engine& engine, detail::Simulation& sim) {
     for (T* c : found)
         if (c->isActiveAndEnabled() && c->hasAwoken() && !c->inWorld()) sim.Join(*c);
 }
+
+// What a collider's first time in the world asks of the library, per 16 colliders, by block size:
+// its shape, broad-phase proxy and tree node, its object, the contact manifolds and pair lists of
+// a crowded level (measured over the largest level played by the bot).
+struct BlocksPer16 {
+    std::size_t size;
+    int blocks;
+};
+constexpr BlocksPer16 kBlocksPer16Colliders[] = {{32, 3},   {64, 2},   {128, 42}, {256, 6},
+                                                 {512, 11}, {1024, 6}, {2048, 1}, {4096, 1}};
 
 }  // namespace
 
@@ -39,6 +52,15 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::Attach(Engine& engine) {
 
 PhysicsWorld& PhysicsWorld::Current() {
     return CurrentService(&EngineServices::physics, "PhysicsWorld");
+}
+
+void PhysicsWorld::ReserveFor(int colliders, int bodies) {
+    sim_->Reserve(static_cast<std::size_t>(std::max(colliders, 0)),
+                  static_cast<std::size_t>(std::max(bodies, 0)));
+    if (colliders <= 0) return;
+    detail::UseRecyclingBulletMemory();
+    for (const BlocksPer16& b : kBlocksPer16Colliders)
+        detail::KeepBulletBlocks(b.size, (colliders * b.blocks + 15) / 16);
 }
 
 PhysicsWorld* PhysicsWorld::For(const SceneObject& object) {

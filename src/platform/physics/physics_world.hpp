@@ -71,6 +71,12 @@ class PhysicsWorld final : public EngineSystem {
     void Step(float dt);
     void OnPhase(EnginePhase phase, const TimeState& time) override;
 
+    // Makes room, ahead of play, for `colliders` colliders and `bodies` bodies in the world: their records
+    // and the simulation library's memory, so that a body's first time in the world takes nothing
+    // from the heap. Call it while a level loads; the library's memory is this thread's, shared by
+    // its worlds and kept for reuse.
+    void ReserveFor(int colliders, int bodies);
+
     int colliderCount() const;
     int bodyCount() const;
     // Of them, those asleep long enough to be taken out of the step until something touches them.

@@ -37,6 +37,13 @@ bool BulletUI::IsActive() const {
 }
 
 void BulletUI::OnLevelChanged() {
+    // The icons' states and the list of those left are made with the level, not at its first
+    // reload of the gun.
+    currentBullets.reserve(bullets.size());
+    for (const auto& icon : bullets)
+        if (auto* player = icon ? icon->GetComponent<Platform::AnimationPlayer>() : nullptr;
+            player && bulletOutClip.clip)
+            player->GetOrCreateState(*bulletOutClip.clip);
     Platform::SceneObject* holder = parent.get();
     if (!holder || !holder->parent()) return;
     holder->parent()->SetActive(IsActive());

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "framework/pool/pool_brain.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/render/outline.hpp"
 #include "targets/rats/rat_animation.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
@@ -52,12 +55,30 @@ void WarmRagdolls(Platform::SceneObject& level) {
     for (const auto& [ragdoll, count] : perTemplate) pools->WarmCopies(*ragdoll, count, &level);
 }
 
+// Room in the physics world for every collider that may join it during play: the level's own,
+// later groups' rats included, and the pooled copies, besides those already in it.
+void ReservePhysics(Platform::SceneObject& level) {
+    Platform::PhysicsWorld* world = Platform::PhysicsWorld::For(level);
+    if (!world) return;
+    std::vector<Platform::Collider*> colliders;
+    std::vector<Platform::RigidBody*> bodies;
+    level.GetComponentsInChildren(colliders, true);
+    level.GetComponentsInChildren(bodies, true);
+    if (auto pools = Vantor::Core::Pool::PoolBrain::Instance()) {
+        pools->gameObject().GetComponentsInChildren(colliders, true);
+        pools->gameObject().GetComponentsInChildren(bodies, true);
+    }
+    world->ReserveFor(world->colliderCount() + static_cast<int>(colliders.size()),
+                      world->bodyCount() + static_cast<int>(bodies.size()));
+}
+
 }  // namespace
 
 void LevelScenario::Awake() {
     for (auto& group : targetsList) group.mouseCount = DistinctRats(group);
     SetAllOutlineActivity(false);
     WarmRagdolls(transform().root()->gameObject());
+    ReservePhysics(transform().root()->gameObject());
 }
 
 void LevelScenario::SetIndexMouseActivity(bool isActive, int targetIndex) {

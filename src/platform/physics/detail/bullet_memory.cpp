@@ -51,6 +51,14 @@ FreeLists::~FreeLists() {
         }
 }
 
+void* NewBlock(int c) {
+    auto* header =
+        static_cast<Header*>(std::malloc(sizeof(Header) + kClassSizes[static_cast<std::size_t>(c)]));
+    if (!header) return nullptr;
+    header->sizeClass = c;
+    return header + 1;
+}
+
 void* Allocate(std::size_t size) {
     const int c = ClassOf(size);
     if (c >= 0 && !t_listsGone) {
@@ -82,11 +90,32 @@ void Free(void* p) {
     head = block;
 }
 
+int CountFree(int c) {
+    int n = 0;
+    for (const FreeBlock* b = t_lists.heads[static_cast<std::size_t>(c)]; b; b = b->next) ++n;
+    return n;
+}
+
 }  // namespace
 
 void UseRecyclingBulletMemory() {
     static std::once_flag once;
     std::call_once(once, [] { btAlignedAllocSetCustom(&Allocate, &Free); });
+}
+
+void KeepBulletBlocks(std::size_t size, int blocks) {
+    const int c = ClassOf(size);
+    if (c < 0 || t_listsGone) return;
+    for (int n = CountFree(c); n < blocks; ++n) {
+        void* block = NewBlock(c);
+        if (!block) return;
+        Free(block);
+    }
+}
+
+int KeptBulletBlocks(std::size_t size) {
+    const int c = ClassOf(size);
+    return c < 0 || t_listsGone ? 0 : CountFree(c);
 }
 
 }  // namespace Platform::detail

@@ -274,6 +274,29 @@ Vector3 Simulation::gravity() const {
 
 // ---------------------------------------------------------------- membership
 
+void Simulation::Reserve(std::size_t colliders, std::size_t bodies) {
+    colliders_.reserve(colliders);
+    parked_.reserve(colliders);
+    bodies_.reserve(bodies);
+    frozen_.reserve(bodies);
+    marked_.reserve(2 * (colliders + bodies));
+    markedScratch_.reserve(2 * (colliders + bodies));
+    for (std::vector<Pair>* pairs : {&current_, &previous_, &entries_}) pairs->reserve(colliders);
+    scratch_.reserve(16);  // an object's components, for a trigger message
+    const std::size_t haveColliders = colliders_.size() + parked_.size() + spareColliders_.size();
+    spareColliders_.reserve(colliders);
+    for (std::size_t n = haveColliders; n < colliders; ++n)
+        spareColliders_.push_back(std::make_unique<ColliderProxy>());
+    // A ragdoll's body holds several colliders: room for a few in each record.
+    constexpr std::size_t kChildren = 8;
+    const std::size_t haveBodies = bodies_.size() + frozen_.size() + spareBodies_.size();
+    spareBodies_.reserve(bodies);
+    for (std::size_t n = haveBodies; n < bodies; ++n) {
+        spareBodies_.push_back(std::make_unique<BodyProxy>());
+        spareBodies_.back()->children.reserve(kChildren);
+    }
+}
+
 void Simulation::Join(Collider& c) {
     if (c.proxy_) return;
     std::unique_ptr<ColliderProxy> p;
@@ -294,7 +317,12 @@ void Simulation::Join(Collider& c) {
         p->child = -1;
     } else {
         if (c.parkedIn_) c.parkedIn_->Forget(c);
-        p = std::make_unique<ColliderProxy>();
+        if (!spareColliders_.empty()) {
+            p = std::move(spareColliders_.back());
+            spareColliders_.pop_back();
+        } else {
+            p = std::make_unique<ColliderProxy>();
+        }
     }
     p->owner = &c;
     p->ownerId = c.id();

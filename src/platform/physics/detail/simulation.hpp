@@ -111,6 +111,9 @@ class Simulation {
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
+    // Room for `colliders` colliders and `bodies` bodies: the lists they go in and a record for
+    // each, made now so that a member's first time in the world takes nothing from the heap.
+    void Reserve(std::size_t colliders, std::size_t bodies);
     void Join(Collider& c);
     void Leave(Collider& c);
     // Frees what the world kept of a collider that left it.
@@ -207,7 +210,8 @@ class Simulation {
     std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
-    std::vector<std::unique_ptr<ColliderProxy>> parked_;  // of colliders that left; `index` is here
+    std::vector<std::unique_ptr<ColliderProxy>> parked_;          // of colliders that left; `index` is here
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;  // fresh records, made ahead
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<std::unique_ptr<BodyProxy>> frozen_;       // `index` is here while frozen
     std::vector<std::unique_ptr<BodyProxy>> spareBodies_;  // records of bodies that left, reset
