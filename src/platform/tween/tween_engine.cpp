@@ -269,6 +269,10 @@ struct TweenEngine::Impl {
         detail::g_liveTweenEngines[serial % detail::kMaxTweenEngines].chunks = chunkTable.data();
         const std::uint32_t base = slotCount;
         slotCount += kChunkSize;
+        // Each slot is in these lists at most once: room for all of them now, none later.
+        pendingFree.reserve(slotCount);
+        itemPool.reserve(slotCount);
+        keyPool.reserve(slotCount);
         for (std::uint32_t j = kChunkSize; j-- > 0;) {
             S(base + j).nextFree = freeHead;
             freeHead = base + j;
