@@ -42,6 +42,7 @@ class SingleClipPlayer final : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnLoaded() override;
     void Reflect(FieldVisitor& v) override;
 
   private:

@@ -224,6 +224,9 @@ SceneObject* ExecuteHierarchy(SceneObject* from, PointerEventData& data, void (H
 
 }  // namespace
 
+constexpr std::size_t kReservedPointers = 13;
+constexpr std::size_t kReservedHits = 64;
+
 EventSystem* EventSystem::current() {
     auto& list = Enabled();
     return list.empty() ? nullptr : list.back();
@@ -427,6 +430,10 @@ void EventSystem::OnEnable() {
     engine_ = engine;
     if (engine_) engine_->AddSystem(this);
     Enabled().push_back(this);
+    // Room for ten fingers and the mouse buttons, and for the elements under a point, so that
+    // the first presses of a level allocate nothing.
+    pointers_.reserve(kReservedPointers);
+    hits_.reserve(kReservedHits);
     // The handlers' type records are made on first use: made here, the first touch of a level
     // allocates nothing for them.
     (void)TypeRegistry::Of<IPointerDownHandler>();
