@@ -38,12 +38,6 @@ void SingleClipPlayer::OnDisable() {
     detail::UnregisterAnimated(slot_);
 }
 
-// The state is made with the content, not at the first play: a player shown late in a level
-// (a banner, say) allocates nothing then.
-void SingleClipPlayer::OnLoaded() {
-    EnsureState();
-}
-
 AnimationState* SingleClipPlayer::EnsureState() {
     const AnimationClip* c = clip_.get();
     if (state_ && state_->clip() == c && c) return state_.get();

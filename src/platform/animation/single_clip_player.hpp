@@ -42,7 +42,6 @@ class SingleClipPlayer final : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnLoaded() override;
     void Reflect(FieldVisitor& v) override;
 
   private:
