@@ -191,9 +191,10 @@ struct MapFixture {
         }
     }
     void Mark(int i, float scale) {
-        brain->points[i]->reachedImage->gameObject().transform().SetLocalScale({scale, scale, scale});
+        brain->points[static_cast<std::size_t>(i)]->reachedImage->gameObject().transform().SetLocalScale(
+            {scale, scale, scale});
     }
-    void Fill(int i, float f) { brain->points[i]->lineImage->SetFillAmount(f); }
+    void Fill(int i, float f) { brain->points[static_cast<std::size_t>(i)]->lineImage->SetFillAmount(f); }
     MapBrain* brain;
 };
 

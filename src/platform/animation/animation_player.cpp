@@ -122,6 +122,7 @@ void AnimationPlayer::Discard(std::size_t index) {
     if (!s) return;
     if (current_ == s.get()) current_ = nullptr;
     s->MarkDiscarded();
+    holes_ = true;
     // The slot stays (as null) until this player's advance is over: it walks them by index.
     AnimationState::Release(std::move(s));
 }
@@ -141,7 +142,16 @@ void AnimationPlayer::DestroyStates() {
     if (advancing_ == 0) states_.clear();
 }
 
+bool AnimationPlayer::IsIdle() const {
+    for (const auto& s : states_)
+        if (s && (s->isPlaying() || s->isFading())) return false;
+    return true;
+}
+
 void AnimationPlayer::Advance(double dt) {
+    // Most players rest between plays: with nothing playing or fading an advance fires, fades and
+    // poses nothing, so it is not run.
+    if (advancing_ == 0 && IsIdle()) return;
     const AnimationState::AdvanceScope scope;
     ++advancing_;
     const AnimationState* posed = current_.get();
@@ -166,7 +176,10 @@ void AnimationPlayer::Advance(double dt) {
             s->ApplyPose(gameObject());
         }
     }
-    if (--advancing_ == 0) std::erase(states_, nullptr);
+    if (--advancing_ == 0 && holes_) {
+        std::erase(states_, nullptr);
+        holes_ = false;
+    }
 }
 
 }  // namespace Platform

@@ -72,12 +72,14 @@ class AnimationPlayer final : public Component {
 
   private:
     void Discard(std::size_t index);
+    bool IsIdle() const;
 
     std::vector<std::unique_ptr<AnimationState>> states_;  // null where discarded mid-advance
     Ref<AnimationState> current_;
     Ref<AnimationState> pendingPose_;  // a culled player's last posing state, and its time then
     double pendingTime_ = 0.0;
     int advancing_ = 0;
+    bool holes_ = false;  // states_ has null slots left by a discard
     std::int32_t slot_ = -1;
 };
 

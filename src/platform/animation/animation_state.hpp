@@ -50,6 +50,7 @@ class AnimationState final : public Object {
     bool hasEnded() const { return ended_; }
     // 1 for the state last played without a fade; moves linearly during cross-fades.
     float weight() const { return weight_; }
+    bool isFading() const { return fadeRate_ != 0.0f; }
 
     // Each replaces the previous callback. With an owner, the callback is dropped once the owner
     // is destroyed, so a callback never runs on a destroyed component.

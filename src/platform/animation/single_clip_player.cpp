@@ -103,7 +103,8 @@ float SingleClipPlayer::normalizedTime() const {
 
 void SingleClipPlayer::Advance(double dt) {
     AnimationState* s = EnsureState();
-    if (!s) return;
+    // A stopped state neither fires nor poses: its advance is not run.
+    if (!s || !s->isPlaying()) return;
     const AnimationState::AdvanceScope scope;
     const bool wasPlaying = s->isPlaying();
     if (s->Advance(dt, *this) == AnimationState::StepResult::OwnerGone) return;

@@ -213,6 +213,17 @@ TEST_F(AnimationFixture, PlayingAnotherClipStopsOrFadesOutTheFirst) {
     EXPECT_EQ(player->currentState(), &first);
 }
 
+TEST_F(AnimationFixture, AFadeGoesOnAfterItsStateHasEnded) {
+    AnimationClip brief;
+    MakeClip(brief, 0.2f, false, {});
+    AnimationState& s = player->Play(brief, {.fadeDuration = 1.0f});
+    Frames(3);
+    ASSERT_TRUE(s.hasEnded());
+    EXPECT_NEAR(s.weight(), 0.3f, 1e-5);
+    Frames(8);
+    EXPECT_EQ(s.weight(), 1.0f) << "nothing plays, yet the weight still moves";
+}
+
 TEST_F(AnimationFixture, AnEndCallbackCanReplayItsOwnClip) {
     int ends = 0;
     AnimationState& s = player->Play(clip);
