@@ -23,6 +23,7 @@
 #include "autoplay/aiming.hpp"
 #include "autoplay/bot_random.hpp"
 #include "autoplay/bot_settings.hpp"
+#include "autoplay/scene_reads.hpp"
 #include "autoplay/screens.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
@@ -44,7 +45,9 @@ class Bot final : public Platform::InputSource {
         : settings_(settings),
           random_(settings.seed),
           aiming_(settings_, random_, stats_),
-          screens_(settings_, stats_) {}
+          screens_(settings_, stats_) {
+        ReserveSceneReads();
+    }
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 

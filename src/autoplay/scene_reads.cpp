@@ -39,19 +39,36 @@ ShootController* Shooter() {
     return cached.get();
 }
 
+namespace {
+
+struct BarrelLists {
+    Platform::ObjectId cachedLevel{};
+    std::vector<Platform::Ref<ExplosionScripts>> barrels;
+    std::vector<ExplosionScripts*> found;
+};
+
+BarrelLists& Barrels() {
+    static BarrelLists lists;
+    return lists;
+}
+
+}  // namespace
+
+void ReserveSceneReads() {
+    // Room for any level's props, made before the play, so that no frame allocates for them.
+    BarrelLists& lists = Barrels();
+    lists.found.reserve(64);
+    lists.barrels.reserve(64);
+}
+
 const std::vector<Platform::Ref<ExplosionScripts>>& LevelBarrels() {
-    static Platform::ObjectId cachedLevel{};
-    static std::vector<Platform::Ref<ExplosionScripts>> barrels;
-    static std::vector<ExplosionScripts*> found;
+    BarrelLists& lists = Barrels();
+    auto& barrels = lists.barrels;
+    auto& found = lists.found;
     Platform::SceneObject* object = LevelObject();
     const Platform::ObjectId id = object ? object->id() : Platform::ObjectId{};
-    if (id != cachedLevel) {
-        cachedLevel = id;
-        // Room for any level's props, so that a level's first frame allocates nothing either.
-        if (found.capacity() == 0) {
-            found.reserve(64);
-            barrels.reserve(64);
-        }
+    if (id != lists.cachedLevel) {
+        lists.cachedLevel = id;
         barrels.clear();
         found.clear();
         if (object) object->GetComponentsInChildren(found, true);

@@ -22,6 +22,8 @@ Platform::SceneObject* LevelObject();
 ShootController* Shooter();
 // The level's barrels (gas lamps only fall: no blast), looked up once per level.
 const std::vector<Platform::Ref<ExplosionScripts>>& LevelBarrels();
+// Makes the room LevelBarrels keeps its lists in.
+void ReserveSceneReads();
 Tutorial* LevelTutorial();
 // The hint the teaching level shows, or -1 when none is up.
 int TutorialHint();

@@ -6,6 +6,7 @@
 #include "framework/loading/screen_fade_control.hpp"
 #include "framework/pool/pool_brain.hpp"
 #include "framework/pool/pool_object_data.hpp"
+#include "framework/pool/poolable.hpp"
 #include "framework/pool/send_to_pool.hpp"
 #include "framework/settings/global_settings.hpp"
 #include "framework/settings/level_data.hpp"
@@ -38,6 +39,8 @@ void RegisterFrameworkTypes() {
     TypeRegistry::Register<Platform::NavMeshData>("NavMeshData");
     TypeRegistry::Register<Vantor::Scripts::Utilities::Timer>("Timer");
     TypeRegistry::Register<Vantor::Core::Pool::PoolBrain>("PoolBrain");
+    // Interfaces components are looked up by: known now, not at the first lookup during play.
+    TypeRegistry::Of<Vantor::Core::Pool::IPoolable>();
     TypeRegistry::Register<Vantor::Core::Pool::PoolObjectData>("PoolObjectData");
     TypeRegistry::Register<Vantor::Core::Pool::SendToPool>("SendToPool");
     TypeRegistry::Register<Vantor::Core::Sounds::SoundBrain>("SoundBrain");

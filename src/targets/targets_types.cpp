@@ -9,6 +9,7 @@
 #include "targets/rats/rat_animation.hpp"
 #include "targets/rats/rat_kill_trigger.hpp"
 #include "targets/scenario/level_scenario.hpp"
+#include "targets/shootable.hpp"
 #include "targets/tutorial/tutorial.hpp"
 
 void RegisterTargetsTypes() {
@@ -25,4 +26,6 @@ void RegisterTargetsTypes() {
     TypeRegistry::Register<BrokeBottle>("BrokeBottle");
     TypeRegistry::Register<OpenableChest>("OpenableChest");
     TypeRegistry::Register<Tutorial>("Tutorial");
+    // Looked up on whatever a shot hits: known now, not at the first hit during play.
+    TypeRegistry::Of<IShootable>();
 }

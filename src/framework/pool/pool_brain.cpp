@@ -177,11 +177,15 @@ void PoolBrain::InitializeBrain(const std::vector<Ref<PoolObjectData>>& datas) {
         Platform::Log::Warning("[PoolBrain] PoolObjectData not found. PoolBrain disabled.");
         return;
     }
+    std::size_t copies = 0;
     for (const Ref<PoolObjectData>& data : datas) {
         PoolObjectClass pool(data);
         if (data->spawnCount > 0) SpawnPoolObject(pool, data->spawnCount);
+        copies += static_cast<std::size_t>(std::max(data->spawnCount, 0));
         pools.push_back(std::move(pool));
     }
+    // Each pooled object may count down its way back, and returns run one routine.
+    Platform::Engine::Current().ReserveRoutines(copies + 1);
     const auto& names = Platform::EnumNames<Enum_PoolObject>::names;
     poolOf_.assign(names.size(), -1);
     for (std::size_t i = 0; i < pools.size(); ++i)

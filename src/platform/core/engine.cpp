@@ -22,7 +22,9 @@ constexpr std::uint8_t kListFlag[4] = {kCallsUpdate, kCallsFixedUpdate, kCallsLa
 struct FramePool {
     static constexpr std::size_t kClasses = 6;
     static constexpr std::size_t kSizes[kClasses] = {128, 256, 512, 1024, 2048, 4096};
+    static constexpr std::size_t kSmall = 1;  // the class ReserveRoutines makes frames of
     std::array<std::vector<void*>, kClasses> free;
+    std::size_t made = 0;  // frames ever made: any of them may come back to any class's list
     static int ClassOf(std::size_t size) {
         for (std::size_t i = 0; i < kClasses; ++i)
             if (size <= kSizes[i]) return static_cast<int>(i);
@@ -42,13 +44,27 @@ namespace detail {
 void* AllocateRoutineFrame(std::size_t size) {
     const int k = FramePool::ClassOf(size);
     if (k < 0) return ::operator new(size);
-    auto& list = Pool().free[static_cast<std::size_t>(k)];
-    if (!list.empty()) {
+    FramePool& pool = Pool();
+    // A larger spare frame serves too: the frames made ahead are of one class only.
+    for (std::size_t j = static_cast<std::size_t>(k); j < FramePool::kClasses; ++j) {
+        auto& list = pool.free[j];
+        if (list.empty()) continue;
         void* p = list.back();
         list.pop_back();
         return p;
     }
+    ++pool.made;
     return ::operator new(FramePool::kSizes[k]);
+}
+
+void ReserveRoutineFrames(std::size_t count) {
+    FramePool& pool = Pool();
+    auto& small = pool.free[FramePool::kSmall];
+    const std::size_t missing = count > small.size() ? count - small.size() : 0;
+    pool.made += missing;
+    for (auto& list : pool.free) list.reserve(pool.made);
+    for (std::size_t i = 0; i < missing; ++i)
+        small.push_back(::operator new(FramePool::kSizes[FramePool::kSmall]));
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {
@@ -151,6 +167,9 @@ struct Engine::Impl {
             --count_;
         }
         std::size_t size() const { return count_; }
+        void Reserve(std::size_t count) {
+            while (2 * count > keys_.size()) Grow();
+        }
 
       private:
         std::size_t Home(std::uint32_t id) const { return (id * 2654435761u) & mask_; }
@@ -542,6 +561,19 @@ void Engine::Run(double seconds, double frameDelta) {
 }
 
 // ---------------------------------------------------------------- routines
+
+void Engine::ReserveRoutines(std::size_t more) {
+    Impl& im = *impl_;
+    const std::size_t running = im.routineOrder.size() - im.finishedInOrder;
+    const std::size_t total = running + more;
+    const std::size_t slots = std::max(im.routines.size(), total);
+    im.routines.reserve(slots);
+    im.freeRoutines.reserve(slots);
+    // Finished routines stay in the order until they are half of it.
+    im.routineOrder.reserve(2 * slots);
+    im.routineIndex.Reserve(total);
+    detail::ReserveRoutineFrames(more);
+}
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();

@@ -109,6 +109,9 @@ class Engine {
     void StopRoutinesOf(const Component& owner);
     bool IsRoutineRunning(RoutineHandle handle) const;
     int routineCount() const;
+    // Makes room for `more` small routines (frames up to 256 bytes) running at once beyond those
+    // running now, so that starting them during play allocates nothing.
+    void ReserveRoutines(std::size_t more);
 
     // Lifecycle bookkeeping (used by scene objects and components).
     void OnComponentEnabled(Component& c);

@@ -34,6 +34,8 @@ struct WaitForRoutine {
 namespace detail {
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
+// Makes `count` spare frames for small routines, and room in the free lists for every frame.
+void ReserveRoutineFrames(std::size_t count);
 double RoutineClock(WaitKind kind);
 }  // namespace detail
 

@@ -48,12 +48,16 @@ const char* DemangledName(const std::type_info& type) {
 void TypeInfo::Remember(const TypeInfo& target, bool is) const {
     const std::size_t word = target.id / 64;
     const std::uint64_t bit = std::uint64_t{1} << (target.id % 64);
-    if (word >= known_.size()) {
-        known_.resize(word + 1, 0);
-        is_.resize(word + 1, 0);
-    }
+    if (word >= known_.size()) Cover(target.id + 1);
     known_[word] |= bit;
     if (is) is_[word] |= bit;
+}
+
+void TypeInfo::Cover(std::size_t types) const {
+    const std::size_t words = (types + 63) / 64;
+    if (known_.size() >= words) return;
+    known_.resize(words, 0);
+    is_.resize(words, 0);
 }
 
 TypeInfo* TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
@@ -61,6 +65,13 @@ TypeInfo* TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     TypeInfo* p = info.get();
     p->id = static_cast<std::uint32_t>(r.infos.size());
     r.infos.push_back(std::move(info));
+    // Every type's answers have room for every registered type, so that the first check between
+    // two types during play only sets bits.
+    const std::size_t count = r.infos.size();
+    if (count % 64 == 1)
+        for (auto& i : r.infos) i->Cover(count);
+    else
+        p->Cover(count);
     r.byType[p->type] = p;
     r.byName.emplace(p->name, p);
     return p;

@@ -50,6 +50,10 @@ struct TypeInfo {
     void Remember(const TypeInfo& target, bool is) const;
 
   private:
+    friend class TypeRegistry;
+    // Makes room in the answers for type ids below `types`.
+    void Cover(std::size_t types) const;
+
     mutable std::vector<std::uint64_t> known_, is_;
 };
 

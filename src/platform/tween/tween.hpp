@@ -172,6 +172,10 @@ class TweenEngine final : public EngineSystem {
     void Detach();
     Engine* attachedEngine() const { return attached_; }
 
+    // Keeps `sequences` spare timelines with room for `items` tweens each, so that sequences
+    // made later, up to that many alive at once, allocate nothing for their timelines.
+    void ReserveSequences(std::size_t sequences, std::size_t items);
+
     void OnPhase(EnginePhase phase, const TimeState& time) override;
     void OnObjectDestroyed(Object& object) override;
 

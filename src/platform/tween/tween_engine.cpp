@@ -24,6 +24,8 @@ using Item = detail::SequenceItem;
 constexpr std::uint32_t kNone = detail::kNoSlot;
 constexpr std::uint32_t kChunkBits = detail::kSlotChunkBits;
 constexpr std::uint32_t kChunkSize = detail::kSlotChunkSize;
+constexpr std::size_t kSpareSequences = 8;
+constexpr std::size_t kSpareSequenceItems = 16;
 // A position this close to an end counts as on it, so that float frame times adding up to a
 // duration complete on that frame and not one frame later.
 constexpr double kTimeEpsilon = 1e-5;
@@ -269,6 +271,10 @@ struct TweenEngine::Impl {
         detail::g_liveTweenEngines[serial % detail::kMaxTweenEngines].chunks = chunkTable.data();
         const std::uint32_t base = slotCount;
         slotCount += kChunkSize;
+        // Each slot is in these lists at most once: room for all of them now, none later.
+        pendingFree.reserve(slotCount);
+        itemPool.reserve(slotCount);
+        keyPool.reserve(slotCount);
         for (std::uint32_t j = kChunkSize; j-- > 0;) {
             S(base + j).nextFree = freeHead;
             freeHead = base + j;
@@ -759,6 +765,12 @@ struct TweenEngine::Impl {
 
 // ---- engine ----
 
+void TweenEngine::ReserveSequences(std::size_t sequences, std::size_t items) {
+    auto& pool = impl_->itemPool;
+    if (pool.size() < sequences) pool.resize(sequences);
+    for (auto& timeline : pool) timeline.reserve(items);
+}
+
 TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
     static std::uint32_t lastSerial = 0;
     for (std::uint32_t tries = 0; tries < detail::kMaxTweenEngines; ++tries) {
@@ -768,6 +780,8 @@ TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
         entry = {this, nullptr, lastSerial};
         serial_ = lastSerial;
         impl_->serial = lastSerial;
+        // Sequences are made during play (a move, a kick): the first few find a timeline ready.
+        ReserveSequences(kSpareSequences, kSpareSequenceItems);
         return;
     }
     throw std::length_error("TweenEngine: too many tween engines alive at once");

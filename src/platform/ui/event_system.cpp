@@ -224,6 +224,10 @@ SceneObject* ExecuteHierarchy(SceneObject* from, PointerEventData& data, void (H
 
 }  // namespace
 
+constexpr std::size_t kReservedPointers = 13;
+constexpr std::size_t kReservedHits = 64;
+constexpr std::size_t kReservedMasks = 16;  // masks, and root canvases
+
 EventSystem* EventSystem::current() {
     auto& list = Enabled();
     return list.empty() ? nullptr : list.back();
@@ -427,8 +431,17 @@ void EventSystem::OnEnable() {
     engine_ = engine;
     if (engine_) engine_->AddSystem(this);
     Enabled().push_back(this);
-    // The handlers' type records are made on first use: made here, the first touch of a level
-    // allocates nothing for them.
+    // Room for ten fingers and the mouse buttons, for the elements under a point and for what
+    // catches rays, so that the first presses and raycasts of a level allocate nothing.
+    pointers_.reserve(kReservedPointers);
+    hits_.reserve(kReservedHits);
+    HitCache& cache = Hits();
+    cache.targets.reserve(kReservedHits);
+    cache.masks.reserve(kReservedMasks);
+    cache.roots.reserve(kReservedMasks);
+    // The type records of what raycasts look for are made on first use: made here, the first
+    // touch of a level allocates nothing for them.
+    (void)TypeRegistry::Of<Graphic>();
     (void)TypeRegistry::Of<IPointerDownHandler>();
     (void)TypeRegistry::Of<IPointerUpHandler>();
     (void)TypeRegistry::Of<IPointerClickHandler>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -254,4 +255,41 @@ TEST(FrameLoop, FixedStepsFollowScaledTime) {
     EXPECT_EQ(f->steps, 7);
     EXPECT_NEAR(Time::realtimeSinceStartup(), 0.3, 1e-6);
     EXPECT_NEAR(Time::time(), 0.15, 1e-6);
+}
+
+namespace {
+
+class Keeper : public Component {
+  public:
+    std::vector<int> seen;
+    Routine Keep(int value) {
+        const int mine = value;
+        co_await NextFrame{};
+        seen.push_back(mine);
+    }
+    // A frame too large for the frames made ahead.
+    Routine KeepLarge(int value) {
+        std::array<int, 200> mine{};
+        mine.fill(value);
+        co_await NextFrame{};
+        seen.push_back(mine.front() == mine.back() ? mine.front() : -1);
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineFixture, RoutinesStartedAfterAReservationEachKeepTheirOwnFrame) {
+    auto* k = SceneObject::Create("k")->AddComponent<Keeper>();
+    engine.ReserveRoutines(4);
+    // More than reserved, of two frame sizes, all alive at once; then again on recycled frames.
+    for (int round = 0; round < 2; ++round) {
+        k->seen.clear();
+        std::vector<int> expected;
+        for (int i = 0; i < 10; ++i) {
+            k->StartCoroutine(i % 3 == 2 ? k->KeepLarge(i) : k->Keep(i));
+            expected.push_back(i);
+        }
+        Frames(1);
+        EXPECT_EQ(k->seen, expected) << "round " << round;
+    }
 }
