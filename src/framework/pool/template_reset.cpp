@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/core/component.hpp"
+#include "platform/core/reference_remap.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/transform.hpp"
 
@@ -70,35 +71,6 @@ Object* Counterpart(Object& target, const SceneObject& prefab, SceneObject& copy
     return nullptr;
 }
 
-// Points the references that the copied fields took from the template back into the copy.
-struct Remap : Platform::FieldVisitor {
-    const SceneObject& prefab;
-    SceneObject& copy;
-    Remap(const SceneObject& p, SceneObject& c) : prefab(p), copy(c) {}
-    void Visit(const char*, void* field, const FieldType& type) override { Fix(field, type); }
-    void Fix(void* field, const FieldType& type) {
-        switch (type.kind) {
-            case FieldKind::Reference: {
-                if (type.referenceToAsset) return;
-                Object* target = type.getRef(field);
-                if (!target) return;
-                if (Object* own = Counterpart(*target, prefab, copy)) type.setRef(field, own);
-                return;
-            }
-            case FieldKind::List: {
-                const std::size_t n = type.size(field);
-                for (std::size_t i = 0; i < n; ++i) Fix(type.at(field, i), *type.element);
-                return;
-            }
-            case FieldKind::Record:
-                type.reflect(field, *this);
-                return;
-            default:
-                return;
-        }
-    }
-};
-
 bool CopyFields(Object& dst, Object& src) {
     FieldGrab d, s;
     dst.Reflect(d);
@@ -111,7 +83,7 @@ bool CopyFields(Object& dst, Object& src) {
     return true;
 }
 
-bool ResetNode(SceneObject& node, const SceneObject& source, bool root, Remap& remap) {
+bool ResetNode(SceneObject& node, const SceneObject& source, bool root, Platform::FieldVisitor& remap) {
     if (node.childCount() != source.childCount() || node.components().size() != source.components().size())
         return false;
     if (!root && node.activeSelf() != source.activeSelf()) node.SetActive(source.activeSelf());
@@ -134,7 +106,9 @@ bool ResetNode(SceneObject& node, const SceneObject& source, bool root, Remap& r
 }  // namespace
 
 bool ResetToTemplate(SceneObject& copy, const SceneObject& prefab) {
-    Remap remap(prefab, copy);
+    // The references the copied fields took from the template point back into the copy.
+    Platform::ReferenceRemap remap(
+        [&prefab, &copy](Object& target) { return Counterpart(target, prefab, copy); });
     return ResetNode(copy, prefab, true, remap);
 }
 

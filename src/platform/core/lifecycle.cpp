@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/reference_remap.hpp"
 #include "platform/core/reflect.hpp"
 
 namespace Platform {
@@ -251,34 +252,7 @@ void CopyFields(Object& dst, Object& src) {
     if (outer) inUse = false;
 }
 
-struct RemapVisitor : FieldVisitor {
-    const Lifecycle::CloneMap& map;
-    explicit RemapVisitor(const Lifecycle::CloneMap& m) : map(m) {}
-    void Visit(const char*, void* field, const FieldType& type) override { Remap(field, type); }
-    void Remap(void* field, const FieldType& type) {
-        switch (type.kind) {
-            case FieldKind::Reference: {
-                if (type.referenceToAsset) return;
-                Object* target = type.getRef(field);
-                if (!target) return;
-                if (Object* clone = map.Find(target)) type.setRef(field, clone);
-                return;
-            }
-            case FieldKind::List: {
-                const std::size_t n = type.size(field);
-                for (std::size_t i = 0; i < n; ++i) Remap(type.at(field, i), *type.element);
-                return;
-            }
-            case FieldKind::Record:
-                type.reflect(field, *this);
-                return;
-            default:
-                return;
-        }
-    }
-};
-
-void RemapTree(SceneObject& o, RemapVisitor& v) {
+void RemapTree(SceneObject& o, FieldVisitor& v) {
     for (const auto& c : o.components()) c->Reflect(v);
     for (int i = 0; i < o.childCount(); ++i) RemapTree(*o.child(i), v);
 }
@@ -321,7 +295,7 @@ std::unique_ptr<SceneObject> Lifecycle::CloneTree(const SceneObject& source, Clo
 }
 
 void Lifecycle::RemapReferences(SceneObject& clone, const CloneMap& map) {
-    RemapVisitor v(map);
+    ReferenceRemap v([&map](Object& target) { return map.Find(&target); });
     RemapTree(clone, v);
 }
 
