@@ -32,48 +32,69 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrame = 1.0 / 60.0;
 
-void BM_ViewFrameLargestLevel(benchmark::State& state) {
-    Platform::Log::SetConsoleFallback(false);
-    ratshot::RegisterGameTypes();
-    Vantor::Core::States::ResetStateInstances();
-    Platform::Screen::SetResolution(kWidth, kHeight);
-    Platform::Camera::SetScreenSize(kWidth, kHeight);
-    View::Viewer viewer({.width = kWidth, .height = kHeight, .contentDir = RATSHOT_DEFAULT_CONTENT});
-    {
-        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
+// The screen at the view's size for as long as a benchmark runs, then back to the default.
+struct ViewedScreen {
+    ViewedScreen() {
+        Platform::Log::SetConsoleFallback(false);
+        ratshot::RegisterGameTypes();
+        Vantor::Core::States::ResetStateInstances();
+        Platform::Screen::SetResolution(kWidth, kHeight);
+        Platform::Camera::SetScreenSize(kWidth, kHeight);
+    }
+    ~ViewedScreen() {
+        Platform::Screen::Reset();
+        Platform::Camera::SetScreenSize(Platform::Screen::kDefaultWidth, Platform::Screen::kDefaultHeight);
+        Platform::Log::SetConsoleFallback(true);
+    }
+};
+
+// The default pack's largest level (32 rats), loaded and played by the bot.
+struct LargestLevelWithBot {
+    Platform::Runtime runtime{{.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1}};
+    Autoplay::Bot bot;
+
+    LargestLevelWithBot() {
         Vantor::Core::PrefsBrain::SetLevelIndex(13);
         Vantor::Core::PrefsBrain::SetLevelNumber(14);
-        Autoplay::Bot bot;
         runtime.input().SetSource(&bot);
         runtime.LoadScene("SampleScene");
-        // The bot plays until it aims: the weapon raised, the view zoomed in.
-        for (int i = 0; i < 60 * 30; ++i) {
-            runtime.Step(kFrame);
-            if (bot.phase() == Autoplay::Bot::Phase::Aiming && CameraMove::Instance() &&
-                CameraMove::Instance()->zoomProgress == CameraMove::ZoomProgress::ZoomIn)
-                break;
-        }
-        std::vector<double> ms;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            viewer.Draw(runtime.engine());
-            viewer.Finish();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::sort(ms.begin(), ms.end());
-        auto at = [&](double q) {
-            return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-        };
-        state.counters["median_ms"] = at(0.5);
-        state.counters["p99_ms"] = at(0.99);
-        state.counters["primitives"] = viewer.primitivesDrawn();
-        state.counters["ui_elements"] = viewer.elementsDrawn();
-        runtime.input().SetSource(nullptr);
     }
-    Platform::Screen::Reset();
-    Platform::Camera::SetScreenSize(Platform::Screen::kDefaultWidth, Platform::Screen::kDefaultHeight);
-    Platform::Log::SetConsoleFallback(true);
+    ~LargestLevelWithBot() { runtime.input().SetSource(nullptr); }
+};
+
+// The q-quantile of sorted samples.
+double Quantile(const std::vector<double>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ViewFrameLargestLevel(benchmark::State& state) {
+    ViewedScreen screen;
+    View::Viewer viewer({.width = kWidth, .height = kHeight, .contentDir = RATSHOT_DEFAULT_CONTENT});
+    LargestLevelWithBot level;
+    // The bot plays until it aims: the weapon raised, the view zoomed in.
+    for (int i = 0; i < 60 * 30; ++i) {
+        level.runtime.Step(kFrame);
+        if (level.bot.phase() == Autoplay::Bot::Phase::Aiming && CameraMove::Instance() &&
+            CameraMove::Instance()->zoomProgress == CameraMove::ZoomProgress::ZoomIn)
+            break;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        viewer.Draw(level.runtime.engine());
+        viewer.Finish();
+        ms.push_back(MillisecondsSince(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = Quantile(ms, 0.5);
+    state.counters["p99_ms"] = Quantile(ms, 0.99);
+    state.counters["primitives"] = viewer.primitivesDrawn();
+    state.counters["ui_elements"] = viewer.elementsDrawn();
 }
 BENCHMARK(BM_ViewFrameLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -82,46 +103,29 @@ void BM_ViewPlayLoop(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    Platform::Log::SetConsoleFallback(false);
-    ratshot::RegisterGameTypes();
-    Vantor::Core::States::ResetStateInstances();
-    Platform::Screen::SetResolution(kWidth, kHeight);
-    Platform::Camera::SetScreenSize(kWidth, kHeight);
+    ViewedScreen screen;
     View::Viewer viewer(
         {.width = kWidth, .height = kHeight, .headless = false, .contentDir = RATSHOT_DEFAULT_CONTENT});
-    {
-        Platform::Runtime runtime({.contentDir = RATSHOT_DEFAULT_CONTENT, .seed = 1});
-        Vantor::Core::PrefsBrain::SetLevelIndex(13);
-        Vantor::Core::PrefsBrain::SetLevelNumber(14);
-        Autoplay::Bot bot;
-        runtime.input().SetSource(&bot);
-        runtime.LoadScene("SampleScene");
-        std::vector<double> ms;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
-            runtime.Step(kFrame);
-            viewer.Draw(runtime.engine());
-            viewer.Present();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    LargestLevelWithBot level;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
         }
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        double total = 0;
-        int slow = 0;
-        for (double m : ms) total += m, slow += m > 1000.0 / 60.0 ? 1 : 0;
-        state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / total;
-        state.counters["median_ms"] = sorted[sorted.size() / 2];
-        state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-        state.counters["slow_share"] = static_cast<double>(slow) / static_cast<double>(ms.size());
-        runtime.input().SetSource(nullptr);
+        level.runtime.Step(kFrame);
+        viewer.Draw(level.runtime.engine());
+        viewer.Present();
+        ms.push_back(MillisecondsSince(start));
     }
-    Platform::Screen::Reset();
-    Platform::Camera::SetScreenSize(Platform::Screen::kDefaultWidth, Platform::Screen::kDefaultHeight);
-    Platform::Log::SetConsoleFallback(true);
+    double total = 0;
+    int slow = 0;
+    for (double m : ms) total += m, slow += m > 1000.0 * kFrame ? 1 : 0;
+    std::sort(ms.begin(), ms.end());
+    state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / total;
+    state.counters["median_ms"] = Quantile(ms, 0.5);
+    state.counters["p99_ms"] = Quantile(ms, 0.99);
+    state.counters["slow_share"] = static_cast<double>(slow) / static_cast<double>(ms.size());
 }
 // A minute of play.
 BENCHMARK(BM_ViewPlayLoop)->Unit(benchmark::kMillisecond)->Iterations(60 * 60);
